@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPixmap>
+
+// The pictures the windows show, read from files beside the program. A picture that loads
+// is read once and kept; one that does not is asked for again at the next call.
+namespace Pictures {
+
+QPixmap alphaBig2();
+QPixmap alpha2();
+QPixmap Tarnik48();
+QPixmap Quest();
+
+} // namespace Pictures

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. Its two commands are the Window menu's.
+class Tarnik final : public QApplication
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tarnik)
+public:
+    Tarnik(int &argc, char **argv);
+
+    bool ControlMenuItem_Action();
+    bool InfoMenuItem_Action();
+};
+
+// The running application object.
+Tarnik &App();

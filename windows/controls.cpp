@@ -1,0 +1,54 @@
+#include "windows/controls.h"
+
+#include <QPainter>
+
+Canvas::Canvas(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Canvas::setBackdrop(const QPixmap &picture)
+{
+    m_backdrop = picture;
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent *)
+{
+    if (m_backdrop.isNull())
+        return;
+    // Pictures carry more pixels than their canvas, so that they stay sharp on dense screens.
+    QSizeF size = m_backdrop.deviceIndependentSize();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(QRectF(rect()).center());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, m_backdrop, m_backdrop.rect());
+}
+
+Rectangle::Rectangle(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Rectangle::setColors(QRgb fill, QRgb topLeft, QRgb bottomRight)
+{
+    m_fill = fill;
+    m_topLeft = topLeft;
+    m_bottomRight = bottomRight;
+    update();
+}
+
+void Rectangle::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect box = rect();
+    painter.fillRect(box, QColor(m_fill));
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), QColor(m_topLeft));
+    painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), QColor(m_topLeft));
+    painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), QColor(m_bottomRight));
+    painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), QColor(m_bottomRight));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QRgb>
+#include <QWidget>
+
+enum class ControlKind { Label, TextField, TextArea, Slider, Rectangle, Canvas, Timer };
+
+// One row of a window's control table. The geometry is in the window's content coordinates,
+// also for a control inside another; what a row leaves out keeps the defaults below.
+struct ControlSpec
+{
+    const char *name;
+    ControlKind kind;
+    const char *parent = nullptr; // the containing control; none: the content area
+    QRect geometry = {};
+    int tabIndex = 0;
+    bool tabStop = false;
+    Qt::Edges anchors = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    bool visible = true;
+    bool enabled = true;
+    const char *text = ""; // UTF-8
+    bool bold = false;
+    int pointSize = 0; // 0: the system font's own size
+    QRgb textColor = qRgb(0, 0, 0);
+    bool readOnly = false;
+    QRgb fillColor = qRgb(255, 255, 255);
+    QRgb topLeftColor = qRgb(0, 0, 0);
+    QRgb bottomRightColor = qRgb(0, 0, 0);
+    int minimum = 0;
+    int maximum = 0;
+    int value = 0;
+    int period = 0; // milliseconds, repeating
+    QPixmap (*picture)() = nullptr;
+};
+
+// Shows its backdrop picture and nothing else, fitted and centred; never takes the focus.
+class Canvas final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Canvas)
+public:
+    explicit Canvas(QWidget *parent);
+
+    void setBackdrop(const QPixmap &picture);
+    const QPixmap &backdrop() const { return m_backdrop; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_backdrop;
+};
+
+// A filled box with a one-pixel border drawn in one colour on its top and left edges and in
+// another on its bottom and right edges.
+class Rectangle final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Rectangle)
+public:
+    explicit Rectangle(QWidget *parent);
+
+    void setColors(QRgb fill, QRgb topLeft, QRgb bottomRight);
+    QRgb fillColor() const { return m_fill; }
+    QRgb topLeftColor() const { return m_topLeft; }
+    QRgb bottomRightColor() const { return m_bottomRight; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRgb m_fill = 0;
+    QRgb m_topLeft = 0;
+    QRgb m_bottomRight = 0;
+};

@@ -1,0 +1,259 @@
+#include "windows/window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "app/menu.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget *newControl(const ControlSpec &spec, QWidget *parent)
+{
+    const QString text = QString::fromUtf8(spec.text);
+    switch (spec.kind) {
+    case ControlKind::Label:
+        return new QLabel(text, parent);
+    case ControlKind::TextField: {
+        auto *field = new QLineEdit(text, parent);
+        field->setReadOnly(spec.readOnly);
+        return field;
+    }
+    case ControlKind::TextArea: {
+        auto *area = new QPlainTextEdit(text, parent);
+        area->setReadOnly(spec.readOnly);
+        area->setTabChangesFocus(true);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return area;
+    }
+    case ControlKind::Slider: {
+        auto *slider = new QSlider(Qt::Horizontal, parent);
+        slider->setRange(spec.minimum, spec.maximum);
+        slider->setValue(spec.value);
+        slider->setSingleStep(1);
+        slider->setPageStep(1);
+        slider->setTracking(true);
+        return slider;
+    }
+    case ControlKind::Rectangle: {
+        auto *rectangle = new Rectangle(parent);
+        rectangle->setColors(spec.fillColor, spec.topLeftColor, spec.bottomRightColor);
+        return rectangle;
+    }
+    case ControlKind::Canvas:
+        return new Canvas(parent);
+    case ControlKind::Timer:
+        break;
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
+
+bool takesFocus(ControlKind kind)
+{
+    return kind == ControlKind::TextField || kind == ControlKind::TextArea
+        || kind == ControlKind::Slider;
+}
+
+void applyFontAndColors(const ControlSpec &spec, QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(spec.bold);
+    if (spec.pointSize > 0)
+        font.setPointSize(spec.pointSize);
+    widget->setFont(font);
+
+    const bool textBox = spec.kind == ControlKind::TextField || spec.kind == ControlKind::TextArea;
+    QPalette palette = widget->palette();
+    // The disabled group keeps the platform's look for disabled text.
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, textBox ? QPalette::Text : QPalette::WindowText, spec.textColor);
+    if (textBox)
+        palette.setColor(QPalette::Base, Qt::white);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+Window::Window()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *content = new QWidget(this);
+    content->setObjectName(u"content"_s);
+    content->installEventFilter(this);
+    setCentralWidget(content);
+}
+
+void Window::Show()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window::Hide()
+{
+    hide();
+}
+
+void Window::Event_EnableMenuItems()
+{
+    menuItem(u"ControlMenuItem"_s)->setEnabled(true);
+    menuItem(u"InfoMenuItem"_s)->setEnabled(true);
+}
+
+void Window::applySettings(const WindowSettings &settings)
+{
+    if (settings.menuBar)
+        setMenuBar(Menu::instance().createMenuBar(this));
+
+    Qt::WindowFlags flags = (settings.dialogFrame ? Qt::Dialog : Qt::Window)
+        | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, settings.minimizeButton);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, settings.maximizeButton);
+    setWindowFlags(flags);
+    setWindowTitle(QString::fromUtf8(settings.title));
+
+    QWidget *const content = centralWidget();
+    m_contentSize = settings.contentSize;
+    if (settings.resizable) {
+        content->setMinimumSize(settings.minimumSize);
+        content->setMaximumSize(settings.maximumSize);
+        resize(settings.contentSize);
+    } else {
+        content->setFixedSize(settings.contentSize);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, QColor(settings.background));
+    content->setPalette(palette);
+    content->setAutoFillBackground(true);
+
+    if (settings.centred) {
+        QRect frame(QPoint(), sizeHint());
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Window::createControls(std::span<const ControlSpec> controls)
+{
+    QWidget *const content = centralWidget();
+    std::vector<std::pair<int, QWidget *>> tabChain;
+    for (const ControlSpec &spec : controls) {
+        QWidget *const parent
+            = spec.parent ? control<QWidget>(QString::fromUtf8(spec.parent)) : content;
+        if (spec.kind == ControlKind::Timer) {
+            auto *timer = new QTimer(parent);
+            timer->setObjectName(QString::fromUtf8(spec.name));
+            timer->setInterval(spec.period);
+            timer->start();
+            continue;
+        }
+
+        QWidget *const widget = newControl(spec, parent);
+        widget->setObjectName(QString::fromUtf8(spec.name));
+        if (spec.kind == ControlKind::Canvas)
+            static_cast<Canvas *>(widget)->setBackdrop(spec.picture ? spec.picture() : QPixmap());
+
+        widget->setGeometry(spec.geometry.translated(-parent->mapTo(content, QPoint())));
+        m_anchored.push_back({widget, spec.geometry, spec.anchors});
+        applyFontAndColors(spec, widget);
+        widget->setEnabled(spec.enabled);
+        if (!spec.visible)
+            widget->hide();
+        if (takesFocus(spec.kind)) {
+            widget->setFocusPolicy(spec.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            if (spec.tabStop)
+                tabChain.emplace_back(spec.tabIndex, widget);
+        } else {
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+
+    // Every control that takes the focus sits on the content area, so one chain orders them.
+    std::ranges::stable_sort(tabChain, {}, &std::pair<int, QWidget *>::first);
+    for (std::size_t i = 1; i < tabChain.size(); ++i)
+        setTabOrder(tabChain[i - 1].second, tabChain[i].second);
+}
+
+QAction *Window::menuItem(const QString &name) const
+{
+    const auto *bar = qobject_cast<const QMenuBar *>(menuWidget());
+    if (!bar)
+        return nullptr;
+    for (const QAction *title : bar->actions()) {
+        for (QAction *item : title->menu()->actions()) {
+            if (item->objectName() == name)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+bool Window::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted())
+        m_closed = true;
+    return handled;
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        followAnchors();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A control keeps its distance to each edge it is anchored to; anchored to two opposite
+// edges it stretches. Parents come before their children, so each parent is in place first.
+void Window::followAnchors()
+{
+    QWidget *const content = centralWidget();
+    const QSize grown = content->size() - m_contentSize;
+    for (const Anchored &control : m_anchored) {
+        QRect geometry = control.geometry;
+        if (control.anchors & Qt::RightEdge) {
+            if (control.anchors & Qt::LeftEdge)
+                geometry.setRight(geometry.right() + grown.width());
+            else
+                geometry.translate(grown.width(), 0);
+        }
+        if (control.anchors & Qt::BottomEdge) {
+            if (control.anchors & Qt::TopEdge)
+                geometry.setBottom(geometry.bottom() + grown.height());
+            else
+                geometry.translate(0, grown.height());
+        }
+        const QPoint origin = control.widget->parentWidget()->mapTo(content, QPoint());
+        control.widget->setGeometry(geometry.translated(-origin));
+    }
+}
+
+void destroyAllWindows()
+{
+    // Collected first: deleting a window deletes its menus, which are top-level widgets too.
+    QList<Window *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget))
+            windows.append(window);
+    }
+    qDeleteAll(windows);
+}
