@@ -8,15 +8,26 @@ namespace Pictures {
 
 namespace {
 
-// The program's own folder and the installed data folder; never the working folder, so a
-// file planted where the user happens to start the program is not picked up.
+QString &testFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The program's own folder, then the installed data folder; never the working folder, so
+// that a file planted where the user happens to start the program is not picked up.
+QStringList folders()
+{
+    if (!testFolder().isEmpty())
+        return {testFolder()};
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {program.path(), program.filePath(QStringLiteral(TARNIK_DATA_FROM_BIN))};
+}
+
 QPixmap load(const char *fileName)
 {
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString name = QString::fromLatin1(fileName);
-    for (const QString &path :
-         {programFolder.filePath(name),
-          programFolder.filePath(QStringLiteral(TARNIK_DATA_FROM_BIN "/") + name)}) {
+    for (const QString &folder : folders()) {
+        const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(fileName));
         QPixmap picture;
         if (QFileInfo(path).isFile() && picture.load(path))
             return picture;
@@ -67,6 +78,11 @@ QPixmap Quest()
 {
     static CachedPicture picture("Quest.png");
     return picture.get();
+}
+
+void setFolderForTesting(const QString &folder)
+{
+    testFolder() = folder;
 }
 
 } // namespace Pictures

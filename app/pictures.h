@@ -11,4 +11,8 @@ QPixmap alpha2();
 QPixmap Tarnik48();
 QPixmap Quest();
 
+// Makes folder the only place pictures are looked for. Tests only: the program always reads
+// from its own installed location.
+void setFolderForTesting(const QString &folder);
+
 } // namespace Pictures
