@@ -1,5 +1,6 @@
 #include "windows/controls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 Canvas::Canvas(QWidget *parent)
@@ -26,6 +27,21 @@ void Canvas::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, m_backdrop, m_backdrop.rect());
+}
+
+TextArea::TextArea(const QString &text, QWidget *parent)
+    : QPlainTextEdit(text, parent)
+{
+    setTabChangesFocus(true);
+}
+
+// Qt tries to move the focus before a key gets here; a Tab that arrives found nowhere to go.
+void TextArea::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        event->ignore();
+    else
+        QPlainTextEdit::keyPressEvent(event);
 }
 
 Rectangle::Rectangle(QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QRect>
 #include <QRgb>
 #include <QWidget>
@@ -23,6 +24,7 @@ struct ControlSpec
     const char *text = ""; // UTF-8
     bool bold = false;
     int pointSize = 0; // 0: the system font's own size
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QRgb textColor = qRgb(0, 0, 0);
     bool readOnly = false;
     QRgb fillColor = qRgb(255, 255, 255);
@@ -51,6 +53,19 @@ protected:
 
 private:
     QPixmap m_backdrop;
+};
+
+// Multi-line plain text in which Tab never types a tab: it moves the focus, or does nothing
+// when there is nowhere else to go.
+class TextArea final : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TextArea)
+public:
+    TextArea(const QString &text, QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // A filled box with a one-pixel border drawn in one colour on its top and left edges and in

@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/menu.h"
 
@@ -24,17 +24,19 @@ QWidget *newControl(const ControlSpec &spec, QWidget *parent)
 {
     const QString text = QString::fromUtf8(spec.text);
     switch (spec.kind) {
-    case ControlKind::Label:
-        return new QLabel(text, parent);
+    case ControlKind::Label: {
+        auto *label = new QLabel(text, parent);
+        label->setAlignment(spec.alignment);
+        return label;
+    }
     case ControlKind::TextField: {
         auto *field = new QLineEdit(text, parent);
         field->setReadOnly(spec.readOnly);
         return field;
     }
     case ControlKind::TextArea: {
-        auto *area = new QPlainTextEdit(text, parent);
+        auto *area = new TextArea(text, parent);
         area->setReadOnly(spec.readOnly);
-        area->setTabChangesFocus(true);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return area;
@@ -86,6 +88,33 @@ void applyFontAndColors(const ControlSpec &spec, QWidget *widget)
     widget->setPalette(palette);
 }
 
+// The fixed boxes suit a narrow system font. Where the platform's font is wider, the window's
+// captions and fields are all set a little smaller, by one factor, until every caption fits
+// its box whole.
+void fitCaptions(QWidget *content)
+{
+    const QList<QLabel *> labels = content->findChildren<QLabel *>();
+    const auto fits = [&labels](qreal scale) {
+        return std::ranges::all_of(labels, [scale](const QLabel *label) {
+            QFont font = label->font();
+            font.setPointSizeF(font.pointSizeF() * scale);
+            return QFontMetricsF(font).horizontalAdvance(label->text()) <= label->width();
+        });
+    };
+    qreal scale = 1;
+    while (scale > 0.6 && !fits(scale))
+        scale -= 0.05;
+    if (scale == 1)
+        return;
+    for (QWidget *control : content->findChildren<QWidget *>()) {
+        if (qobject_cast<QLabel *>(control) || qobject_cast<QLineEdit *>(control)) {
+            QFont font = control->font();
+            font.setPointSizeF(font.pointSizeF() * scale);
+            control->setFont(font);
+        }
+    }
+}
+
 } // namespace
 
 Window::Window()
@@ -127,7 +156,8 @@ void Window::applySettings(const WindowSettings &settings)
     flags.setFlag(Qt::WindowMinimizeButtonHint, settings.minimizeButton);
     flags.setFlag(Qt::WindowMaximizeButtonHint, settings.maximizeButton);
     setWindowFlags(flags);
-    setWindowTitle(QString::fromUtf8(settings.title));
+    // Qt puts the application's name in a title bar whose title is empty; a blank keeps it empty.
+    setWindowTitle(*settings.title ? QString::fromUtf8(settings.title) : u" "_s);
 
     QWidget *const content = centralWidget();
     m_contentSize = settings.contentSize;
@@ -145,11 +175,7 @@ void Window::applySettings(const WindowSettings &settings)
     content->setPalette(palette);
     content->setAutoFillBackground(true);
 
-    if (settings.centred) {
-        QRect frame(QPoint(), sizeHint());
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    m_centred = settings.centred;
 }
 
 void Window::createControls(std::span<const ControlSpec> controls)
@@ -188,6 +214,8 @@ void Window::createControls(std::span<const ControlSpec> controls)
     }
 
     // Every control that takes the focus sits on the content area, so one chain orders them.
+    fitCaptions(content);
+
     std::ranges::stable_sort(tabChain, {}, &std::pair<int, QWidget *>::first);
     for (std::size_t i = 1; i < tabChain.size(); ++i)
         setTabOrder(tabChain[i - 1].second, tabChain[i].second);
@@ -213,6 +241,17 @@ bool Window::event(QEvent *event)
     if (event->type() == QEvent::Close && event->isAccepted())
         m_closed = true;
     return handled;
+}
+
+// The frame's size is known once the platform window exists, just before it is shown.
+void Window::showEvent(QShowEvent *event)
+{
+    if (std::exchange(m_centred, false)) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QMainWindow::showEvent(event);
 }
 
 bool Window::eventFilter(QObject *watched, QEvent *event)

@@ -59,6 +59,7 @@ protected:
     virtual void Event_Open() { }
 
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -74,6 +75,7 @@ private:
     };
     std::vector<Anchored> m_anchored;
     QSize m_contentSize;
+    bool m_centred = false;
     bool m_closed = false;
 };
 

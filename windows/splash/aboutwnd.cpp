@@ -20,7 +20,7 @@ using Kind = ControlKind;
 constexpr std::array<ControlSpec, 3> controls{{
     {.name = "StaticText5", .kind = Kind::Label, .geometry = {20, 185, 272, 15}, .tabIndex = 0,
      .text = TARNIK_COPYRIGHT ". All rights reserved.", .pointSize = 10,
-     .textColor = qRgb(200, 0, 0)},
+     .alignment = Qt::AlignLeft | Qt::AlignBottom, .textColor = qRgb(200, 0, 0)},
     {.name = "Canvas1", .kind = Kind::Canvas, .geometry = {75, 41, 150, 118}, .tabIndex = 1,
      .enabled = false, .picture = &Pictures::alphaBig2},
     {.name = "Timer1", .kind = Kind::Timer, .period = 1000},

@@ -1,0 +1,96 @@
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "app/pictures.h"
+#include "support/windows.h"
+#include "windows/splash/aboutwnd.h"
+
+using namespace Qt::StringLiterals;
+
+class tst_AboutWnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowSettings();
+    void controls();
+    void controlsFollowAResize();
+
+private:
+    AboutWnd *m_window = nullptr;
+};
+
+void tst_AboutWnd::init()
+{
+    m_window = AboutWnd::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_AboutWnd::cleanup()
+{
+    removeAllWindows();
+}
+
+void tst_AboutWnd::windowSettings()
+{
+    QWidget *content = m_window->centralWidget();
+    QCOMPARE(content->size(), QSize(300, 200));
+    QVERIFY(m_window->windowTitle().trimmed().isEmpty());
+    QVERIFY(!m_window->menuWidget());
+    QVERIFY(content->autoFillBackground());
+    QCOMPARE(content->palette().color(QPalette::Window), QColor(255, 253, 0));
+    QCOMPARE(content->minimumSize(), QSize(64, 64));
+    QCOMPARE(content->maximumSize(), QSize(32000, 32000));
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+}
+
+void tst_AboutWnd::controls()
+{
+    const auto *notice = m_window->findChild<QLabel *>(u"StaticText5"_s);
+    QVERIFY(notice);
+    QCOMPARE(notice->geometry(), QRect(20, 185, 272, 15));
+    QVERIFY(notice->text().contains(u"©"_s));
+    QCOMPARE(notice->palette().color(QPalette::Active, QPalette::WindowText), QColor(200, 0, 0));
+    QVERIFY(!notice->font().bold());
+    QVERIFY(notice->fontMetrics().horizontalAdvance(notice->text()) <= notice->width());
+
+    const auto *canvas = m_window->findChild<Canvas *>(u"Canvas1"_s);
+    QVERIFY(canvas);
+    QCOMPARE(canvas->geometry(), QRect(75, 41, 150, 118));
+    QVERIFY(!canvas->isEnabled());
+    QCOMPARE(canvas->backdrop().cacheKey(), Pictures::alphaBig2().cacheKey());
+
+    const auto *timer = m_window->findChild<QTimer *>(u"Timer1"_s);
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 1000);
+    QVERIFY(!timer->isSingleShot());
+    QVERIFY(timer->isActive());
+
+    // No control takes the keyboard, so keys reach the window and hand over.
+    for (const QWidget *control : m_window->centralWidget()->findChildren<QWidget *>())
+        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_AboutWnd::controlsFollowAResize()
+{
+    m_window->resize(420, 300);
+    QTRY_COMPARE(m_window->centralWidget()->size(), QSize(420, 300));
+    // Anchored to every edge, both stretch: the canvas keeps its margins, the notice its
+    // side margins and its bottom edge on the window's, where its text stays.
+    QCOMPARE(m_window->findChild<Canvas *>(u"Canvas1"_s)->geometry(), QRect(75, 41, 270, 218));
+    const auto *notice = m_window->findChild<QLabel *>(u"StaticText5"_s);
+    QCOMPARE(notice->geometry(), QRect(20, 185, 392, 115));
+    QVERIFY(notice->alignment() & Qt::AlignBottom);
+
+    m_window->resize(300, 200);
+    QTRY_COMPARE(m_window->findChild<Canvas *>(u"Canvas1"_s)->geometry(), QRect(75, 41, 150, 118));
+}
+
+QTEST_MAIN(tst_AboutWnd)
+#include "tst_aboutwnd.moc"
