@@ -1,0 +1,288 @@
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include "app/menu.h"
+#include "app/startup.h"
+#include "app/tarnik.h"
+#include "support/windows.h"
+#include "windows/control/controlwnd.h"
+#include "windows/info/infownd.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A menu as the user reads it: caption and shortcut of each item, "-" for a separator.
+QStringList itemsOf(const QMenu *menu)
+{
+    QStringList items;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        items << (action->isSeparator() ? u"-"_s
+                                        : action->text() + u'|' + action->shortcut().toString());
+    }
+    return items;
+}
+
+QMenuBar *barOf(QMainWindow *window)
+{
+    return qobject_cast<QMenuBar *>(window->menuWidget());
+}
+
+QMenu *menuOf(QMainWindow *window, const QString &title)
+{
+    for (QAction *action : barOf(window)->actions()) {
+        if (action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+// Opens a menu as a click on its title does, and closes it again.
+void openAndClose(QMenu *menu)
+{
+    menu->popup(QPoint());
+    menu->hide();
+}
+
+} // namespace
+
+class tst_Menu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void whatTheUserSees_data();
+    void whatTheUserSees();
+    void bothWindowsShowTheSameItems();
+    void windowCommandsAreEnabledWhenAMenuOpens();
+    void windowCommandsFrontTheOneWindow();
+    void informationWindowAfterClose();
+    void editItemsFollowTheFocusedControl();
+    void copyFromAReadOnlyField();
+    void undoInTheInformationText();
+    void quit_data();
+    void quit();
+
+private:
+    ControlWnd *m_control = nullptr;
+    InfoWnd *m_info = nullptr;
+};
+
+void tst_Menu::init()
+{
+    m_control = ControlWnd::instance();
+    m_info = InfoWnd::instance();
+    QVERIFY(QTest::qWaitForWindowActive(m_info));
+}
+
+void tst_Menu::cleanup()
+{
+    removeAllWindows();
+}
+
+void tst_Menu::whatTheUserSees_data()
+{
+    QTest::addColumn<bool>("info");
+    QTest::newRow("control window") << false;
+    QTest::newRow("information window") << true;
+}
+
+void tst_Menu::whatTheUserSees()
+{
+    QFETCH(bool, info);
+    QMainWindow *window = info ? static_cast<QMainWindow *>(m_info) : m_control;
+
+    QStringList titles;
+    for (const QAction *title : barOf(window)->actions())
+        titles << title->text();
+    QCOMPARE(titles, (QStringList{u"File"_s, u"Edit"_s, u"Window"_s}));
+
+    QCOMPARE(itemsOf(menuOf(window, u"File"_s)), QStringList{u"Quit|Ctrl+Q"_s});
+    QCOMPARE(itemsOf(menuOf(window, u"Edit"_s)),
+             (QStringList{u"Undo|Ctrl+Z"_s, u"-"_s, u"Cut|Ctrl+X"_s, u"Copy|Ctrl+C"_s,
+                          u"Paste|Ctrl+V"_s}));
+    QCOMPARE(itemsOf(menuOf(window, u"Window"_s)),
+             (QStringList{u"Control Window|"_s, u"Information Window|"_s}));
+    for (const QAction *title : barOf(window)->actions()) {
+        QVERIFY(!title->text().contains(u'&'));
+        for (const QAction *item : title->menu()->actions())
+            QVERIFY(!item->text().contains(u'&'));
+    }
+}
+
+void tst_Menu::bothWindowsShowTheSameItems()
+{
+    for (const QString &title : {u"File"_s, u"Edit"_s, u"Window"_s})
+        QCOMPARE(menuOf(m_control, title)->actions(), menuOf(m_info, title)->actions());
+    QCOMPARE(menuOf(m_control, u"Window"_s)->actions().first(),
+             Menu::instance().item(u"ControlMenuItem"_s));
+}
+
+void tst_Menu::windowCommandsAreEnabledWhenAMenuOpens()
+{
+    QAction *control = Menu::instance().item(u"ControlMenuItem"_s);
+    QAction *info = Menu::instance().item(u"InfoMenuItem"_s);
+    for (QMainWindow *window :
+         {static_cast<QMainWindow *>(m_control), static_cast<QMainWindow *>(m_info)}) {
+        for (const QString &title : {u"File"_s, u"Edit"_s, u"Window"_s}) {
+            control->setEnabled(false);
+            info->setEnabled(false);
+            openAndClose(menuOf(window, title));
+            QVERIFY(control->isEnabled());
+            QVERIFY(info->isEnabled());
+        }
+    }
+}
+
+void tst_Menu::windowCommandsFrontTheOneWindow()
+{
+    menuOf(m_info, u"Window"_s)->actions().at(0)->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(m_control));
+    menuOf(m_control, u"Window"_s)->actions().at(1)->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(m_info));
+    menuOf(m_info, u"Window"_s)->actions().at(1)->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(m_info));
+
+    m_control->showMinimized();
+    QTRY_VERIFY(m_control->isMinimized());
+    menuOf(m_info, u"Window"_s)->actions().at(0)->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(m_control));
+    QVERIFY(!m_control->isMinimized());
+
+    QCOMPARE(windowCount<ControlWnd>(), 1);
+    QCOMPARE(windowCount<InfoWnd>(), 1);
+}
+
+void tst_Menu::informationWindowAfterClose()
+{
+    QVERIFY(m_info->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(windowCount<InfoWnd>(), 0);
+    menuOf(m_control, u"Window"_s)->actions().at(1)->trigger();
+    QCOMPARE(windowCount<InfoWnd>(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(openWindow<InfoWnd>()));
+}
+
+void tst_Menu::editItemsFollowTheFocusedControl()
+{
+    const auto enabled = [] {
+        QStringList items;
+        openAndClose(menuOf(openWindow<InfoWnd>(), u"Edit"_s));
+        for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste"}) {
+            if (Menu::instance().item(QString::fromLatin1(name))->isEnabled())
+                items << QString::fromLatin1(name);
+        }
+        return items;
+    };
+    QGuiApplication::clipboard()->setText(u"pasted"_s);
+
+    auto *area = m_info->findChild<QPlainTextEdit *>(u"EditField1"_s);
+    area->setFocus();
+    QCOMPARE(enabled(), QStringList{u"EditPaste"_s});
+    area->selectAll();
+    QCOMPARE(enabled(), (QStringList{u"EditCut"_s, u"EditCopy"_s, u"EditPaste"_s}));
+    QTest::keyClicks(area, u"x"_s);
+    QCOMPARE(enabled(), (QStringList{u"EditUndo"_s, u"EditPaste"_s}));
+
+    m_control->Show();
+    QVERIFY(QTest::qWaitForWindowActive(m_control));
+    m_control->findChild<QSlider *>(u"rSlider"_s)->setValue(70);
+    auto *field = m_control->findChild<QLineEdit *>(u"rEdit"_s);
+    field->setFocus();
+    field->selectAll();
+    QCOMPARE(enabled(), QStringList{u"EditCopy"_s}); // read-only: nothing but Copy
+
+    m_control->findChild<QSlider *>(u"rSlider"_s)->setFocus();
+    QCOMPARE(enabled(), QStringList());
+}
+
+void tst_Menu::copyFromAReadOnlyField()
+{
+    m_control->Show();
+    QVERIFY(QTest::qWaitForWindowActive(m_control));
+    m_control->findChild<QSlider *>(u"rSlider"_s)->setValue(70);
+    auto *field = m_control->findChild<QLineEdit *>(u"rEdit"_s);
+    field->setFocus();
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(u"before"_s);
+
+    QTest::keySequence(field, QKeySequence(u"Ctrl+C"_s));
+    QCOMPARE(QGuiApplication::clipboard()->text(), u".70"_s);
+
+    QGuiApplication::clipboard()->setText(u"pasted"_s);
+    for (const auto *keys : {u"Ctrl+V", u"Ctrl+X", u"Ctrl+Z"})
+        QTest::keySequence(field, QKeySequence(QString::fromUtf16(keys)));
+    QCOMPARE(field->text(), u".70"_s);
+    // Even with the items enabled, Paste and Cut leave a read-only field alone.
+    for (const QString &name : {u"EditPaste"_s, u"EditCut"_s}) {
+        QAction *item = Menu::instance().item(name);
+        item->setEnabled(true);
+        item->trigger();
+    }
+    QCOMPARE(field->text(), u".70"_s);
+}
+
+void tst_Menu::undoInTheInformationText()
+{
+    auto *area = m_info->findChild<QPlainTextEdit *>(u"EditField1"_s);
+    area->setFocus();
+    const QString original = area->toPlainText();
+    QTest::keyClicks(area, u"notes"_s);
+    QCOMPARE(area->toPlainText(), u"notes"_s + original);
+
+    QTest::keySequence(area, QKeySequence(u"Ctrl+Z"_s));
+    QCOMPARE(area->toPlainText(), original);
+
+    QTest::keyClicks(area, u"again"_s);
+    openAndClose(menuOf(m_info, u"Edit"_s));
+    Menu::instance().item(u"EditUndo"_s)->trigger();
+    QCOMPARE(area->toPlainText(), original);
+}
+
+void tst_Menu::quit_data()
+{
+    QTest::addColumn<bool>("fromInfo");
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("Ctrl+Q in the control window") << false << true;
+    QTest::newRow("Ctrl+Q in the information window") << true << true;
+    QTest::newRow("File, Quit in the control window") << false << false;
+}
+
+void tst_Menu::quit()
+{
+    QFETCH(bool, fromInfo);
+    QFETCH(bool, byShortcut);
+    QMainWindow *window = fromInfo ? static_cast<QMainWindow *>(m_info) : m_control;
+    static_cast<Window *>(window)->Show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    QTimer::singleShot(0, window, [window, byShortcut] {
+        if (byShortcut)
+            QTest::keySequence(window, QKeySequence(u"Ctrl+Q"_s));
+        else
+            menuOf(window, u"File"_s)->actions().first()->trigger();
+    });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    const std::unique_ptr<Tarnik> app = Startup::EarlyStartup(argc, argv);
+    tst_Menu test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_menu.moc"
