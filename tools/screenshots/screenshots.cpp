@@ -1,0 +1,66 @@
+// Shows the three windows as a user meets them and saves a picture of each, frame included,
+// into the folder given on the command line. Run it under an X server with a window manager
+// (tools/screenshots/take does).
+
+#include <QAction>
+#include <QDir>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QTextStream>
+
+#include "app/menu.h"
+#include "app/startup.h"
+#include "app/tarnik.h"
+#include "windows/control/controlwnd.h"
+#include "windows/info/infownd.h"
+#include "windows/splash/aboutwnd.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void save(QWidget *window, const QString &path)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("%s did not come up", window->metaObject()->className());
+    QTest::qWait(500); // the window manager's frame
+    const QRect frame = window->frameGeometry();
+    const QPixmap shot
+        = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (!shot.save(path))
+        qFatal("Cannot write %s", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const std::unique_ptr<Tarnik> app = Startup::EarlyStartup(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: tarnik_screenshots <folder>\n";
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+
+    Startup::LateStartup();
+    AboutWnd *splash = AboutWnd::instance();
+    save(splash, folder.filePath(u"splash.png"_s));
+
+    QTest::keyClick(splash, Qt::Key_Space);
+    ControlWnd *control = openWindow<ControlWnd>();
+    // The first row of the published table.
+    for (const auto &[name, value] : {std::pair{"kSlider", 2},
+                                      {"rSlider", 70},
+                                      {"oSlider", 80},
+                                      {"Type1Slider", 2},
+                                      {"Type2Slider", 8}})
+        control->findChild<QSlider *>(QString::fromLatin1(name))->setValue(value);
+    save(control, folder.filePath(u"control.png"_s));
+
+    Menu::instance().item(u"InfoMenuItem"_s)->trigger();
+    save(openWindow<InfoWnd>(), folder.filePath(u"info.png"_s));
+
+    destroyAllWindows();
+    return 0;
+}
