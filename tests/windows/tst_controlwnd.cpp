@@ -35,6 +35,8 @@ private slots:
     void fieldTextsAndModel();
     void everyDragStepIsShown_data();
     void everyDragStepIsShown();
+    void sliderKeys_data();
+    void sliderKeys();
     void keyFilters_data();
     void keyFilters();
     void laterActivationLeavesTheModel();
@@ -224,6 +226,28 @@ void tst_ControlWnd::everyDragStepIsShown()
     QCOMPARE(fieldTexts.last(), find<QLineEdit>(field)->text());
     QCOMPARE(QSet<QString>(fieldTexts.cbegin(), fieldTexts.cend()).size(), fieldTexts.size());
     QVERIFY(!results.contains(QString()));
+}
+
+void tst_ControlWnd::sliderKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("right arrow: one step up") << int(Qt::Key_Right) << u".51"_s;
+    QTest::newRow("left arrow: one step down") << int(Qt::Key_Left) << u".49"_s;
+    QTest::newRow("page up: one step too") << int(Qt::Key_PageUp) << u".51"_s;
+    QTest::newRow("page down: one step too") << int(Qt::Key_PageDown) << u".49"_s;
+    QTest::newRow("home: the minimum") << int(Qt::Key_Home) << u".01"_s;
+    QTest::newRow("end: the maximum") << int(Qt::Key_End) << u".99"_s;
+}
+
+void tst_ControlWnd::sliderKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, field);
+    auto *slider = find<QSlider>(u"oSlider"_s);
+    slider->setValue(50);
+    QTest::keyClick(slider, Qt::Key(key));
+    QCOMPARE(find<QLineEdit>(u"oEdit"_s)->text(), field);
 }
 
 void tst_ControlWnd::keyFilters_data()
