@@ -1,5 +1,10 @@
-// Draws Tarnik's pictures into the folder given on the command line. The shapes come from
-// DejaVu Serif (Debian's fonts-dejavu-core), so that every run draws the same pixels.
+// Draws Tarnik's pictures and its application icon. The shapes come from DejaVu Serif
+// (Debian's fonts-dejavu-core), so that every run draws the same pixels.
+//
+//   drawart <resources folder> <scratch folder>
+//
+// writes the four pictures and the icon's 32-bit images (icons/tarnik-<size>.png) into the
+// resources folder, and the icon's 256-colour images into the scratch folder, for icotool.
 
 #include <QFile>
 #include <QFontDatabase>
@@ -10,6 +15,9 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextStream>
+
+#include <QDir>
+#include <QHash>
 
 #include <algorithm>
 
@@ -137,19 +145,59 @@ void save(const QString &folder, const QString &name, QSize canvas,
         qFatal("Cannot write %s", qPrintable(name));
 }
 
+// The icon: the alpha artwork, fully opaque, at exactly size × size pixels.
+QImage icon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawAlpha(painter, QRectF(0, 0, size, size));
+    return image;
+}
+
+// The same in 256 colours: the most frequent ones, every other pixel mapped to the nearest.
+QImage iconIn256Colours(int size)
+{
+    const QImage full = icon(size);
+    QHash<QRgb, int> uses;
+    for (int y = 0; y < full.height(); ++y) {
+        for (int x = 0; x < full.width(); ++x)
+            ++uses[full.pixel(x, y)];
+    }
+    QList<QRgb> colours = uses.keys();
+    std::ranges::sort(colours, [&uses](QRgb a, QRgb b) {
+        return uses[a] != uses[b] ? uses[a] > uses[b] : a < b;
+    });
+    colours.resize(std::min<qsizetype>(colours.size(), 256));
+    return full.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither);
+}
+
+void write(const QImage &image, const QString &path)
+{
+    if (!image.save(path))
+        qFatal("Cannot write %s", qPrintable(path));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: drawart <folder>\n";
+    if (argc != 3) {
+        QTextStream(stderr) << "usage: drawart <resources folder> <scratch folder>\n";
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    save(folder, u"alphaBig2.png"_s, {150, 118}, drawAlpha);
-    save(folder, u"alpha2.png"_s, {100, 80}, drawAlpha);
-    save(folder, u"Tarnik48.png"_s, {188, 49}, drawWordmark);
-    save(folder, u"Quest.png"_s, {39, 52}, drawQuestion);
+    const QDir resources(QString::fromLocal8Bit(argv[1]));
+    const QDir scratch(QString::fromLocal8Bit(argv[2]));
+    save(resources.path(), u"alphaBig2.png"_s, {150, 118}, drawAlpha);
+    save(resources.path(), u"alpha2.png"_s, {100, 80}, drawAlpha);
+    save(resources.path(), u"Tarnik48.png"_s, {188, 49}, drawWordmark);
+    save(resources.path(), u"Quest.png"_s, {39, 52}, drawQuestion);
+
+    resources.mkpath(u"icons"_s);
+    for (const int size : {16, 32, 48, 256})
+        write(icon(size), resources.filePath(u"icons/tarnik-%1.png"_s.arg(size)));
+    for (const int size : {16, 32, 48})
+        write(iconIn256Colours(size), scratch.filePath(u"tarnik-%1-8bit.png"_s.arg(size)));
     return 0;
 }
