@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QAction>
+#include <QIcon>
 
 #include "app/filetypes.h"
 #include "app/menu.h"
@@ -20,6 +21,10 @@ std::unique_ptr<Tarnik> NewAppInstance(int &argc, char **argv)
     auto app = std::make_unique<Tarnik>(argc, argv);
     Tarnik::setApplicationName(QStringLiteral(TARNIK_NAME));
     Tarnik::setApplicationVersion(QStringLiteral(TARNIK_SHORT_VERSION));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 256})
+        icon.addFile(u":/icons/tarnik-%1.png"_s.arg(size));
+    Tarnik::setWindowIcon(icon);
     // The menu bar is built here, once; both main windows show its items.
     Menu::instance();
     return app;

@@ -10,6 +10,11 @@ elseif(MSVC)
     target_compile_options(tarnik_options INTERFACE /W4 /permissive- /utf-8)
 endif()
 
+if(MINGW)
+    # Self-contained executables: the C++ runtime and threads linked in, as a static Qt is.
+    target_link_options(tarnik_options INTERFACE -static)
+endif()
+
 target_compile_definitions(tarnik_options INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_TO_ASCII

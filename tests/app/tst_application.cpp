@@ -43,6 +43,8 @@ void tst_Application::applicationObject()
     QCOMPARE(&App(), qobject_cast<Tarnik *>(QCoreApplication::instance()));
     QCOMPARE(QCoreApplication::applicationName(), u"Tarnik"_s);
     QCOMPARE(QCoreApplication::applicationVersion(), u"3.0"_s);
+    QCOMPARE(QApplication::windowIcon().availableSizes(),
+             (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
 
     // The Window commands are wired to the application: the control window comes up.
     Menu::instance().item(u"ControlMenuItem"_s)->trigger();
