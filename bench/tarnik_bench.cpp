@@ -1,8 +1,11 @@
-// Speed of the calculation alone, and of one slider step through the control window's handlers
-// (field text and result included, no painting).
+// Speed of the calculation alone, of one slider step through the control window's handlers
+// (field text and result included), and of a drag with the window repainting at every step.
+//
+//   tarnik_bench model | steps | drag     (drag wants a real display)
 
 #include <QApplication>
 #include <QSlider>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -53,27 +56,52 @@ void benchModel()
                 evaluations / median(seconds) / 1e6, seconds.size(), evaluations, checksum);
 }
 
+// Every slider dragged end to end, `runs` times, `afterStep` run after each step (painting, or
+// nothing). The time of each step in microseconds, sorted.
+template<typename AfterStep>
+std::vector<double> dragAll(ControlWnd &window, int runs, AfterStep afterStep)
+{
+    std::vector<double> micros;
+    for (int run = 0; run < runs; ++run) {
+        for (QSlider *slider : window.findChildren<QSlider *>()) {
+            const bool up = slider->value() == slider->minimum();
+            slider->setSliderDown(true);
+            for (int step = 0; step < slider->maximum() - slider->minimum(); ++step) {
+                const int next = slider->sliderPosition() + (up ? 1 : -1);
+                const auto start = Clock::now();
+                slider->setSliderPosition(next);
+                afterStep();
+                micros.push_back(
+                    std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            }
+            slider->setSliderDown(false);
+        }
+    }
+    std::ranges::sort(micros);
+    return micros;
+}
+
+void report(const char *what, const std::vector<double> &micros)
+{
+    std::printf("%s: median %.2f us, 99th percentile %.2f us, worst %.2f us (%zu steps)\n", what,
+                micros[micros.size() / 2], micros[micros.size() * 99 / 100], micros.back(),
+                micros.size());
+}
+
 void benchSliderSteps()
 {
     ControlWnd window;
     window.show();
-    std::vector<double> micros;
-    for (int run = 0; run < 20; ++run) {
-        for (QSlider *slider : window.findChildren<QSlider *>()) {
-            const bool up = slider->value() == slider->minimum();
-            for (int step = 0; step < slider->maximum() - slider->minimum(); ++step) {
-                const int next = slider->value() + (up ? 1 : -1);
-                const auto start = Clock::now();
-                slider->setValue(next);
-                micros.push_back(
-                    std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-            }
-        }
-    }
-    std::ranges::sort(micros);
-    std::printf("slider step: median %.2f us, 99th percentile %.2f us, worst %.2f us (%zu steps)\n",
-                micros[micros.size() / 2], micros[micros.size() * 99 / 100], micros.back(),
-                micros.size());
+    report("slider step, no painting", dragAll(window, 20, [] {}));
+}
+
+void benchDrag()
+{
+    ControlWnd window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        qFatal("The control window did not come up");
+    report("drag step, repainting the window", dragAll(window, 5, [&window] { window.repaint(); }));
 }
 
 } // namespace
@@ -81,7 +109,14 @@ void benchSliderSteps()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    benchModel();
-    benchSliderSteps();
+    const QString mode = argc == 2 ? QString::fromLatin1(argv[1]) : QString();
+    if (mode == u"model"_s)
+        benchModel();
+    else if (mode == u"steps"_s)
+        benchSliderSteps();
+    else if (mode == u"drag"_s)
+        benchDrag();
+    else
+        qFatal("usage: tarnik_bench model | steps | drag");
     return 0;
 }
