@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <array>
+
 namespace Pictures {
 
 namespace {
@@ -35,54 +37,56 @@ QPixmap load(const char *fileName)
     return {};
 }
 
-class CachedPicture
+struct Cache
 {
-public:
-    explicit CachedPicture(const char *fileName)
-        : m_fileName(fileName)
-    { }
-
-    QPixmap get()
-    {
-        if (m_picture.isNull())
-            m_picture = load(m_fileName);
-        return m_picture;
-    }
-
-private:
-    const char *const m_fileName;
-    QPixmap m_picture;
+    const char *fileName;
+    QPixmap picture;
 };
+
+enum Picture { AlphaBig2, Alpha2, Logo, Question };
+
+std::array<Cache, 4> &caches()
+{
+    static std::array<Cache, 4> caches{
+        {{"alphaBig2.png", {}}, {"alpha2.png", {}}, {"Tarnik48.png", {}}, {"Quest.png", {}}}};
+    return caches;
+}
+
+QPixmap cached(Picture which)
+{
+    Cache &cache = caches()[which];
+    if (cache.picture.isNull())
+        cache.picture = load(cache.fileName);
+    return cache.picture;
+}
 
 } // namespace
 
 QPixmap alphaBig2()
 {
-    static CachedPicture picture("alphaBig2.png");
-    return picture.get();
+    return cached(AlphaBig2);
 }
 
 QPixmap alpha2()
 {
-    static CachedPicture picture("alpha2.png");
-    return picture.get();
+    return cached(Alpha2);
 }
 
 QPixmap Tarnik48()
 {
-    static CachedPicture picture("Tarnik48.png");
-    return picture.get();
+    return cached(Logo);
 }
 
 QPixmap Quest()
 {
-    static CachedPicture picture("Quest.png");
-    return picture.get();
+    return cached(Question);
 }
 
 void setFolderForTesting(const QString &folder)
 {
     testFolder() = folder;
+    for (Cache &cache : caches())
+        cache.picture = QPixmap();
 }
 
 } // namespace Pictures

@@ -11,8 +11,8 @@ QPixmap alpha2();
 QPixmap Tarnik48();
 QPixmap Quest();
 
-// Makes folder the only place pictures are looked for. Tests only: the program always reads
-// from its own installed location.
+// Makes folder the only place pictures are looked for (an empty one gives back the program's
+// own places) and forgets the pictures read so far. Tests only.
 void setFolderForTesting(const QString &folder);
 
 } // namespace Pictures

@@ -12,8 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-// Each picture is cached for the rest of the run once it has loaded, so every test here uses
-// pictures that no earlier test has loaded.
 class tst_Pictures : public QObject
 {
     Q_OBJECT
