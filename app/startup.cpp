@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
+#include <utility>
+
 #include "app/filetypes.h"
 #include "app/menu.h"
 #include "app/tarnik.h"
@@ -40,6 +45,35 @@ void ApplicationAddMenuHandlers()
                      &Tarnik::InfoMenuItem_Action);
 }
 
+QtMessageHandler defaultMessages = nullptr;
+QList<std::tuple<QtMsgType, QString, QString>> platformMessages;
+
+// While the application object is made, Qt reports a platform it cannot use (no display, say)
+// in warnings and then aborts. The user gets the first of them in one line and an exit code;
+// when the start succeeds, the warnings follow their usual way.
+void startupMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        const QString problem = platformMessages.isEmpty() ? message.section(u'.', 0, 0)
+                                                           : std::get<2>(platformMessages.front());
+        std::fprintf(stderr, "Tarnik cannot start: %s\n", qPrintable(problem.simplified()));
+        std::_Exit(1);
+    }
+    if (QByteArrayView(context.category).startsWith("qt.qpa"))
+        platformMessages.append({type, QString::fromUtf8(context.category), message});
+    else
+        defaultMessages(type, context, message);
+}
+
+void endStartupMessages()
+{
+    qInstallMessageHandler(defaultMessages);
+    for (const auto &[type, category, message] : std::exchange(platformMessages, {})) {
+        const QByteArray name = category.toUtf8();
+        defaultMessages(type, QMessageLogContext(nullptr, 0, nullptr, name.constData()), message);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Tarnik> EarlyStartup(int &argc, char **argv)
@@ -60,7 +94,9 @@ void LateStartup()
 
 int Main(int &argc, char **argv)
 {
+    defaultMessages = qInstallMessageHandler(startupMessages);
     const std::unique_ptr<Tarnik> app = EarlyStartup(argc, argv);
+    endStartupMessages();
     LateStartup();
     const int exitCode = Tarnik::exec();
     // The hidden splash window and any information window go before the application object.
