@@ -1,0 +1,156 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/pictures.h"
+#include "support/windows.h"
+#include "windows/control/controlwnd.h"
+#include "windows/splash/aboutwnd.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList pictureFiles{u"alphaBig2.png"_s, u"alpha2.png"_s, u"Tarnik48.png"_s,
+                               u"Quest.png"_s};
+
+// Which window shows each picture, and on which canvas.
+const QMap<QString, QString> canvasOf{{u"alphaBig2.png"_s, u"Canvas1"_s},
+                                      {u"alpha2.png"_s, u"Canvas1"_s},
+                                      {u"Tarnik48.png"_s, u"Canvas2"_s},
+                                      {u"Quest.png"_s, u"Canvas3"_s}};
+
+QByteArray goodPicture(const QString &name)
+{
+    QFile file(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PNG whose header claims 100000 × 100000 pixels, with a header checksum that matches.
+QByteArray enormousPicture(const QString &name)
+{
+    QByteArray png = goodPicture(name);
+    const qsizetype header = png.indexOf("IHDR");
+    for (const qsizetype at : {header + 4, header + 8}) {
+        const quint32 size = 100000;
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char(size >> (24 - 8 * i));
+    }
+    quint32 crc = 0xffffffff;
+    for (qsizetype i = header; i < header + 17; ++i) {
+        crc ^= quint8(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i)
+        png[header + 17 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
+QtMessageHandler previousHandler = nullptr;
+QList<QtMsgType> messageTypes;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    messageTypes << type;
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+class tst_PictureFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void windowsOpenWithoutThePicture_data();
+    void windowsOpenWithoutThePicture();
+};
+
+void tst_PictureFaults::cleanup()
+{
+    removeAllWindows();
+    Pictures::setFolderForTesting({});
+}
+
+void tst_PictureFaults::windowsOpenWithoutThePicture_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("fault");
+    for (const QString &picture : pictureFiles) {
+        for (const char *fault : {"missing", "empty", "truncated", "not a picture", "a directory",
+                                  "unreadable", "enormous"}) {
+            QTest::addRow("%s %s", qPrintable(picture), fault)
+                << picture << QString::fromLatin1(fault);
+        }
+    }
+}
+
+void tst_PictureFaults::windowsOpenWithoutThePicture()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, fault);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir dir(folder.path());
+    for (const QString &name : pictureFiles) {
+        if (name != picture) {
+            QFile good(dir.filePath(name));
+            QVERIFY(good.open(QIODevice::WriteOnly) && good.write(goodPicture(name)) > 0);
+        }
+    }
+    const QString path = dir.filePath(picture);
+    QFile bad(path);
+    if (fault == u"a directory"_s) {
+        QVERIFY(dir.mkdir(picture));
+    } else if (fault != u"missing"_s) {
+        const QByteArray good = goodPicture(picture);
+        const QMap<QString, QByteArray> contents{
+            {u"empty"_s, {}},
+            {u"truncated"_s, good.left(good.size() / 2)},
+            {u"not a picture"_s, "Tarnik reads only PNG pictures.\n"},
+            {u"unreadable"_s, good},
+            {u"enormous"_s, enormousPicture(picture)}};
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(contents.value(fault));
+        bad.close();
+    }
+    // Root reads any file, and Windows has no permission bits to take away: CTest runs this
+    // test as an ordinary user on Linux, where the case is real.
+    if (fault == u"unreadable"_s && (!bad.setPermissions({}) || bad.open(QIODevice::ReadOnly)))
+        QSKIP("This user can read a file whatever its permissions.");
+    Pictures::setFolderForTesting(folder.path());
+
+    messageTypes.clear();
+    previousHandler = qInstallMessageHandler(recordMessage);
+    const bool splash = picture == u"alphaBig2.png"_s;
+    Window *window = splash ? static_cast<Window *>(AboutWnd::instance())
+                            : static_cast<Window *>(ControlWnd::instance());
+    const bool exposed = QTest::qWaitForWindowExposed(window);
+    qInstallMessageHandler(previousHandler);
+
+    QVERIFY(exposed);
+    for (auto *canvas : window->findChildren<Canvas *>()) {
+        const bool faulty = canvas->objectName() == canvasOf.value(picture);
+        QCOMPARE(canvas->backdrop().isNull(), faulty);
+    }
+    // Problems may be reported as warnings, but nothing tells of a success.
+    QVERIFY(!messageTypes.contains(QtInfoMsg) && !messageTypes.contains(QtDebugMsg));
+
+    // And the program goes on working: the hand-over, a slider, the result.
+    if (splash)
+        QTest::keyClick(window, Qt::Key_Space);
+    ControlWnd *control = openWindow<ControlWnd>();
+    QVERIFY(control);
+    control->findChild<QSlider *>(u"oSlider"_s)->setValue(50);
+    QCOMPARE(control->findChild<QLabel *>(u"nText"_s)->text(), u"23"_s);
+}
+
+QTEST_MAIN(tst_PictureFaults)
+#include "tst_picturefaults.moc"
