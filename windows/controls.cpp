@@ -1,11 +1,52 @@
 #include "windows/controls.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+// A pressable canvas is a button to assistive technology, any other a picture.
+class CanvasAccessible final : public QAccessibleWidget
+{
+public:
+    explicit CanvasAccessible(Canvas *canvas)
+        : QAccessibleWidget(canvas, QAccessible::Graphic)
+    { }
+
+    QAccessible::Role role() const override
+    {
+        return canvas()->isPressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+    QStringList actionNames() const override
+    {
+        return canvas()->isPressable() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && canvas()->isPressable())
+            canvas()->press();
+    }
+
+private:
+    Canvas *canvas() const { return static_cast<Canvas *>(widget()); }
+};
+
+QAccessibleInterface *accessibleCanvas(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(Canvas::staticMetaObject.className()))
+        return new CanvasAccessible(static_cast<Canvas *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 Canvas::Canvas(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(accessibleCanvas), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -13,6 +54,27 @@ void Canvas::setBackdrop(const QPixmap &picture)
 {
     m_backdrop = picture;
     update();
+}
+
+void Canvas::setMouseDownHandler(MouseDownHandler handler)
+{
+    m_mouseDown = std::move(handler);
+}
+
+void Canvas::press()
+{
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(rect().center()),
+                      mapToGlobal(QPointF(rect().center())), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    mousePressEvent(&event);
+}
+
+void Canvas::mousePressEvent(QMouseEvent *event)
+{
+    if (m_mouseDown && m_mouseDown(event->position().toPoint()))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Canvas::paintEvent(QPaintEvent *)

@@ -6,6 +6,8 @@
 #include <QRgb>
 #include <QWidget>
 
+#include <functional>
+
 enum class ControlKind { Label, TextField, TextArea, Slider, Rectangle, Canvas, Timer };
 
 // One row of a window's control table. The geometry is in the window's content coordinates,
@@ -35,24 +37,37 @@ struct ControlSpec
     int value = 0;
     int period = 0; // milliseconds, repeating
     QPixmap (*picture)() = nullptr;
+    const char *caption = nullptr; // the label that names the control for screen readers
+    const char *accessibleName = nullptr; // the name of a control that no label names
 };
 
 // Shows its backdrop picture and nothing else, fitted and centred; never takes the focus.
+// With a mouse-down handler it acts as a button, also for assistive technology.
 class Canvas final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Canvas)
 public:
+    // Returns true when it has handled the press.
+    using MouseDownHandler = std::function<bool(QPoint position)>;
+
     explicit Canvas(QWidget *parent);
 
     void setBackdrop(const QPixmap &picture);
     const QPixmap &backdrop() const { return m_backdrop; }
 
+    void setMouseDownHandler(MouseDownHandler handler);
+    bool isPressable() const { return bool(m_mouseDown); }
+    // A press in the middle, as an accessibility client asks for one.
+    void press();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QPixmap m_backdrop;
+    MouseDownHandler m_mouseDown;
 };
 
 // Multi-line plain text in which Tab never types a tab: it moves the focus, or does nothing

@@ -1,19 +1,13 @@
 #pragma once
 
 #include <QChar>
-#include <QPoint>
 
 #include <functional>
 
 class QWidget;
 
-// Key and mouse presses in a control, which Qt reports through virtual functions rather
-// than signals. A handler that returns true consumes the event.
-
-// Each character typed into control: letters, digits, punctuation, Backspace, Tab, Return.
-// Keys that type nothing (arrows, modifiers) and shortcuts held with Ctrl pass untouched, so
-// the control's own navigation and Copy keep working.
+// Each character typed into control, which Qt reports through a virtual function rather than
+// a signal: letters, digits, punctuation, Backspace, Tab, Return. Keys that type nothing
+// (arrows, modifiers) and shortcuts held with Ctrl pass untouched, so the control's own
+// navigation and Copy keep working. A handler that returns true consumes the key.
 void onKeyDown(QWidget *control, std::function<bool(QChar key)> handler);
-
-// Each mouse button pressed in control, at a position in its own coordinates.
-void onMouseDown(QWidget *control, std::function<bool(QPoint position)> handler);

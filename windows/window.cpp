@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 
@@ -147,8 +148,14 @@ void Window::Event_EnableMenuItems()
 
 void Window::applySettings(const WindowSettings &settings)
 {
-    if (settings.menuBar)
-        setMenuBar(Menu::instance().createMenuBar(this));
+    if (settings.menuBar) {
+        QMenuBar *const bar = Menu::instance().createMenuBar(this);
+        setMenuBar(bar);
+        // The menus take no access keys, so F10 opens them, as on most desktops.
+        auto *openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+        connect(openMenus, &QShortcut::activated, bar,
+                [bar] { bar->setActiveAction(bar->actions().constFirst()); });
+    }
 
     Qt::WindowFlags flags = (settings.dialogFrame ? Qt::Dialog : Qt::Window)
         | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -182,6 +189,7 @@ void Window::createControls(std::span<const ControlSpec> controls)
 {
     QWidget *const content = centralWidget();
     std::vector<std::pair<int, QWidget *>> tabChain;
+    std::vector<std::pair<QWidget *, const char *>> captioned;
     for (const ControlSpec &spec : controls) {
         QWidget *const parent
             = spec.parent ? control<QWidget>(QString::fromUtf8(spec.parent)) : content;
@@ -201,6 +209,10 @@ void Window::createControls(std::span<const ControlSpec> controls)
         widget->setGeometry(spec.geometry.translated(-parent->mapTo(content, QPoint())));
         m_anchored.push_back({widget, spec.geometry, spec.anchors});
         applyFontAndColors(spec, widget);
+        if (spec.accessibleName)
+            widget->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        if (spec.caption)
+            captioned.emplace_back(widget, spec.caption);
         widget->setEnabled(spec.enabled);
         if (!spec.visible)
             widget->hide();
@@ -215,6 +227,14 @@ void Window::createControls(std::span<const ControlSpec> controls)
 
     // Every control that takes the focus sits on the content area, so one chain orders them.
     fitCaptions(content);
+
+    // A caption may come after the controls it names; its first control is its buddy.
+    for (const auto &[widget, caption] : captioned) {
+        auto *label = control<QLabel>(QString::fromUtf8(caption));
+        widget->setAccessibleName(label->text());
+        if (!label->buddy())
+            label->setBuddy(widget);
+    }
 
     std::ranges::stable_sort(tabChain, {}, &std::pair<int, QWidget *>::first);
     for (std::size_t i = 1; i < tabChain.size(); ++i)

@@ -35,11 +35,11 @@ constexpr std::array<ControlSpec, 24> controls{{
     {.name = "Rectangle1", .kind = Kind::Rectangle, .geometry = {0, 0, 105, 84}, .tabIndex = 1,
      .anchors = {}, .fillColor = darkRed, .topLeftColor = black, .bottomRightColor = black},
     {.name = "Canvas1", .kind = Kind::Canvas, .parent = "Rectangle1", .geometry = {2, 2, 100, 80},
-     .tabIndex = 0, .tabStop = true, .picture = &Pictures::alpha2},
+     .tabIndex = 0, .tabStop = true, .picture = &Pictures::alpha2, .accessibleName = "Alpha"},
     {.name = "rEdit", .kind = Kind::TextField, .geometry = {26, 165, 60, 20}, .tabIndex = 2,
-     .tabStop = true, .bold = true, .readOnly = true},
+     .tabStop = true, .bold = true, .readOnly = true, .caption = "Text2"},
     {.name = "kEdit", .kind = Kind::TextField, .geometry = {26, 108, 60, 20}, .tabIndex = 3,
-     .tabStop = true, .bold = true, .readOnly = true},
+     .tabStop = true, .bold = true, .readOnly = true, .caption = "Text3"},
     {.name = "R3", .kind = Kind::Rectangle, .geometry = {25, 369, 300, 32}, .tabIndex = 4,
      .visible = false, .fillColor = lightGrey, .topLeftColor = midGrey,
      .bottomRightColor = darkGrey},
@@ -51,35 +51,36 @@ constexpr std::array<ControlSpec, 24> controls{{
     {.name = "Text9", .kind = Kind::Label, .geometry = {317, 33, 175, 20}, .tabIndex = 6,
      .text = TARNIK_COPYRIGHT, .bold = true, .pointSize = 9, .textColor = darkRed},
     {.name = "rSlider", .kind = Kind::Slider, .geometry = {25, 190, 450, 20}, .tabIndex = 7,
-     .tabStop = true, .minimum = 1, .maximum = 99, .value = 1},
+     .tabStop = true, .minimum = 1, .maximum = 99, .value = 1, .caption = "Text2"},
     {.name = "kSlider", .kind = Kind::Slider, .geometry = {25, 133, 450, 20}, .tabIndex = 8,
-     .tabStop = true, .minimum = 2, .maximum = 100, .value = 2},
+     .tabStop = true, .minimum = 2, .maximum = 100, .value = 2, .caption = "Text3"},
     {.name = "Text2", .kind = Kind::Label, .geometry = {97, 165, 347, 20}, .tabIndex = 9,
      .text = "Value of coefficient alpha under the null hypothesis", .bold = true},
     {.name = "Text3", .kind = Kind::Label, .geometry = {96, 108, 331, 20}, .tabIndex = 10,
      .text = "Number of parts/items in test", .bold = true},
     {.name = "oEdit", .kind = Kind::TextField, .geometry = {26, 225, 60, 20}, .tabIndex = 12,
-     .tabStop = true, .bold = true, .readOnly = true},
+     .tabStop = true, .bold = true, .readOnly = true, .caption = "Text8"},
     {.name = "oSlider", .kind = Kind::Slider, .geometry = {25, 250, 450, 20}, .tabIndex = 13,
-     .tabStop = true, .minimum = 1, .maximum = 99, .value = 1},
+     .tabStop = true, .minimum = 1, .maximum = 99, .value = 1, .caption = "Text8"},
     {.name = "Text8", .kind = Kind::Label, .geometry = {96, 225, 380, 20}, .tabIndex = 14,
      .text = "Likely value of coefficient alpha under alternative hypothesis", .bold = true},
     {.name = "Type1Fld", .kind = Kind::TextField, .geometry = {26, 285, 60, 20}, .tabIndex = 15,
-     .tabStop = true, .bold = true, .readOnly = true},
+     .tabStop = true, .bold = true, .readOnly = true, .caption = "Text7"},
     {.name = "Type1Slider", .kind = Kind::Slider, .geometry = {25, 310, 170, 20}, .tabIndex = 16,
-     .tabStop = true, .minimum = 1, .maximum = 6, .value = 1},
+     .tabStop = true, .minimum = 1, .maximum = 6, .value = 1, .caption = "Text7"},
     {.name = "Text7", .kind = Kind::Label, .geometry = {95, 285, 100, 20}, .tabIndex = 17,
      .text = "Type I error rate", .bold = true},
     {.name = "Type2Fld", .kind = Kind::TextField, .geometry = {306, 285, 60, 20}, .tabIndex = 18,
-     .tabStop = true, .bold = true, .readOnly = true},
+     .tabStop = true, .bold = true, .readOnly = true, .caption = "Text1"},
     {.name = "Type2Slider", .kind = Kind::Slider, .geometry = {305, 310, 170, 20}, .tabIndex = 19,
-     .tabStop = true, .minimum = 1, .maximum = 8, .value = 1},
+     .tabStop = true, .minimum = 1, .maximum = 8, .value = 1, .caption = "Text1"},
     {.name = "Text1", .kind = Kind::Label, .geometry = {374, 285, 50, 20}, .tabIndex = 20,
      .tabStop = true, .text = "Power", .bold = true},
     {.name = "Canvas2", .kind = Kind::Canvas, .geometry = {109, 20, 188, 49}, .tabIndex = 21,
-     .tabStop = true, .picture = &Pictures::Tarnik48},
+     .tabStop = true, .picture = &Pictures::Tarnik48, .accessibleName = "Tarnik"},
     {.name = "Canvas3", .kind = Kind::Canvas, .geometry = {439, 353, 39, 52}, .tabIndex = 22,
-     .tabStop = true, .anchors = Qt::LeftEdge | Qt::TopEdge, .picture = &Pictures::Quest},
+     .tabStop = true, .anchors = Qt::LeftEdge | Qt::TopEdge, .picture = &Pictures::Quest,
+     .accessibleName = "Information Window"},
 }};
 // clang-format on
 
@@ -137,7 +138,7 @@ void ControlWnd::CreateControls()
     connect(Type1Slider(), &QSlider::valueChanged, this, &ControlWnd::Type1Slider_ValueChanged);
     onKeyDown(Type2Fld(), decimalKeys);
     connect(Type2Slider(), &QSlider::valueChanged, this, &ControlWnd::Type2Slider_ValueChanged);
-    onMouseDown(Canvas3(), [this](QPoint position) { return Canvas3_MouseDown(position); });
+    Canvas3()->setMouseDownHandler([this](QPoint position) { return Canvas3_MouseDown(position); });
 }
 
 QLineEdit *ControlWnd::rEdit() const
@@ -192,9 +193,9 @@ QLabel *ControlWnd::nText() const
 {
     return control<QLabel>(u"nText"_s);
 }
-QWidget *ControlWnd::Canvas3() const
+Canvas *ControlWnd::Canvas3() const
 {
-    return control<QWidget>(u"Canvas3"_s);
+    return control<Canvas>(u"Canvas3"_s);
 }
 
 void ControlWnd::rEdit_TextChange()

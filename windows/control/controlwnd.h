@@ -41,7 +41,7 @@ private:
     QWidget *R3() const;
     QLabel *SubsFld() const;
     QLabel *nText() const;
-    QWidget *Canvas3() const;
+    Canvas *Canvas3() const;
 
     void rEdit_TextChange();
     bool rEdit_KeyDown(QChar key);

@@ -22,7 +22,7 @@ constexpr std::array<ControlSpec, 3> controls{{
      .text = TARNIK_COPYRIGHT ". All rights reserved.", .pointSize = 10,
      .alignment = Qt::AlignLeft | Qt::AlignBottom, .textColor = qRgb(200, 0, 0)},
     {.name = "Canvas1", .kind = Kind::Canvas, .geometry = {75, 41, 150, 118}, .tabIndex = 1,
-     .enabled = false, .picture = &Pictures::alphaBig2},
+     .enabled = false, .picture = &Pictures::alphaBig2, .accessibleName = "Alpha"},
     {.name = "Timer1", .kind = Kind::Timer, .period = 1000},
 }};
 // clang-format on

@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""The running program as a screen reader meets it: names, values, the result, the button."""
+import sys
+import time
+
+import pyatspi
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message)
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def wait_for(find, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            found = find()
+        except Exception:  # the tree changes under the walk while windows come and go
+            found = None
+        if found or time.monotonic() >= deadline:
+            return found
+        time.sleep(0.1)
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, role, name=None):
+    return [node for node in walk(root)
+            if node.getRole() == role and (name is None or node.name == name)]
+
+
+def application():
+    return next((app for app in pyatspi.Registry.getDesktop(0)
+                 if app is not None and app.name == "Tarnik"), None)
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+app = wait_for(application)
+if not check(app is not None, "Tarnik is on the accessibility bus"):
+    sys.exit(1)
+# The splash window gives way to the control window after a second.
+control = wait_for(lambda: next(iter(find(app, pyatspi.ROLE_FRAME, "Tarnik")), None)
+                   if find(app, pyatspi.ROLE_SLIDER) else None)
+if not check(control is not None, "the control window with its sliders"):
+    sys.exit(1)
+
+captions = ["Number of parts/items in test",
+            "Value of coefficient alpha under the null hypothesis",
+            "Likely value of coefficient alpha under alternative hypothesis",
+            "Type I error rate", "Power"]
+sliders = {node.name: node for node in find(control, pyatspi.ROLE_SLIDER)}
+fields = {node.name: node for node in find(control, pyatspi.ROLE_TEXT)}
+check(sorted(sliders) == sorted(captions), f"each slider named by its caption: {sorted(sliders)}")
+check(sorted(fields) == sorted(captions), f"each field named by its caption: {sorted(fields)}")
+for name, field in fields.items():
+    labels = [relation.getTarget(0).name for relation in field.getRelationSet()
+              if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+    check(labels == [name], f"field {name!r} is labelled by its caption")
+    check(field.getState().contains(pyatspi.STATE_READ_ONLY), f"field {name!r} is read-only")
+
+null, alternative = captions[1], captions[2]
+if null in sliders and alternative in sliders:
+    sliders[null].queryValue().currentValue = 70
+    sliders[alternative].queryValue().currentValue = 80
+    check(wait_for(lambda: text_of(fields[alternative]) == ".80", 5),
+          f"the alternative value's field reads {text_of(fields[alternative])!r}")
+    check(bool(wait_for(lambda: find(control, pyatspi.ROLE_LABEL, "60"), 5)),
+          "the result 60 is read out")
+    check(bool(find(control, pyatspi.ROLE_LABEL, "Number of subject needed = ")),
+          "after \"Number of subject needed = \"")
+
+buttons = find(control, pyatspi.ROLE_PUSH_BUTTON, "Information Window")
+if check(len(buttons) == 1, "the question mark is a button named \"Information Window\""):
+    actions = buttons[0].queryAction()
+    names = [actions.getName(index) for index in range(actions.nActions)]
+    if check("Press" in names, f"it can be pressed: {names}"):
+        actions.doAction(names.index("Press"))
+        check(bool(wait_for(lambda: find(app, pyatspi.ROLE_FRAME, "Info"), 10)),
+              "pressing it opens the information window")
+
+print(f"{len(failures)} failure(s)")
+sys.exit(1 if failures else 0)
