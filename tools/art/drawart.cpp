@@ -28,6 +28,7 @@ namespace {
 const QColor darkRed(184, 0, 9);
 const QColor accentRed(200, 0, 0);
 const QColor yellow(255, 255, 0);
+const QColor splashYellow(255, 253, 0); // the splash window's ground
 const QColor orange(255, 150, 0);
 
 // Pictures are drawn at twice their canvas size, so that they stay sharp at 200 %.
@@ -69,9 +70,9 @@ QPainterPath loopOf(const QPainterPath &letter)
 
 // A dark-red italic alpha filling box on bright yellow, the inside of its loop shaded from
 // orange to yellow.
-void drawAlpha(QPainter &painter, const QRectF &box)
+void drawAlphaOn(const QColor &ground, QPainter &painter, const QRectF &box)
 {
-    painter.fillRect(box, yellow);
+    painter.fillRect(box, ground);
     QPainterPath letter = outline(font(u"DejaVuSerif-Italic.ttf"_s, 256), u"α"_s);
     const QRectF bounds = letter.boundingRect();
     const qreal scale
@@ -88,6 +89,17 @@ void drawAlpha(QPainter &painter, const QRectF &box)
     shade.setColorAt(1, yellow);
     painter.fillPath(loop, shade);
     painter.fillPath(letter, darkRed);
+}
+
+void drawAlpha(QPainter &painter, const QRectF &box)
+{
+    drawAlphaOn(yellow, painter, box);
+}
+
+// The same on the splash window's yellow, which it fills without a seam.
+void drawSplashAlpha(QPainter &painter, const QRectF &box)
+{
+    drawAlphaOn(splashYellow, painter, box);
 }
 
 void drawWordmark(QPainter &painter, const QRectF &box)
@@ -189,7 +201,7 @@ int main(int argc, char *argv[])
     }
     const QDir resources(QString::fromLocal8Bit(argv[1]));
     const QDir scratch(QString::fromLocal8Bit(argv[2]));
-    save(resources.path(), u"alphaBig2.png"_s, {150, 118}, drawAlpha);
+    save(resources.path(), u"alphaBig2.png"_s, {150, 118}, drawSplashAlpha);
     save(resources.path(), u"alpha2.png"_s, {100, 80}, drawAlpha);
     save(resources.path(), u"Tarnik48.png"_s, {188, 49}, drawWordmark);
     save(resources.path(), u"Quest.png"_s, {39, 52}, drawQuestion);
