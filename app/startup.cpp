@@ -26,6 +26,7 @@ std::unique_ptr<Tarnik> NewAppInstance(int &argc, char **argv)
     auto app = std::make_unique<Tarnik>(argc, argv);
     Tarnik::setApplicationName(QStringLiteral(TARNIK_NAME));
     Tarnik::setApplicationVersion(QStringLiteral(TARNIK_SHORT_VERSION));
+    Tarnik::setDesktopFileName(QStringLiteral(TARNIK_APP_ID));
     QIcon icon;
     for (const int size : {16, 32, 48, 256})
         icon.addFile(u":/icons/tarnik-%1.png"_s.arg(size));

@@ -13,7 +13,7 @@ import tempfile
 folder = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
 launch = os.path.join(folder, "tarnik_launch")
-tarnik = os.path.join(folder, "Tarnik")
+tarnik = os.path.join(folder, "tarnik")
 baseline = os.path.join(folder, "tarnik_baseline")
 
 

@@ -23,7 +23,8 @@ void tst_NoDisplay::oneLineAndAnExitCode()
         environment.remove(name);
     QProcess tarnik;
     tarnik.setProcessEnvironment(environment);
-    tarnik.start(QDir(QCoreApplication::applicationDirPath()).filePath(u"Tarnik"_s));
+    tarnik.start(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TARNIK_EXECUTABLE)));
     QVERIFY(tarnik.waitForFinished(20000));
 
     QCOMPARE(tarnik.exitStatus(), QProcess::NormalExit); // no abort, no core dump
