@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QTimer>
@@ -116,6 +115,12 @@ void fitCaptions(QWidget *content)
     }
 }
 
+// Places widget at geometry given in the content area's coordinates, whatever its parent.
+void placeInContent(QWidget *content, QWidget *widget, const QRect &geometry)
+{
+    widget->setGeometry(geometry.translated(-widget->parentWidget()->mapTo(content, QPoint())));
+}
+
 } // namespace
 
 Window::Window()
@@ -206,7 +211,7 @@ void Window::createControls(std::span<const ControlSpec> controls)
         if (spec.kind == ControlKind::Canvas)
             static_cast<Canvas *>(widget)->setBackdrop(spec.picture ? spec.picture() : QPixmap());
 
-        widget->setGeometry(spec.geometry.translated(-parent->mapTo(content, QPoint())));
+        placeInContent(content, widget, spec.geometry);
         m_anchored.push_back({widget, spec.geometry, spec.anchors});
         applyFontAndColors(spec, widget);
         if (spec.accessibleName)
@@ -225,7 +230,6 @@ void Window::createControls(std::span<const ControlSpec> controls)
         }
     }
 
-    // Every control that takes the focus sits on the content area, so one chain orders them.
     fitCaptions(content);
 
     // A caption may come after the controls it names; its first control is its buddy.
@@ -236,6 +240,7 @@ void Window::createControls(std::span<const ControlSpec> controls)
             label->setBuddy(widget);
     }
 
+    // Every control that takes the focus sits on the content area, so one chain orders them.
     std::ranges::stable_sort(tabChain, {}, &std::pair<int, QWidget *>::first);
     for (std::size_t i = 1; i < tabChain.size(); ++i)
         setTabOrder(tabChain[i - 1].second, tabChain[i].second);
@@ -301,8 +306,7 @@ void Window::followAnchors()
             else
                 geometry.translate(0, grown.height());
         }
-        const QPoint origin = control.widget->parentWidget()->mapTo(content, QPoint());
-        control.widget->setGeometry(geometry.translated(-origin));
+        placeInContent(content, control.widget, geometry);
     }
 }
 

@@ -75,6 +75,19 @@ private slots:
     void quit();
 
 private:
+    // The null value's field, showing ".70", in front with the focus and all of it selected.
+    QLineEdit *selectedNullValue() const
+    {
+        m_control->Show();
+        if (!QTest::qWaitForWindowActive(m_control))
+            return nullptr;
+        m_control->findChild<QSlider *>(u"rSlider"_s)->setValue(70);
+        auto *field = m_control->findChild<QLineEdit *>(u"rEdit"_s);
+        field->setFocus();
+        field->selectAll();
+        return field;
+    }
+
     ControlWnd *m_control = nullptr;
     InfoWnd *m_info = nullptr;
 };
@@ -195,12 +208,8 @@ void tst_Menu::editItemsFollowTheFocusedControl()
     QTest::keyClicks(area, u"x"_s);
     QCOMPARE(enabled(), (QStringList{u"EditUndo"_s, u"EditPaste"_s}));
 
-    m_control->Show();
-    QVERIFY(QTest::qWaitForWindowActive(m_control));
-    m_control->findChild<QSlider *>(u"rSlider"_s)->setValue(70);
-    auto *field = m_control->findChild<QLineEdit *>(u"rEdit"_s);
-    field->setFocus();
-    field->selectAll();
+    QLineEdit *field = selectedNullValue();
+    QVERIFY(field);
     QCOMPARE(enabled(), QStringList{u"EditCopy"_s}); // read-only: nothing but Copy
 
     m_control->findChild<QSlider *>(u"rSlider"_s)->setFocus();
@@ -209,12 +218,8 @@ void tst_Menu::editItemsFollowTheFocusedControl()
 
 void tst_Menu::copyFromAReadOnlyField()
 {
-    m_control->Show();
-    QVERIFY(QTest::qWaitForWindowActive(m_control));
-    m_control->findChild<QSlider *>(u"rSlider"_s)->setValue(70);
-    auto *field = m_control->findChild<QLineEdit *>(u"rEdit"_s);
-    field->setFocus();
-    field->selectAll();
+    QLineEdit *field = selectedNullValue();
+    QVERIFY(field);
     QGuiApplication::clipboard()->setText(u"before"_s);
 
     QTest::keySequence(field, QKeySequence(u"Ctrl+C"_s));
