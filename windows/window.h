@@ -41,7 +41,7 @@ public:
     bool isOpen() const { return !m_closed; }
 
     // Runs when one of the window's menus opens: both window commands stay enabled.
-    virtual void Event_EnableMenuItems();
+    void Event_EnableMenuItems();
 
 protected:
     Window();

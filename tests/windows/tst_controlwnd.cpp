@@ -43,13 +43,7 @@ private slots:
     void questionMarkShowsOneInformationWindow();
 
 private:
-    template<typename T> T *find(const QString &name) const
-    {
-        T *child = m_window->findChild<T *>(name);
-        if (!child)
-            qFatal("no control %s", qPrintable(name));
-        return child;
-    }
+    template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
     QString result() const { return find<QLabel>(u"nText"_s)->text(); }
     // What the model must hold for the sliders' positions.
     model::Inputs fromSliders() const

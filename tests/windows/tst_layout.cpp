@@ -27,10 +27,7 @@ private slots:
 private:
     template<typename T> T *find(const char *name) const
     {
-        T *child = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("no control %s", name);
-        return child;
+        return controlOf<T>(m_window, QString::fromLatin1(name));
     }
 
     ControlWnd *m_window = nullptr;
