@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/filetypes.h"
-#include "app/menu.h"
+#include "shell/menu.h"
 #include "app/tarnik.h"
 #include "version.h"
 #include "windows/splash/aboutwnd.h"

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/menu.h"
+#include "shell/menu.h"
 
 using namespace Qt::StringLiterals;
 
@@ -156,6 +156,8 @@ void Window::applySettings(const WindowSettings &settings)
     if (settings.menuBar) {
         QMenuBar *const bar = Menu::instance().createMenuBar(this);
         setMenuBar(bar);
+        for (const QAction *title : bar->actions())
+            connect(title->menu(), &QMenu::aboutToShow, this, &Window::Event_EnableMenuItems);
         // The menus take no access keys, so F10 opens them, as on most desktops.
         auto *openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
         connect(openMenus, &QShortcut::activated, bar,

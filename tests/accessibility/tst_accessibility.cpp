@@ -5,7 +5,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/menu.h"
+#include "shell/menu.h"
 #include "app/startup.h"
 #include "app/tarnik.h"
 #include "support/windows.h"

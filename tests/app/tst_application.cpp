@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/menu.h"
+#include "shell/menu.h"
 #include "app/startup.h"
 #include "app/tarnik.h"
 #include "support/windows.h"

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/menu.h"
 #include "app/startup.h"
 #include "app/tarnik.h"
+#include "shell/menu.h"
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
@@ -19,14 +19,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A menu as the user reads it: caption and shortcut of each item, "-" for a separator.
+// A menu as the user reads it: caption and shortcut of each item, "-" for a separator, which
+// has no text of its own to show or to read out.
 QStringList itemsOf(const QMenu *menu)
 {
     QStringList items;
     for (const QAction *action : menu->actions()) {
         if (!action->isVisible())
             continue;
-        items << (action->isSeparator() ? u"-"_s
+        items << (action->isSeparator() ? u"-"_s + action->text()
                                         : action->text() + u'|' + action->shortcut().toString());
     }
     return items;
@@ -126,7 +127,7 @@ void tst_Menu::whatTheUserSees()
              (QStringList{u"Undo|Ctrl+Z"_s, u"-"_s, u"Cut|Ctrl+X"_s, u"Copy|Ctrl+C"_s,
                           u"Paste|Ctrl+V"_s}));
     QCOMPARE(itemsOf(menuOf(window, u"Window"_s)),
-             (QStringList{u"Control Window|"_s, u"Information Window|"_s}));
+             (QStringList{u"Control Window|"_s, u"Information Window|"_s, u"Planning Window|"_s}));
     for (const QAction *title : barOf(window)->actions()) {
         QVERIFY(!title->text().contains(u'&'));
         for (const QAction *item : title->menu()->actions())

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/pictures.h"
+#include "shell/pictures.h"
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 #include "windows/splash/aboutwnd.h"

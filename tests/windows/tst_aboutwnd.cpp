@@ -2,7 +2,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/pictures.h"
+#include "shell/pictures.h"
 #include "support/windows.h"
 #include "windows/splash/aboutwnd.h"
 

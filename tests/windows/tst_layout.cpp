@@ -3,7 +3,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/pictures.h"
+#include "shell/pictures.h"
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 

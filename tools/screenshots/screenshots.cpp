@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "app/menu.h"
+#include "shell/menu.h"
 #include "app/startup.h"
 #include "app/tarnik.h"
 #include "windows/control/controlwnd.h"

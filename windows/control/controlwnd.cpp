@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "app/pictures.h"
+#include "shell/pictures.h"
 #include "model/numbertext.h"
 #include "version.h"
 #include "windows/beep.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/pictures.h"
+#include "shell/pictures.h"
 #include "version.h"
 #include "windows/control/controlwnd.h"
 

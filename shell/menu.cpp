@@ -1,4 +1,4 @@
-#include "app/menu.h"
+#include "shell/menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,8 +12,6 @@
 #include <array>
 #include <span>
 
-#include "windows/window.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -21,7 +19,7 @@ namespace {
 struct ItemSpec
 {
     const char *name;
-    const char *text; // "-" for a separator
+    const char *text; // "-" for a separator, which shows no text
     const char *shortcut = "";
 };
 
@@ -46,6 +44,7 @@ constexpr std::array editItems{
 constexpr std::array windowItems{
     ItemSpec{"ControlMenuItem", "Control Window"},
     ItemSpec{"InfoMenuItem", "Information Window"},
+    ItemSpec{"PlanningMenuItem", "Planning Window"},
 };
 constexpr std::array menus{
     MenuSpec{"FileMenu", "File", fileItems},
@@ -139,9 +138,11 @@ Menu::Menu(QObject *parent)
 {
     for (const MenuSpec &menu : menus) {
         for (const ItemSpec &spec : menu.items) {
-            auto *action = new QAction(QString::fromUtf8(spec.text), this);
+            const bool separator = qstrcmp(spec.text, "-") == 0;
+            // Some styles draw a separator's text beside its line, and screen readers say it.
+            auto *action = new QAction(separator ? QString() : QString::fromUtf8(spec.text), this);
             action->setObjectName(QString::fromUtf8(spec.name));
-            action->setSeparator(qstrcmp(spec.text, "-") == 0);
+            action->setSeparator(separator);
             action->setShortcut(QKeySequence(QString::fromUtf8(spec.shortcut)));
         }
     }
@@ -161,7 +162,7 @@ QAction *Menu::item(const QString &name) const
     return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
 }
 
-QMenuBar *Menu::createMenuBar(Window *window) const
+QMenuBar *Menu::createMenuBar(QWidget *window) const
 {
     auto *bar = new QMenuBar(window);
     for (const MenuSpec &spec : menus) {
@@ -169,7 +170,6 @@ QMenuBar *Menu::createMenuBar(Window *window) const
         menu->setObjectName(QString::fromUtf8(spec.name));
         for (const ItemSpec &itemSpec : spec.items)
             menu->addAction(item(QString::fromUtf8(itemSpec.name)));
-        connect(menu, &QMenu::aboutToShow, window, &Window::Event_EnableMenuItems);
         connect(menu, &QMenu::aboutToShow, this, &Menu::updateEditItems);
     }
     return bar;

@@ -4,7 +4,7 @@
 
 class QAction;
 class QMenuBar;
-class Window;
+class QWidget;
 
 // The one menu bar of the program: File, Edit and Window. Its items are QActions that every
 // main window's menu bar shows, so an item is the same object in each window.
@@ -20,7 +20,7 @@ public:
     QAction *item(const QString &name) const;
 
     // A menu bar for window, showing the shared items.
-    QMenuBar *createMenuBar(Window *window) const;
+    QMenuBar *createMenuBar(QWidget *window) const;
 
 private:
     explicit Menu(QObject *parent);
