@@ -1,0 +1,363 @@
+#include "model/planning.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/distributions/normal.hpp>
+
+#include "model/numbertext.h"
+#include "model/samplesize.h"
+
+namespace model::planning {
+
+namespace {
+
+namespace policies = boost::math::policies;
+
+// Errors come back as nan or infinity and end as TooLarge; nothing is thrown.
+using Policy = policies::policy<policies::domain_error<policies::ignore_error>,
+                                policies::pole_error<policies::ignore_error>,
+                                policies::overflow_error<policies::ignore_error>,
+                                policies::evaluation_error<policies::ignore_error>,
+                                policies::rounding_error<policies::ignore_error>>;
+using Normal = boost::math::normal_distribution<double, Policy>;
+using FisherF = boost::math::fisher_f_distribution<double, Policy>;
+
+// The number at or above v, unless v is past the cap or not a number at all.
+SampleSize wholeSubjects(double v)
+{
+    const double n = std::ceil(v);
+    if (!(n <= static_cast<double>(largestSampleSize)))
+        return {.outcome = SampleSize::Outcome::TooLarge};
+    return {.outcome = SampleSize::Outcome::Finite, .n = static_cast<std::int64_t>(n)};
+}
+
+// Bonett's formula for one sample (factor 2) and for each of two groups (factor 4).
+SampleSize testSampleSize(double factor, std::int64_t k, double alpha1, double alpha2,
+                          double typeOneRate, Tails tails, double power)
+{
+    const double logRatio = std::log((1.0 - alpha1) / (1.0 - alpha2));
+    if (logRatio == 0.0)
+        return {.outcome = SampleSize::Outcome::EqualAlphas};
+    const double items = static_cast<double>(k);
+    const double z = criticalDeviate(typeOneRate, tails) + powerDeviate(power);
+    return wholeSubjects(factor * items / (items - 1.0) * (z * z) / (logRatio * logRatio) + 2.0);
+}
+
+// The dropout is read in thousandths of a percent, so that the exact cases stay exact.
+inline constexpr std::int64_t dropoutScale = 100'000;
+
+// Below zero counts as none; nan, like 100 % and more, leaves nobody.
+std::int64_t lostThousandths(double dropoutPercent)
+{
+    if (!(dropoutPercent < 100.0))
+        return dropoutScale;
+    return std::llround(std::max(dropoutPercent, 0.0) * 1000.0);
+}
+
+// Fixed notation rounded to `decimals`, with trailing zeros dropped down to `kept` decimals.
+std::string decimal(double value, int decimals, std::size_t kept)
+{
+    std::array<char, std::numeric_limits<double>::max_exponent10 + 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    std::string text(buffer.data(), result.ptr);
+    if (const std::size_t point = text.find('.'); point != std::string::npos) {
+        text.erase(std::max(text.find_last_not_of('0'), point + kept) + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+// ".70", ".725", ".0001": the way alphas and rates are written in the literature.
+std::string proportion(double value)
+{
+    std::string text = decimal(value, 6, 2);
+    if (text.starts_with("0."))
+        text.erase(0, 1);
+    return text;
+}
+
+std::string grouped(std::int64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t end = digits.size(); end > 3; end -= 3)
+        digits.insert(end - 3, 1, ',');
+    return digits;
+}
+
+// "an 8-item scale", "an 80 % interval": the number read aloud starts with a vowel.
+std::string withArticle(const std::string &number)
+{
+    const std::string_view whole = std::string_view(number).substr(0, number.find('.'));
+    const bool eight = whole.starts_with('8');
+    const bool elevenOrEighteen
+        = whole.size() % 3 == 2 && (whole.starts_with("11") || whole.starts_with("18"));
+    return (eight || elevenOrEighteen ? "an " : "a ") + number;
+}
+
+std::string scale(std::int64_t k)
+{
+    return withArticle(std::to_string(k)) + "-item scale";
+}
+
+std::string tailed(Tails tails)
+{
+    return tails == Tails::Two ? "two-tailed" : "one-tailed";
+}
+
+std::string hypotheses(double nullAlpha, double alternativeAlpha)
+{
+    return "H0: α = " + proportion(nullAlpha) + " against H1: α = " + proportion(alternativeAlpha);
+}
+
+// ", with a two-tailed Type I error rate of .05 and power of .85"
+std::string errorRates(double typeOneRate, Tails tails, double power)
+{
+    return ", with a " + tailed(tails) + " Type I error rate of " + proportion(typeOneRate)
+        + " and power of " + proportion(power);
+}
+
+// The sentence around a finite or too large answer; equal alphas are worded by the caller.
+std::string neededSentence(SampleSize size, const std::string &perGroup, const std::string &purpose,
+                           double dropoutPercent)
+{
+    if (size.outcome != SampleSize::Outcome::Finite)
+        return "More than " + grouped(largestSampleSize) + " subjects" + perGroup
+            + " would be needed " + purpose + ".";
+    std::string text = "A sample of " + std::to_string(size.n) + " subjects" + perGroup
+        + " is needed " + purpose;
+    const std::int64_t lost = lostThousandths(dropoutPercent);
+    if (lost == 0)
+        return text + ".";
+    return text + "; allowing for " + decimal(static_cast<double>(lost) / 1000.0, 3, 0)
+        + " % dropout, " + sampleSizeText(toRecruit(size, dropoutPercent)) + " should be recruited"
+        + perGroup + ".";
+}
+
+// Hundredths in .01 to .99, as the calculator's sliders give them.
+std::optional<int> hundredths(double alpha)
+{
+    const double scaled = alpha * 100.0;
+    const double position = std::round(scaled);
+    if (!(std::abs(scaled - position) < 1e-6 && position >= 1.0 && position <= 99.0))
+        return std::nullopt;
+    return static_cast<int>(position);
+}
+
+template<std::size_t size>
+std::optional<double> tableDeviate(const std::array<Deviate, size> &table, double value)
+{
+    const auto row = std::find_if(table.begin(), table.end(), [value](const Deviate &deviate) {
+        const std::optional<double> written = readNumber(deviate.text);
+        return written && std::abs(*written - value) < 1e-9;
+    });
+    if (row == table.end())
+        return std::nullopt;
+    return row->value;
+}
+
+// Values of a range as a double, so that a huge range cannot overflow an integer.
+double valueCount(const Range &range)
+{
+    // The tolerance lets .70 to .80 in steps of .01 reach .80 despite binary fractions.
+    return std::floor((range.to - range.from) / range.step + 1e-9) + 1.0;
+}
+
+bool isEmpty(const Range &range)
+{
+    return !(std::isfinite(range.from) && std::isfinite(range.to) && std::isfinite(range.step)
+             && range.step > 0.0);
+}
+
+bool isWithin(const Range &range, double minimum, double maximum)
+{
+    return range.from >= minimum && range.from <= maximum && range.to >= minimum
+        && range.to <= maximum;
+}
+
+} // namespace
+
+double criticalDeviate(double typeOneRate, Tails tails)
+{
+    const double tail = tails == Tails::Two ? typeOneRate / 2.0 : typeOneRate;
+    return boost::math::quantile(boost::math::complement(Normal(), tail));
+}
+
+double powerDeviate(double power)
+{
+    return boost::math::quantile(Normal(), power);
+}
+
+SampleSize sampleSize(const TestQuestion &question)
+{
+    return testSampleSize(2.0, question.k, question.nullAlpha, question.alternativeAlpha,
+                          question.typeOneRate, question.tails, question.power);
+}
+
+double power(const PowerQuestion &question)
+{
+    const double items = static_cast<double>(question.k);
+    const double subjects = static_cast<double>(question.n);
+    const double logRatio
+        = std::log((1.0 - question.nullAlpha) / (1.0 - question.alternativeAlpha));
+    const double shift
+        = std::sqrt((subjects - 2.0) * (items - 1.0) / (2.0 * items)) * std::abs(logRatio);
+    return boost::math::cdf(Normal(),
+                            shift - criticalDeviate(question.typeOneRate, question.tails));
+}
+
+SampleSize sampleSize(const PrecisionQuestion &question)
+{
+    const double items = static_cast<double>(question.k);
+    const double spread = 1.0 - question.planningAlpha;
+    const double z = criticalDeviate(question.typeOneRate, Tails::Two) / question.width;
+    const double firstStage
+        = std::ceil(8.0 * items / (items - 1.0) * (spread * spread) * (z * z) + 2.0);
+    // Past twice the cap the F stage cannot bring the answer back under it.
+    if (!(firstStage <= 2.0 * static_cast<double>(largestSampleSize)))
+        return {.outcome = SampleSize::Outcome::TooLarge};
+
+    // Feldt's interval at the first-stage size.
+    const double between = firstStage - 1.0;
+    const double within = between * (items - 1.0);
+    const double upperTail = 1.0 - question.typeOneRate / 2.0;
+    const double lower = 1.0 - boost::math::quantile(FisherF(between, within), upperTail) * spread;
+    const double upper = 1.0 - spread / boost::math::quantile(FisherF(within, between), upperTail);
+    const double ratio = (upper - lower) / question.width;
+    return wholeSubjects((firstStage - 2.0) * (ratio * ratio) + 2.0);
+}
+
+SampleSize sampleSize(const TwoGroupQuestion &question)
+{
+    return testSampleSize(4.0, question.k, question.alpha1, question.alpha2, question.typeOneRate,
+                          question.tails, question.power);
+}
+
+SampleSize toRecruit(SampleSize needed, double dropoutPercent)
+{
+    if (needed.outcome != SampleSize::Outcome::Finite)
+        return needed;
+    const std::int64_t kept = dropoutScale - lostThousandths(dropoutPercent);
+    if (kept <= 0)
+        return {.outcome = SampleSize::Outcome::TooLarge};
+    // In whole numbers: the quotient is exact, so 100 at 20 % is 125, not 126.
+    const std::int64_t recruited = (needed.n * dropoutScale + kept - 1) / kept;
+    if (recruited > largestSampleSize)
+        return {.outcome = SampleSize::Outcome::TooLarge};
+    return {.outcome = SampleSize::Outcome::Finite, .n = recruited};
+}
+
+std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question)
+{
+    if (question.k < 2 || question.k > 100 || question.tails != Tails::Two)
+        return std::nullopt;
+    const std::optional<int> nullPosition = hundredths(question.nullAlpha);
+    const std::optional<int> alternativePosition = hundredths(question.alternativeAlpha);
+    const std::optional<double> type1 = tableDeviate(type1ErrorTable, question.typeOneRate);
+    const std::optional<double> type2 = tableDeviate(powerTable, question.power);
+    if (!nullPosition || !alternativePosition || !type1 || !type2
+        || *nullPosition == *alternativePosition)
+        return std::nullopt;
+    const double n = model::sampleSize(Inputs{.r = *nullPosition / 100.0,
+                                              .k = question.k,
+                                              .o = *alternativePosition / 100.0,
+                                              .Type1 = *type1,
+                                              .Type2 = *type2});
+    return static_cast<std::int64_t>(n);
+}
+
+std::string sampleSizeText(SampleSize size)
+{
+    switch (size.outcome) {
+    case SampleSize::Outcome::Finite:
+        return std::to_string(size.n);
+    case SampleSize::Outcome::EqualAlphas:
+        return "no finite sample size: the two alphas are equal";
+    case SampleSize::Outcome::TooLarge:
+        break;
+    }
+    return "more than " + grouped(largestSampleSize);
+}
+
+RangeProblem checkTable(const Range &rows, double rowMinimum, double rowMaximum,
+                        const Range &columns, double columnMinimum, double columnMaximum)
+{
+    if (isEmpty(rows) || isEmpty(columns) || !std::isfinite(rowMinimum)
+        || !std::isfinite(rowMaximum) || !std::isfinite(columnMinimum)
+        || !std::isfinite(columnMaximum))
+        return RangeProblem::Empty;
+    if (rows.from > rows.to || columns.from > columns.to)
+        return RangeProblem::Backwards;
+    if (!isWithin(rows, rowMinimum, rowMaximum) || !isWithin(columns, columnMinimum, columnMaximum))
+        return RangeProblem::OutsideLimits;
+    if (valueCount(rows) * valueCount(columns) > static_cast<double>(largestTable))
+        return RangeProblem::TooManyCells;
+    return RangeProblem::None;
+}
+
+std::vector<double> values(const Range &range)
+{
+    if (isEmpty(range) || range.from > range.to)
+        return {};
+    const double count = valueCount(range);
+    if (count > static_cast<double>(largestTable))
+        return {};
+    const auto size = static_cast<std::size_t>(count);
+    std::vector<double> result;
+    result.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const double value = range.from + static_cast<double>(i) * range.step;
+        result.push_back(std::round(value * 10'000.0) / 10'000.0);
+    }
+    return result;
+}
+
+std::string report(const TestQuestion &question, double dropoutPercent)
+{
+    const std::string claim = hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
+        + scale(question.k) + errorRates(question.typeOneRate, question.tails, question.power)
+        + " (Bonett, 2002, eq. 5)";
+    const SampleSize size = sampleSize(question);
+    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+        return "No finite sample size tests " + claim + ": the two alphas are equal.";
+    return neededSentence(size, "", "to test " + claim, dropoutPercent);
+}
+
+std::string report(const PowerQuestion &question)
+{
+    return "With " + std::to_string(question.n) + " subjects, a " + tailed(question.tails)
+        + " test of " + hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
+        + scale(question.k) + " at a Type I error rate of " + proportion(question.typeOneRate)
+        + " has a power of " + decimal(power(question), 3, 3) + " (Bonett, 2002, eq. 5).";
+}
+
+std::string report(const PrecisionQuestion &question, double dropoutPercent)
+{
+    const std::string purpose = "for "
+        + withArticle(decimal(100.0 * (1.0 - question.typeOneRate), 6, 0))
+        + " % confidence interval for α of width " + proportion(question.width)
+        + " around a planning value of " + proportion(question.planningAlpha) + " for "
+        + scale(question.k) + " (Bonett & Wright, 2015; Feldt, 1965)";
+    return neededSentence(sampleSize(question), "", purpose, dropoutPercent);
+}
+
+std::string report(const TwoGroupQuestion &question, double dropoutPercent)
+{
+    const std::string claim
+        = "that α differs between two independent groups (H1: α = " + proportion(question.alpha1)
+        + " in group 1 and " + proportion(question.alpha2) + " in group 2) for " + scale(question.k)
+        + errorRates(question.typeOneRate, question.tails, question.power) + " (Bonett, 2003)";
+    const SampleSize size = sampleSize(question);
+    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+        return "No finite sample size per group tests " + claim + ": the two alphas are equal.";
+    return neededSentence(size, " per group", "to test " + claim, dropoutPercent);
+}
+
+} // namespace model::planning

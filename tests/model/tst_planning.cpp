@@ -1,0 +1,589 @@
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <variant>
+
+#include "model/planning.h"
+
+using namespace model::planning;
+using namespace Qt::StringLiterals;
+
+using Question = std::variant<TestQuestion, PrecisionQuestion, TwoGroupQuestion>;
+
+Q_DECLARE_METATYPE(Question)
+Q_DECLARE_METATYPE(TestQuestion)
+Q_DECLARE_METATYPE(SampleSize)
+Q_DECLARE_METATYPE(Range)
+Q_DECLARE_METATYPE(RangeProblem)
+
+namespace model::planning {
+
+// Failure messages show a sample size as the window does.
+char *toString(const SampleSize &size)
+{
+    return qstrdup(sampleSizeText(size).c_str());
+}
+
+} // namespace model::planning
+
+namespace {
+
+SampleSize subjects(std::int64_t n)
+{
+    return {.outcome = SampleSize::Outcome::Finite, .n = n};
+}
+
+const SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
+const SampleSize equalAlphas{.outcome = SampleSize::Outcome::EqualAlphas};
+
+SampleSize answer(const Question &question)
+{
+    return std::visit([](const auto &asked) { return sampleSize(asked); }, question);
+}
+
+QString toQString(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
+
+class tst_Planning : public QObject
+{
+    Q_OBJECT
+private slots:
+    void publishedValues_data();
+    void publishedValues();
+    void limits_data();
+    void limits();
+    void deviates_data();
+    void deviates();
+    void powerReachesTargetAtTheSampleSize();
+    void toRecruit_data();
+    void toRecruit();
+    void calculatorSampleSize_data();
+    void calculatorSampleSize();
+    void sampleSizeText_data();
+    void sampleSizeText();
+    void report_data();
+    void report();
+    void articleBeforeTheItems_data();
+    void articleBeforeTheItems();
+    void checkTable_data();
+    void checkTable();
+    void hugeRangeAnswersAtOnce();
+    void values_data();
+    void values();
+};
+
+void tst_Planning::publishedValues_data()
+{
+    QTest::addColumn<Question>("question");
+    QTest::addColumn<double>("dropoutPercent");
+    QTest::addColumn<qint64>("n");
+
+    QTest::newRow("test: k 5, .70 against .80, .05, power .85") << Question(TestQuestion{
+        .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .85})
+                                                                << 0.0 << qint64(139);
+    QTest::newRow("test: k 10, .70 against .80, .10, power .80") << Question(TestQuestion{
+        .k = 10, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .10, .power = .80})
+                                                                 << 0.0 << qint64(86);
+    QTest::newRow("recruiting: the 86 above at 20 % dropout") << Question(TestQuestion{
+        .k = 10, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .10, .power = .80})
+                                                              << 20.0 << qint64(108);
+    QTest::newRow("two groups: k 8, .85 and .70, .05, power .80") << Question(
+        TwoGroupQuestion{.k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80})
+                                                                  << 0.0 << qint64(77);
+    QTest::newRow("precision: k 5, .75, .05, width .15") << Question(
+        PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15})
+                                                         << 0.0 << qint64(109);
+    QTest::newRow("precision: k 5, .85, .05, width .10") << Question(
+        PrecisionQuestion{.k = 5, .planningAlpha = .85, .typeOneRate = .05, .width = .10})
+                                                         << 0.0 << qint64(89);
+}
+
+void tst_Planning::publishedValues()
+{
+    QFETCH(Question, question);
+    QFETCH(double, dropoutPercent);
+    QFETCH(qint64, n);
+    QCOMPARE(model::planning::toRecruit(answer(question), dropoutPercent), subjects(n));
+}
+
+// The finite values were checked against an evaluation at 40 digits.
+void tst_Planning::limits_data()
+{
+    QTest::addColumn<Question>("question");
+    QTest::addColumn<SampleSize>("expected");
+
+    QTest::newRow("equal alphas have no finite test") << Question(TestQuestion{
+        .k = 5, .nullAlpha = .70, .alternativeAlpha = .70, .typeOneRate = .05, .power = .85})
+                                                      << equalAlphas;
+    QTest::newRow("equal alphas in two groups have no finite test") << Question(
+        TwoGroupQuestion{.k = 8, .alpha1 = .85, .alpha2 = .85, .typeOneRate = .05, .power = .80})
+                                                                    << equalAlphas;
+    QTest::newRow("k 1000") << Question(TestQuestion{
+        .k = 1000, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .85})
+                            << subjects(112);
+    QTest::newRow("Type I error rate .0001, one tail")
+        << Question(TestQuestion{.k = 5,
+                                 .nullAlpha = .70,
+                                 .alternativeAlpha = .80,
+                                 .typeOneRate = .0001,
+                                 .tails = Tails::One,
+                                 .power = .85})
+        << subjects(346);
+    QTest::newRow("power .9999") << Question(TestQuestion{
+        .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .9999})
+                                 << subjects(493);
+    QTest::newRow("alphas .001 and .999") << Question(TestQuestion{
+        .k = 2, .nullAlpha = .001, .alternativeAlpha = .999, .typeOneRate = .05, .power = .80})
+                                          << subjects(3);
+    QTest::newRow("two groups at every extreme at once") << Question(TwoGroupQuestion{
+        .k = 1000, .alpha1 = .999, .alpha2 = .001, .typeOneRate = .0001, .power = .9999})
+                                                         << subjects(7);
+    QTest::newRow("precision: k 1000, .999, .0001, width .001") << Question(
+        PrecisionQuestion{.k = 1000, .planningAlpha = .999, .typeOneRate = .0001, .width = .001})
+                                                                << subjects(124);
+    QTest::newRow("precision: the F stage makes the answer larger than the first stage")
+        << Question(
+               PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .001, .width = .15})
+        << subjects(307);
+    QTest::newRow("precision: tiny width, millions of subjects") << Question(
+        PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .001})
+                                                                 << subjects(2'400'914);
+    QTest::newRow("precision: tinier width passes the cap") << Question(
+        PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .0001})
+                                                            << tooLarge;
+    QTest::newRow("just under the cap") << Question(TestQuestion{
+        .k = 2, .nullAlpha = .500, .alternativeAlpha = .501, .typeOneRate = .05, .power = .85})
+                                        << subjects(8'960'446);
+    QTest::newRow("just past the cap") << Question(TestQuestion{
+        .k = 2, .nullAlpha = .500, .alternativeAlpha = .501, .typeOneRate = .05, .power = .90})
+                                       << tooLarge;
+    QTest::newRow("far past the cap is too large, not a wrapped integer") << Question(TestQuestion{
+        .k = 2, .nullAlpha = .500, .alternativeAlpha = .501, .typeOneRate = .0001, .power = .9999})
+                                                                          << tooLarge;
+}
+
+void tst_Planning::limits()
+{
+    QFETCH(Question, question);
+    QFETCH(SampleSize, expected);
+    QCOMPARE(answer(question), expected);
+}
+
+// Normal deviates as printed in statistical tables.
+void tst_Planning::deviates_data()
+{
+    QTest::addColumn<double>("deviate");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("two tails at .05") << criticalDeviate(.05, Tails::Two) << 1.959964;
+    QTest::newRow("one tail at .05") << criticalDeviate(.05, Tails::One) << 1.644854;
+    QTest::newRow("two tails at .0001") << criticalDeviate(.0001, Tails::Two) << 3.890592;
+    QTest::newRow("power .80") << powerDeviate(.80) << 0.841621;
+    QTest::newRow("power .9999") << powerDeviate(.9999) << 3.719016;
+}
+
+void tst_Planning::deviates()
+{
+    QFETCH(double, deviate);
+    QFETCH(double, expected);
+    QVERIFY2(std::abs(deviate - expected) < 5e-7, qPrintable(QString::number(deviate, 'f', 9)));
+}
+
+// The test's answer is the smallest number of subjects whose power reaches the target.
+void tst_Planning::powerReachesTargetAtTheSampleSize()
+{
+    const std::int64_t itemCounts[] = {2, 5, 40, 1000};
+    const std::pair<double, double> alphaPairs[]
+        = {{.70, .80}, {.80, .70}, {.001, .999}, {.95, .96}, {.30, .31}};
+    const double rates[] = {.0001, .01, .05, .2, .5};
+    const double powers[] = {.5, .6, .8, .95, .9999};
+    for (const std::int64_t k : itemCounts) {
+        for (const auto &[nullAlpha, alternativeAlpha] : alphaPairs) {
+            for (const double rate : rates) {
+                for (const Tails tails : {Tails::One, Tails::Two}) {
+                    for (const double target : powers) {
+                        const TestQuestion question{.k = k,
+                                                    .nullAlpha = nullAlpha,
+                                                    .alternativeAlpha = alternativeAlpha,
+                                                    .typeOneRate = rate,
+                                                    .tails = tails,
+                                                    .power = target};
+                        const SampleSize size = sampleSize(question);
+                        const auto powerAt = [&](std::int64_t n) {
+                            return power({.k = k,
+                                          .nullAlpha = nullAlpha,
+                                          .alternativeAlpha = alternativeAlpha,
+                                          .typeOneRate = rate,
+                                          .tails = tails,
+                                          .n = n});
+                        };
+                        const QString where = u"k %1, %2 against %3, rate %4, %5 tail(s), "
+                                              u"power %6: n %7"_s.arg(k)
+                                                  .arg(nullAlpha)
+                                                  .arg(alternativeAlpha)
+                                                  .arg(rate)
+                                                  .arg(tails == Tails::One ? 1 : 2)
+                                                  .arg(target)
+                                                  .arg(size.n);
+                        QVERIFY2(size.outcome == SampleSize::Outcome::Finite, qPrintable(where));
+                        QVERIFY2(powerAt(size.n) >= target, qPrintable(where));
+                        // Below two subjects the power formula means nothing.
+                        if (size.n > 2)
+                            QVERIFY2(powerAt(size.n - 1) < target, qPrintable(where));
+                    }
+                }
+            }
+        }
+    }
+}
+
+void tst_Planning::toRecruit_data()
+{
+    QTest::addColumn<SampleSize>("needed");
+    QTest::addColumn<double>("dropoutPercent");
+    QTest::addColumn<SampleSize>("recruited");
+
+    QTest::newRow("no dropout keeps the number") << subjects(139) << 0.0 << subjects(139);
+    QTest::newRow("an exact quotient stays exact: 100 at 20 %")
+        << subjects(100) << 20.0 << subjects(125);
+    QTest::newRow("an exact quotient stays exact: 1 at 90 %")
+        << subjects(1) << 90.0 << subjects(10);
+    QTest::newRow("an exact quotient stays exact: 3 at 70 %")
+        << subjects(3) << 70.0 << subjects(10);
+    QTest::newRow("an exact quotient stays exact: 175 at 12.5 %")
+        << subjects(175) << 12.5 << subjects(200);
+    QTest::newRow("a remainder rounds up: 86 at 20 %") << subjects(86) << 20.0 << subjects(108);
+    QTest::newRow("a remainder rounds up: 139 at 10 %") << subjects(139) << 10.0 << subjects(155);
+    QTest::newRow("reaching the cap exactly is finite")
+        << subjects(9'000'000) << 10.0 << subjects(10'000'000);
+    QTest::newRow("one past the cap is too large") << subjects(9'000'001) << 10.0 << tooLarge;
+    QTest::newRow("too large passes through") << tooLarge << 10.0 << tooLarge;
+    QTest::newRow("equal alphas pass through") << equalAlphas << 10.0 << equalAlphas;
+}
+
+void tst_Planning::toRecruit()
+{
+    QFETCH(SampleSize, needed);
+    QFETCH(double, dropoutPercent);
+    QFETCH(SampleSize, recruited);
+    QCOMPARE(model::planning::toRecruit(needed, dropoutPercent), recruited);
+}
+
+void tst_Planning::calculatorSampleSize_data()
+{
+    QTest::addColumn<TestQuestion>("question");
+    QTest::addColumn<bool>("onGrid");
+    QTest::addColumn<qint64>("calculator");
+    QTest::addColumn<SampleSize>("exact");
+
+    const TestQuestion published{
+        .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .85};
+    QTest::newRow("published case: the calculator agrees")
+        << published << true << qint64(139) << subjects(139);
+    QTest::newRow("rounded deviates give one fewer: k 5, .75 against .85, .05, power .85")
+        << TestQuestion{.k = 5,
+                        .nullAlpha = .75,
+                        .alternativeAlpha = .85,
+                        .typeOneRate = .05,
+                        .power = .85}
+        << true << qint64(88) << subjects(89);
+    QTest::newRow("rounded deviates give one more: k 5, .70 against .75, .10, power .80")
+        << TestQuestion{.k = 5,
+                        .nullAlpha = .70,
+                        .alternativeAlpha = .75,
+                        .typeOneRate = .10,
+                        .power = .80}
+        << true << qint64(468) << subjects(467);
+    QTest::newRow("k 100 is still on the grid") << TestQuestion{.k = 100,
+                                                                .nullAlpha = .20,
+                                                                .alternativeAlpha = .80,
+                                                                .typeOneRate = .10,
+                                                                .power = .95}
+                                                << true << qint64(14) << subjects(14);
+
+    TestQuestion offGrid = published;
+    offGrid.k = 101;
+    QTest::newRow("off the grid: k past 100") << offGrid << false << qint64(0) << subjects(113);
+    offGrid = published;
+    offGrid.alternativeAlpha = .805;
+    QTest::newRow("off the grid: alpha between hundredths")
+        << offGrid << false << qint64(0) << subjects(123);
+    offGrid = published;
+    offGrid.tails = Tails::One;
+    QTest::newRow("off the grid: one tail") << offGrid << false << qint64(0) << subjects(112);
+    offGrid = published;
+    offGrid.typeOneRate = .04;
+    QTest::newRow("off the grid: a rate not in its table")
+        << offGrid << false << qint64(0) << subjects(148);
+    offGrid = published;
+    offGrid.power = .99;
+    QTest::newRow("off the grid: a power not in its table")
+        << offGrid << false << qint64(0) << subjects(282);
+    offGrid = published;
+    offGrid.alternativeAlpha = .70;
+    QTest::newRow("equal alphas on the grid have no number")
+        << offGrid << false << qint64(0) << equalAlphas;
+}
+
+void tst_Planning::calculatorSampleSize()
+{
+    QFETCH(TestQuestion, question);
+    QFETCH(bool, onGrid);
+    QFETCH(qint64, calculator);
+    QFETCH(SampleSize, exact);
+
+    const std::optional<std::int64_t> shown = model::planning::calculatorSampleSize(question);
+    QCOMPARE(shown.has_value(), onGrid);
+    if (onGrid)
+        QCOMPARE(*shown, calculator);
+    QCOMPARE(sampleSize(question), exact);
+}
+
+void tst_Planning::sampleSizeText_data()
+{
+    QTest::addColumn<SampleSize>("size");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("finite in plain digits") << subjects(139) << u"139"_s;
+    QTest::newRow("the cap itself is finite, in plain digits")
+        << subjects(10'000'000) << u"10000000"_s;
+    QTest::newRow("too large names the cap, grouped") << tooLarge << u"more than 10,000,000"_s;
+    QTest::newRow("equal alphas in words")
+        << equalAlphas << u"no finite sample size: the two alphas are equal"_s;
+}
+
+void tst_Planning::sampleSizeText()
+{
+    QFETCH(SampleSize, size);
+    QFETCH(QString, text);
+    QCOMPARE(toQString(model::planning::sampleSizeText(size)), text);
+}
+
+void tst_Planning::report_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("expected");
+
+    const TestQuestion published{
+        .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .85};
+    QTest::newRow("test with dropout")
+        << toQString(model::planning::report(published, 10))
+        << u"A sample of 139 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
+           u"5-item scale, with a two-tailed Type I error rate of .05 and power of .85 (Bonett, "
+           u"2002, eq. 5); allowing for 10 % dropout, 155 should be recruited."_s;
+    QTest::newRow("no dropout ends after the reference")
+        << toQString(model::planning::report(published, 0))
+        << u"A sample of 139 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
+           u"5-item scale, with a two-tailed Type I error rate of .05 and power of .85 (Bonett, "
+           u"2002, eq. 5)."_s;
+    QTest::newRow("one tail, three and four decimals, a dropout with a decimal")
+        << toQString(model::planning::report(TestQuestion{.k = 11,
+                                                          .nullAlpha = .725,
+                                                          .alternativeAlpha = .80,
+                                                          .typeOneRate = .0001,
+                                                          .tails = Tails::One,
+                                                          .power = .9999},
+                                             12.5))
+        << u"A sample of 1203 subjects is needed to test H0: α = .725 against H1: α = .80 for "
+           u"an 11-item scale, with a one-tailed Type I error rate of .0001 and power of .9999 "
+           u"(Bonett, 2002, eq. 5); allowing for 12.5 % dropout, 1375 should be recruited."_s;
+    QTest::newRow("power with three decimals and a leading zero")
+        << toQString(model::planning::report(PowerQuestion{
+               .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .n = 139}))
+        << u"With 139 subjects, a two-tailed test of H0: α = .70 against H1: α = .80 for a "
+           u"5-item scale at a Type I error rate of .05 has a power of 0.851 (Bonett, 2002, "
+           u"eq. 5)."_s;
+    QTest::newRow("precision at 95 %")
+        << toQString(model::planning::report(
+               PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15},
+               10))
+        << u"A sample of 109 subjects is needed for a 95 % confidence interval for α of width "
+           u".15 around a planning value of .75 for a 5-item scale (Bonett & Wright, 2015; "
+           u"Feldt, 1965); allowing for 10 % dropout, 122 should be recruited."_s;
+    QTest::newRow("precision at 99.9 %")
+        << toQString(model::planning::report(
+               PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .001, .width = .15},
+               12.5))
+        << u"A sample of 307 subjects is needed for a 99.9 % confidence interval for α of width "
+           u".15 around a planning value of .75 for a 5-item scale (Bonett & Wright, 2015; "
+           u"Feldt, 1965); allowing for 12.5 % dropout, 351 should be recruited."_s;
+    QTest::newRow("precision at 80 % takes \"an\"")
+        << toQString(model::planning::report(
+               PrecisionQuestion{.k = 18, .planningAlpha = .75, .typeOneRate = .20, .width = .15},
+               0))
+        << u"A sample of 40 subjects is needed for an 80 % confidence interval for α of width "
+           u".15 around a planning value of .75 for an 18-item scale (Bonett & Wright, 2015; "
+           u"Feldt, 1965)."_s;
+    QTest::newRow("two groups, per group")
+        << toQString(model::planning::report(
+               TwoGroupQuestion{
+                   .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80},
+               10))
+        << u"A sample of 77 subjects per group is needed to test that α differs between two "
+           u"independent groups (H1: α = .85 in group 1 and .70 in group 2) for an 8-item scale, "
+           u"with a two-tailed Type I error rate of .05 and power of .80 (Bonett, 2003); "
+           u"allowing for 10 % dropout, 86 should be recruited per group."_s;
+
+    TestQuestion equal = published;
+    equal.alternativeAlpha = .70;
+    QTest::newRow("equal alphas in words, nothing to recruit")
+        << toQString(model::planning::report(equal, 10))
+        << u"No finite sample size tests H0: α = .70 against H1: α = .70 for a 5-item scale, "
+           u"with a two-tailed Type I error rate of .05 and power of .85 (Bonett, 2002, eq. 5): "
+           u"the two alphas are equal."_s;
+    QTest::newRow("equal alphas in two groups in words")
+        << toQString(model::planning::report(
+               TwoGroupQuestion{
+                   .k = 8, .alpha1 = .85, .alpha2 = .85, .typeOneRate = .05, .power = .80},
+               10))
+        << u"No finite sample size per group tests that α differs between two independent "
+           u"groups (H1: α = .85 in group 1 and .85 in group 2) for an 8-item scale, with a "
+           u"two-tailed Type I error rate of .05 and power of .80 (Bonett, 2003): the two alphas "
+           u"are equal."_s;
+
+    TestQuestion huge{
+        .k = 2, .nullAlpha = .500, .alternativeAlpha = .501, .typeOneRate = .05, .power = .90};
+    QTest::newRow("too large in words, nothing to recruit")
+        << toQString(model::planning::report(huge, 10))
+        << u"More than 10,000,000 subjects would be needed to test H0: α = .50 against H1: "
+           u"α = .501 for a 2-item scale, with a two-tailed Type I error rate of .05 and power "
+           u"of .90 (Bonett, 2002, eq. 5)."_s;
+    huge.power = .85;
+    QTest::newRow("recruiting past the cap in words")
+        << toQString(model::planning::report(huge, 20))
+        << u"A sample of 8960446 subjects is needed to test H0: α = .50 against H1: α = .501 "
+           u"for a 2-item scale, with a two-tailed Type I error rate of .05 and power of .85 "
+           u"(Bonett, 2002, eq. 5); allowing for 20 % dropout, more than 10,000,000 should be "
+           u"recruited."_s;
+}
+
+void tst_Planning::report()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, expected);
+    QCOMPARE(report, expected);
+}
+
+void tst_Planning::articleBeforeTheItems_data()
+{
+    QTest::addColumn<qint64>("k");
+    QTest::addColumn<QString>("scale");
+
+    for (const qint64 k : {8, 11, 18, 80, 89, 800, 899})
+        QTest::addRow("\"an\" before %lld", k) << k << u"an %1-item scale"_s.arg(k);
+    for (const qint64 k : {2, 7, 10, 12, 100, 110, 180, 1000})
+        QTest::addRow("\"a\" before %lld", k) << k << u"a %1-item scale"_s.arg(k);
+}
+
+void tst_Planning::articleBeforeTheItems()
+{
+    QFETCH(qint64, k);
+    QFETCH(QString, scale);
+    const QString report = toQString(model::planning::report(
+        TestQuestion{
+            .k = k, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .80},
+        0));
+    QVERIFY2(report.contains(u" for "_s + scale + u", "_s), qPrintable(report));
+}
+
+void tst_Planning::checkTable_data()
+{
+    QTest::addColumn<Range>("rows");
+    QTest::addColumn<Range>("columns");
+    QTest::addColumn<RangeProblem>("problem");
+
+    // Rows run over alphas in [.001, .999], columns over k in [2, 1000].
+    const Range alphas{.from = .70, .to = .80, .step = .01};
+    const Range items{.from = 2, .to = 10, .step = 1};
+    QTest::newRow("a table within every limit") << alphas << items << RangeProblem::None;
+    QTest::newRow("the largest table allowed, 100 by 100")
+        << Range{.from = .001, .to = .991, .step = .01} << Range{.from = 2, .to = 101, .step = 1}
+        << RangeProblem::None;
+    QTest::newRow("a step of zero is empty")
+        << Range{.from = .70, .to = .80, .step = 0} << items << RangeProblem::Empty;
+    QTest::newRow("a negative step is empty")
+        << alphas << Range{.from = 2, .to = 10, .step = -1} << RangeProblem::Empty;
+    QTest::newRow("a value that is not a number is empty")
+        << Range{.from = std::nan(""), .to = .80, .step = .01} << items << RangeProblem::Empty;
+    QTest::newRow("an infinite end is empty")
+        << alphas << Range{.from = 2, .to = std::numeric_limits<double>::infinity(), .step = 1}
+        << RangeProblem::Empty;
+    QTest::newRow("empty before backwards")
+        << Range{.from = .80, .to = .70, .step = 0} << items << RangeProblem::Empty;
+    QTest::newRow("rows backwards")
+        << Range{.from = .80, .to = .70, .step = .01} << items << RangeProblem::Backwards;
+    QTest::newRow("columns backwards")
+        << alphas << Range{.from = 10, .to = 2, .step = 1} << RangeProblem::Backwards;
+    QTest::newRow("backwards before outside the limits")
+        << Range{.from = 1.5, .to = .70, .step = .01} << items << RangeProblem::Backwards;
+    QTest::newRow("rows start below the minimum")
+        << Range{.from = .0005, .to = .80, .step = .01} << items << RangeProblem::OutsideLimits;
+    QTest::newRow("columns end past the maximum")
+        << alphas << Range{.from = 2, .to = 1001, .step = 1} << RangeProblem::OutsideLimits;
+    QTest::newRow("outside the limits before too many cells")
+        << Range{.from = .001, .to = 1.5, .step = .001} << items << RangeProblem::OutsideLimits;
+    QTest::newRow("one column past the largest table")
+        << Range{.from = .001, .to = .991, .step = .01} << Range{.from = 2, .to = 102, .step = 1}
+        << RangeProblem::TooManyCells;
+}
+
+void tst_Planning::checkTable()
+{
+    QFETCH(Range, rows);
+    QFETCH(Range, columns);
+    QFETCH(RangeProblem, problem);
+    QCOMPARE(model::planning::checkTable(rows, .001, .999, columns, 2, 1000), problem);
+}
+
+// A range of astronomically many values is refused by arithmetic, never by building it.
+void tst_Planning::hugeRangeAnswersAtOnce()
+{
+    const Range sampleSizes{.from = 3, .to = 10'000'000, .step = 1e-300};
+    const Range items{.from = 2, .to = 1000, .step = 1e-300};
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(model::planning::checkTable(sampleSizes, 3, 10'000'000, items, 2, 1000),
+             RangeProblem::TooManyCells);
+    QVERIFY(model::planning::values(sampleSizes).empty());
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
+}
+
+void tst_Planning::values_data()
+{
+    QTest::addColumn<Range>("range");
+    QTest::addColumn<QList<double>>("expected");
+
+    QTest::newRow(".70 to .80 in steps of .01 ends exactly at .80")
+        << Range{.from = .70, .to = .80, .step = .01}
+        << QList<double>{.70, .71, .72, .73, .74, .75, .76, .77, .78, .79, .80};
+    QTest::newRow("a step that misses the end stops before it")
+        << Range{.from = .70, .to = .80, .step = .03} << QList<double>{.70, .73, .76, .79};
+    QTest::newRow("tenths are rounded, not accumulated")
+        << Range{.from = .1, .to = .9, .step = .1}
+        << QList<double>{.1, .2, .3, .4, .5, .6, .7, .8, .9};
+    QTest::newRow("one value when from is to")
+        << Range{.from = .75, .to = .75, .step = .05} << QList<double>{.75};
+    QTest::newRow("whole numbers")
+        << Range{.from = 2, .to = 20, .step = 6} << QList<double>{2, 8, 14, 20};
+    QTest::newRow("backwards gives none")
+        << Range{.from = .80, .to = .70, .step = .01} << QList<double>{};
+    QTest::newRow("a step of zero gives none")
+        << Range{.from = .70, .to = .80, .step = 0} << QList<double>{};
+}
+
+void tst_Planning::values()
+{
+    QFETCH(Range, range);
+    QFETCH(QList<double>, expected);
+    const std::vector<double> values = model::planning::values(range);
+    QCOMPARE(QList<double>(values.begin(), values.end()), expected);
+}
+
+QTEST_APPLESS_MAIN(tst_Planning)
+#include "tst_planning.moc"
