@@ -151,6 +151,15 @@ std::optional<int> hundredths(double alpha)
     return static_cast<int>(position);
 }
 
+// The value a table row's text writes, for the row of that deviate.
+template<std::size_t size>
+std::optional<double> tableValue(const std::array<Deviate, size> &table, double deviate)
+{
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [deviate](const Deviate &row) { return row.value == deviate; });
+    return row == table.end() ? std::nullopt : readNumber(row->text);
+}
+
 template<std::size_t size>
 std::optional<double> tableDeviate(const std::array<Deviate, size> &table, double value)
 {
@@ -271,6 +280,22 @@ std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question)
                                               .Type1 = *type1,
                                               .Type2 = *type2});
     return static_cast<std::int64_t>(n);
+}
+
+TestQuestion calculatorQuestion(const Inputs &inputs)
+{
+    // Deviates outside the tables come from no slider; the distribution still reads them.
+    const double rate
+        = tableValue(type1ErrorTable, inputs.Type1)
+              .value_or(2.0 * boost::math::cdf(boost::math::complement(Normal(), inputs.Type1)));
+    const double power
+        = tableValue(powerTable, inputs.Type2).value_or(boost::math::cdf(Normal(), inputs.Type2));
+    return {.k = inputs.k,
+            .nullAlpha = inputs.r,
+            .alternativeAlpha = inputs.o,
+            .typeOneRate = rate,
+            .tails = Tails::Two,
+            .power = power};
 }
 
 std::string sampleSizeText(SampleSize size)

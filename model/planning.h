@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/samplesize.h"
+
 // The questions of study planning beyond the calculator's one: any values rather than the
 // slider grid, with exact normal and F quantiles.
 namespace model::planning {
@@ -81,6 +83,10 @@ SampleSize toRecruit(SampleSize needed, double dropoutPercent);
 // Type I error and power tables, two tails, k up to 100, alphas in hundredths); its table
 // deviates are rounded, so its answer may differ from sampleSize().
 std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question);
+
+// The calculator's question, with the rate and the power as its fields write them (.05, not
+// the deviate 1.96).
+TestQuestion calculatorQuestion(const Inputs &inputs);
 
 // "139", "more than 10,000,000", "no finite sample size: the two alphas are equal".
 // Finite answers are plain digits, as the calculator shows them; only the cap, a round

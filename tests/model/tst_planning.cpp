@@ -5,6 +5,7 @@
 #include <limits>
 #include <variant>
 
+#include "model/numbertext.h"
 #include "model/planning.h"
 
 using namespace model::planning;
@@ -65,6 +66,7 @@ private slots:
     void toRecruit();
     void calculatorSampleSize_data();
     void calculatorSampleSize();
+    void calculatorQuestionReadsTheFields();
     void sampleSizeText_data();
     void sampleSizeText();
     void report_data();
@@ -343,6 +345,29 @@ void tst_Planning::calculatorSampleSize()
     if (onGrid)
         QCOMPARE(*shown, calculator);
     QCOMPARE(sampleSize(question), exact);
+}
+
+// Every pair of table rows: the question carries the rates the fields show, and the
+// calculator's answer to it is what its window computes from the same sliders.
+void tst_Planning::calculatorQuestionReadsTheFields()
+{
+    for (const model::Deviate &type1 : model::type1ErrorTable) {
+        for (const model::Deviate &type2 : model::powerTable) {
+            const model::Inputs inputs{
+                .r = .70, .k = 5, .o = .80, .Type1 = type1.value, .Type2 = type2.value};
+            const TestQuestion question = calculatorQuestion(inputs);
+            const QString row = QString::fromUtf8(type1.text.data(), type1.text.size()) + u' '
+                + QString::fromUtf8(type2.text.data(), type2.text.size());
+            QVERIFY2(question.typeOneRate == *model::readNumber(type1.text), qPrintable(row));
+            QVERIFY2(question.power == *model::readNumber(type2.text), qPrintable(row));
+            QVERIFY2(question.tails == Tails::Two && question.k == 5 && question.nullAlpha == .70
+                         && question.alternativeAlpha == .80,
+                     qPrintable(row));
+            QVERIFY2(model::planning::calculatorSampleSize(question)
+                         == std::int64_t(model::sampleSize(inputs)),
+                     qPrintable(row));
+        }
+    }
 }
 
 void tst_Planning::sampleSizeText_data()
