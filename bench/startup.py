@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Start-up, memory and size of Tarnik beside the bare Qt baseline, measured from outside.
+"""Start-up, memory and size of Tarnik beside the bare Qt baseline, and what the screen shows
+while the splash window hands over to the control window, measured from outside.
 
 usage: startup.py <folder of the release build's programs> [runs]   (on an X server of its own)
 """
+import collections
 import os
 import re
 import statistics
@@ -61,6 +63,20 @@ def opened_at_start(*command):
     libraries = {path for path in opened if re.search(r"\.so(\.\d+)*$", path)}
     return libraries, opened - libraries
 
+
+handovers = [measure("--handover", tarnik) for _ in range(runs)]
+print(f"hand-over from the splash window to the control window, a key pressed, {runs} runs:")
+for key, shown in [("blank_ms", "nothing, neither window"),
+                   ("unpainted_ms", "control window mapped, unpainted"),
+                   ("partial_ms", "control window partly painted"),
+                   ("unfocused_ms", "finished but for the focus frame")]:
+    values = [float(sample[key]) for sample in handovers]
+    print(f"  {shown:34} median {statistics.median(values):6.1f} ms   worst {max(values):6.1f} ms")
+firsts = collections.Counter(sample["first_control_frame"] for sample in handovers)
+print("  the control window's first frame: "
+      + ", ".join(f"{kind} {count}x" for kind, count in firsts.most_common()))
+print("  (the screen was looked at every "
+      f"{max(float(sample['worst_look_ms']) for sample in handovers):.1f} ms at worst)")
 
 print("size, and what is opened up to the first window (Tarnik: up to all three):")
 opened = {}

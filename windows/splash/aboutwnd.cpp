@@ -9,6 +9,7 @@
 #include "shell/pictures.h"
 #include "version.h"
 #include "windows/control/controlwnd.h"
+#include "windows/firstframe.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +92,8 @@ bool AboutWnd::Event_MouseDown(QPoint)
 // up the control window, so that later firings never pull it back in front of the user.
 void AboutWnd::handOver()
 {
+    // The screen goes from this window's picture straight to the control window's finished one.
+    const SeamlessHandOver seamless(this);
     Hide();
     if (std::exchange(m_handedOver, true))
         return;
