@@ -48,6 +48,15 @@ struct Inputs
     double Type2; // deviate of the power
 };
 
+// What the sliders' starting positions stand for.
+inline constexpr Inputs startingInputs{
+    .r = 0.01,
+    .k = 2,
+    .o = 0.01,
+    .Type1 = type1ErrorTable.front().value,
+    .Type2 = powerTable.front().value,
+};
+
 // Subjects needed; positive infinity when the two alpha values are equal.
 double sampleSize(const Inputs &inputs);
 

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QRgb>
+#include <QSlider>
 #include <QWidget>
 
 #include <functional>
@@ -83,8 +84,28 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
+// A horizontal slider whose positions stand for values shown as text, ".10" for position 2 say.
+// Assistive technology reads and sets those values rather than the positions.
+class Slider final : public QSlider
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Slider)
+public:
+    using ValueText = std::function<QString(int position)>;
+
+    explicit Slider(QWidget *parent);
+
+    void setValueText(ValueText valueText);
+    // Without a ValueText, a position stands for itself.
+    QString valueText(int position) const;
+
+private:
+    ValueText m_valueText;
+};
+
 // A filled box with a one-pixel border drawn in one colour on its top and left edges and in
-// another on its bottom and right edges.
+// another on its bottom and right edges; on a dense screen the border is as many whole device
+// pixels wide on every side.
 class Rectangle final : public QWidget
 {
     Q_OBJECT
@@ -105,3 +126,12 @@ private:
     QRgb m_topLeft = 0;
     QRgb m_bottomRight = 0;
 };
+
+// Whether a caption may take the condensed face of its font's family, where one is installed.
+enum class CondensedFace { WhereInstalled, Never };
+
+// The most legible font that shows text whole in width: font as it is; else the condensed face
+// of its family at the same size; else that face, or font without one, only as much smaller as
+// the text needs.
+QFont captionFont(const QFont &font, const QString &text, int width,
+                  CondensedFace condensed = CondensedFace::WhereInstalled);

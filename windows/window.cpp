@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
-#include <QSlider>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,7 +41,7 @@ QWidget *newControl(const ControlSpec &spec, QWidget *parent)
         return area;
     }
     case ControlKind::Slider: {
-        auto *slider = new QSlider(Qt::Horizontal, parent);
+        auto *slider = new Slider(parent);
         slider->setRange(spec.minimum, spec.maximum);
         slider->setValue(spec.value);
         slider->setSingleStep(1);
@@ -88,31 +87,13 @@ void applyFontAndColors(const ControlSpec &spec, QWidget *widget)
     widget->setPalette(palette);
 }
 
-// The fixed boxes suit a narrow system font. Where the platform's font is wider, the window's
-// captions and fields are all set a little smaller, by one factor, until every caption fits
-// its box whole.
+// The fixed boxes suit a narrow system font. Where the platform's font is wider, a caption
+// that would be cut takes the most legible font that shows it whole; the others, and the
+// fields, keep the sizes the table gives.
 void fitCaptions(QWidget *content)
 {
-    const QList<QLabel *> labels = content->findChildren<QLabel *>();
-    const auto fits = [&labels](qreal scale) {
-        return std::ranges::all_of(labels, [scale](const QLabel *label) {
-            QFont font = label->font();
-            font.setPointSizeF(font.pointSizeF() * scale);
-            return QFontMetricsF(font).horizontalAdvance(label->text()) <= label->width();
-        });
-    };
-    qreal scale = 1;
-    while (scale > 0.6 && !fits(scale))
-        scale -= 0.05;
-    if (scale == 1)
-        return;
-    for (QWidget *control : content->findChildren<QWidget *>()) {
-        if (qobject_cast<QLabel *>(control) || qobject_cast<QLineEdit *>(control)) {
-            QFont font = control->font();
-            font.setPointSizeF(font.pointSizeF() * scale);
-            control->setFont(font);
-        }
-    }
+    for (QLabel *label : content->findChildren<QLabel *>())
+        label->setFont(captionFont(label->font(), label->text(), label->width()));
 }
 
 // Places widget at geometry given in the content area's coordinates, whatever its parent.

@@ -5,9 +5,9 @@
 #include <QSlider>
 #include <QTest>
 
-#include "shell/menu.h"
 #include "app/startup.h"
 #include "app/tarnik.h"
+#include "shell/menu.h"
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
@@ -25,6 +25,9 @@ private slots:
     void inputsAreNamedByTheirCaptions_data();
     void inputsAreNamedByTheirCaptions();
     void aSliderSetByAssistiveTechnology();
+    void slidersTellTheValuesTheirFieldsShow_data();
+    void slidersTellTheValuesTheirFieldsShow();
+    void theInformationTextIsNamed();
     void pictures_data();
     void pictures();
     void questionMarkIsAButton();
@@ -33,8 +36,7 @@ private slots:
 private:
     QAccessibleInterface *accessible(const QString &name) const
     {
-        QObject *control = m_window->findChild<QObject *>(name);
-        return control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+        return QAccessible::queryAccessibleInterface(controlOf<QObject>(m_window, name));
     }
 
     ControlWnd *m_window = nullptr;
@@ -87,14 +89,80 @@ void tst_Accessibility::inputsAreNamedByTheirCaptions()
 
 void tst_Accessibility::aSliderSetByAssistiveTechnology()
 {
-    accessible(u"rSlider"_s)->valueInterface()->setCurrentValue(70);
-    accessible(u"oSlider"_s)->valueInterface()->setCurrentValue(80);
+    accessible(u"rSlider"_s)->valueInterface()->setCurrentValue(0.70);
+    accessible(u"oSlider"_s)->valueInterface()->setCurrentValue(0.80);
 
     QAccessibleTextInterface *field = accessible(u"oEdit"_s)->textInterface();
     QCOMPARE(field->text(0, field->characterCount()), u".80"_s);
     QCOMPARE(accessible(u"SubsFld"_s)->text(QAccessible::Name), u"Number of subject needed = "_s);
     QCOMPARE(accessible(u"nText"_s)->text(QAccessible::Name), u"60"_s);
     QVERIFY(!accessible(u"nText"_s)->state().invisible);
+}
+
+void tst_Accessibility::slidersTellTheValuesTheirFieldsShow_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("step");
+    QTest::newRow("items: 37 parts")
+        << u"kSlider"_s << u"kEdit"_s << 37 << u"37"_s << 37.0 << 2.0 << 100.0 << 1.0;
+    QTest::newRow("null value .70")
+        << u"rSlider"_s << u"rEdit"_s << 70 << u".70"_s << 0.70 << 0.01 << 0.99 << 0.01;
+    QTest::newRow("alternative value .80")
+        << u"oSlider"_s << u"oEdit"_s << 80 << u".80"_s << 0.80 << 0.01 << 0.99 << 0.01;
+    QTest::newRow("error rate .10 at the second position, the rates falling")
+        << u"Type1Slider"_s << u"Type1Fld"_s << 2 << u".10"_s << 0.10 << 0.001 << 0.20 << 0.009;
+    QTest::newRow("power .95 at the last position")
+        << u"Type2Slider"_s << u"Type2Fld"_s << 8 << u".95"_s << 0.95 << 0.60 << 0.95 << 0.05;
+}
+
+// A screen reader hears what the field beside the slider shows, not the slider's position,
+// and setting that value moves the slider there.
+void tst_Accessibility::slidersTellTheValuesTheirFieldsShow()
+{
+    QFETCH(QString, slider);
+    QFETCH(QString, field);
+    QFETCH(int, position);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, step);
+
+    auto *control = controlOf<QSlider>(m_window, slider);
+    control->setValue(control->maximum() + control->minimum() - position);
+    control->setValue(position);
+    QAccessibleInterface *interface = accessible(slider);
+    QCOMPARE(interface->text(QAccessible::Value), text);
+    QCOMPARE(controlOf<QLineEdit>(m_window, field)->text(), text);
+    QAccessibleValueInterface *values = interface->valueInterface();
+    QCOMPARE(values->currentValue().toDouble(), value);
+    QCOMPARE(values->minimumValue().toDouble(), minimum);
+    QCOMPARE(values->maximumValue().toDouble(), maximum);
+    // Exact, as a screen reader counts its decimals.
+    QCOMPARE(QString::number(values->minimumStepSize().toDouble(), 'g', 17),
+             QString::number(step, 'g', 17));
+
+    control->setValue(control->maximum() + control->minimum() - position);
+    QVERIFY(interface->text(QAccessible::Value) != text);
+    values->setCurrentValue(value);
+    QCOMPARE(control->value(), position);
+    QCOMPARE(controlOf<QLineEdit>(m_window, field)->text(), text);
+}
+
+void tst_Accessibility::theInformationTextIsNamed()
+{
+    InfoWnd *info = InfoWnd::instance();
+    QVERIFY(QTest::qWaitForWindowActive(info));
+    QAccessibleInterface *text
+        = QAccessible::queryAccessibleInterface(controlOf<QObject>(info, u"EditField1"_s));
+    QCOMPARE(text->role(), QAccessible::EditableText);
+    QCOMPARE(text->text(QAccessible::Name), u"About the calculation"_s);
 }
 
 void tst_Accessibility::pictures_data()

@@ -72,14 +72,32 @@ for name, field in fields.items():
     check(labels == [name], f"field {name!r} is labelled by its caption")
     check(field.getState().contains(pyatspi.STATE_READ_ONLY), f"field {name!r} is read-only")
 
-null, alternative = captions[1], captions[2]
-if null in sliders and alternative in sliders:
-    sliders[null].queryValue().currentValue = 70
-    sliders[alternative].queryValue().currentValue = 80
-    check(wait_for(lambda: text_of(fields[alternative]) == ".80", 5),
-          f"the alternative value's field reads {text_of(fields[alternative])!r}")
-    check(bool(wait_for(lambda: find(control, pyatspi.ROLE_LABEL, "60"), 5)),
-          "the result 60 is read out")
+# Each slider's value is the number its field shows, set and read in those terms: the
+# caption, the value to set, the field's text, and the slider's least and greatest values.
+slider_values = [
+    (captions[0], 37, "37", 2, 100),
+    (captions[1], 0.70, ".70", 0.01, 0.99),
+    (captions[2], 0.80, ".80", 0.01, 0.99),
+    (captions[3], 0.10, ".10", 0.001, 0.20),
+    (captions[4], 0.95, ".95", 0.60, 0.95),
+]
+for name, wanted, shown, least, greatest in slider_values:
+    if name not in sliders or name not in fields:
+        continue
+    value = sliders[name].queryValue()
+    value.currentValue = wanted
+    check(wait_for(lambda: text_of(fields[name]) == shown, 5),
+          f"{name!r} set to {wanted}: its field reads {text_of(fields[name])!r}")
+    check(abs(value.currentValue - wanted) < 1e-9,
+          f"{name!r} reads back {value.currentValue}")
+    check((value.minimumValue, value.maximumValue) == (least, greatest),
+          f"{name!r} runs from {value.minimumValue} to {value.maximumValue}")
+
+# With 2 items, the first row of the published table.
+if captions[0] in sliders:
+    sliders[captions[0]].queryValue().currentValue = 2
+    check(bool(wait_for(lambda: find(control, pyatspi.ROLE_LABEL, "266"), 5)),
+          "the result 266 is read out")
     check(bool(find(control, pyatspi.ROLE_LABEL, "Number of subject needed = ")),
           "after \"Number of subject needed = \"")
 
@@ -89,8 +107,10 @@ if check(len(buttons) == 1, "the question mark is a button named \"Information W
     names = [actions.getName(index) for index in range(actions.nActions)]
     if check("Press" in names, f"it can be pressed: {names}"):
         actions.doAction(names.index("Press"))
-        check(bool(wait_for(lambda: find(app, pyatspi.ROLE_FRAME, "Info"), 10)),
-              "pressing it opens the information window")
+        info = wait_for(lambda: next(iter(find(app, pyatspi.ROLE_FRAME, "Info")), None), 10)
+        if check(info is not None, "pressing it opens the information window"):
+            check(len(find(info, pyatspi.ROLE_TEXT, "About the calculation")) == 1,
+                  "its text is named \"About the calculation\"")
 
 print(f"{len(failures)} failure(s)")
 sys.exit(1 if failures else 0)

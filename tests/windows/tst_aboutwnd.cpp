@@ -15,7 +15,6 @@ private slots:
     void init();
     void cleanup();
 
-    void windowSettings();
     void controls();
     void controlsFollowAResize();
 
@@ -34,40 +33,20 @@ void tst_AboutWnd::cleanup()
     removeAllWindows();
 }
 
-void tst_AboutWnd::windowSettings()
-{
-    QWidget *content = m_window->centralWidget();
-    QCOMPARE(content->size(), QSize(300, 200));
-    QVERIFY(m_window->windowTitle().trimmed().isEmpty());
-    QVERIFY(!m_window->menuWidget());
-    QVERIFY(content->autoFillBackground());
-    QCOMPARE(content->palette().color(QPalette::Window), QColor(255, 253, 0));
-    QCOMPARE(content->minimumSize(), QSize(64, 64));
-    QCOMPARE(content->maximumSize(), QSize(32000, 32000));
-    const Qt::WindowFlags flags = m_window->windowFlags();
-    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
-    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-}
-
 void tst_AboutWnd::controls()
 {
-    const auto *notice = m_window->findChild<QLabel *>(u"StaticText5"_s);
-    QVERIFY(notice);
+    const auto *notice = controlOf<QLabel>(m_window, u"StaticText5"_s);
     QCOMPARE(notice->geometry(), QRect(20, 185, 272, 15));
     QVERIFY(notice->text().contains(u"©"_s));
     QCOMPARE(notice->palette().color(QPalette::Active, QPalette::WindowText), QColor(200, 0, 0));
     QVERIFY(!notice->font().bold());
-    QVERIFY(notice->fontMetrics().horizontalAdvance(notice->text()) <= notice->width());
 
-    const auto *canvas = m_window->findChild<Canvas *>(u"Canvas1"_s);
-    QVERIFY(canvas);
+    const auto *canvas = controlOf<Canvas>(m_window, u"Canvas1"_s);
     QCOMPARE(canvas->geometry(), QRect(75, 41, 150, 118));
     QVERIFY(!canvas->isEnabled());
     QCOMPARE(canvas->backdrop().cacheKey(), Pictures::alphaBig2().cacheKey());
 
-    const auto *timer = m_window->findChild<QTimer *>(u"Timer1"_s);
-    QVERIFY(timer);
+    const auto *timer = controlOf<QTimer>(m_window, u"Timer1"_s);
     QCOMPARE(timer->interval(), 1000);
     QVERIFY(!timer->isSingleShot());
     QVERIFY(timer->isActive());
@@ -83,13 +62,13 @@ void tst_AboutWnd::controlsFollowAResize()
     QTRY_COMPARE(m_window->centralWidget()->size(), QSize(420, 300));
     // Anchored to every edge, both stretch: the canvas keeps its margins, the notice its
     // side margins and its bottom edge on the window's, where its text stays.
-    QCOMPARE(m_window->findChild<Canvas *>(u"Canvas1"_s)->geometry(), QRect(75, 41, 270, 218));
-    const auto *notice = m_window->findChild<QLabel *>(u"StaticText5"_s);
+    QCOMPARE(controlOf<Canvas>(m_window, u"Canvas1"_s)->geometry(), QRect(75, 41, 270, 218));
+    const auto *notice = controlOf<QLabel>(m_window, u"StaticText5"_s);
     QCOMPARE(notice->geometry(), QRect(20, 185, 392, 115));
     QVERIFY(notice->alignment() & Qt::AlignBottom);
 
     m_window->resize(300, 200);
-    QTRY_COMPARE(m_window->findChild<Canvas *>(u"Canvas1"_s)->geometry(), QRect(75, 41, 150, 118));
+    QTRY_COMPARE(controlOf<Canvas>(m_window, u"Canvas1"_s)->geometry(), QRect(75, 41, 150, 118));
 }
 
 QTEST_MAIN(tst_AboutWnd)

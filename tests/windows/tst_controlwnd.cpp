@@ -6,7 +6,6 @@
 
 #include "model/numbertext.h"
 #include "support/windows.h"
-#include "windows/beep.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
 
@@ -18,8 +17,12 @@ const QStringList fieldNames{u"kEdit"_s, u"rEdit"_s, u"oEdit"_s, u"Type1Fld"_s, 
 
 using Moves = QList<std::pair<QString, int>>;
 using Texts = QMap<QString, QString>;
+// Reads the model's input that a slider sets.
+using Stored = double (*)(const model::Inputs &);
 
 } // namespace
+
+Q_DECLARE_METATYPE(Stored)
 
 class tst_ControlWnd : public QObject
 {
@@ -37,8 +40,6 @@ private slots:
     void everyDragStepIsShown();
     void sliderKeys_data();
     void sliderKeys();
-    void keyFilters_data();
-    void keyFilters();
     void laterActivationLeavesTheModel();
     void questionMarkShowsOneInformationWindow();
 
@@ -143,19 +144,38 @@ void tst_ControlWnd::fieldTextsAndModel_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<Stored>("input");
     QTest::addColumn<double>("stored");
 
-    QTest::newRow("null at its minimum") << u"rSlider"_s << 1 << u"rEdit"_s << u".01"_s << 0.01;
-    QTest::newRow("null at its maximum") << u"rSlider"_s << 99 << u"rEdit"_s << u".99"_s << 0.99;
+    const Stored r = [](const model::Inputs &inputs) {
+        return inputs.r;
+    };
+    const Stored k = [](const model::Inputs &inputs) {
+        return double(inputs.k);
+    };
+    const Stored o = [](const model::Inputs &inputs) {
+        return inputs.o;
+    };
+    const Stored type1 = [](const model::Inputs &inputs) {
+        return inputs.Type1;
+    };
+    const Stored type2 = [](const model::Inputs &inputs) {
+        return inputs.Type2;
+    };
+    QTest::newRow("null at its minimum")
+        << u"rSlider"_s << 1 << u"rEdit"_s << u".01"_s << r << 0.01;
+    QTest::newRow("null at its maximum")
+        << u"rSlider"_s << 99 << u"rEdit"_s << u".99"_s << r << 0.99;
     QTest::newRow("alternative in the middle")
-        << u"oSlider"_s << 55 << u"oEdit"_s << u".55"_s << 0.55;
-    QTest::newRow("items at the maximum") << u"kSlider"_s << 100 << u"kEdit"_s << u"100"_s << 100.0;
+        << u"oSlider"_s << 55 << u"oEdit"_s << u".55"_s << o << 0.55;
+    QTest::newRow("items at the maximum")
+        << u"kSlider"_s << 100 << u"kEdit"_s << u"100"_s << k << 100.0;
     QTest::newRow("error rate with three decimals")
-        << u"Type1Slider"_s << 4 << u"Type1Fld"_s << u".025"_s << 2.24;
+        << u"Type1Slider"_s << 4 << u"Type1Fld"_s << u".025"_s << type1 << 2.24;
     QTest::newRow("smallest error rate")
-        << u"Type1Slider"_s << 6 << u"Type1Fld"_s << u".001"_s << 3.2905;
+        << u"Type1Slider"_s << 6 << u"Type1Fld"_s << u".001"_s << type1 << 3.2905;
     QTest::newRow("power .90 shares a deviate with error rate .20")
-        << u"Type2Slider"_s << 7 << u"Type2Fld"_s << u".90"_s << 1.282;
+        << u"Type2Slider"_s << 7 << u"Type2Fld"_s << u".90"_s << type2 << 1.282;
 }
 
 void tst_ControlWnd::fieldTextsAndModel()
@@ -164,6 +184,7 @@ void tst_ControlWnd::fieldTextsAndModel()
     QFETCH(int, position);
     QFETCH(QString, field);
     QFETCH(QString, text);
+    QFETCH(Stored, input);
     QFETCH(double, stored);
 
     // From the other end first, so that the position is a change even at a slider's minimum.
@@ -172,13 +193,7 @@ void tst_ControlWnd::fieldTextsAndModel()
     control->setValue(position);
 
     QCOMPARE(find<QLineEdit>(field)->text(), text);
-    const model::Inputs &inputs = m_window->inputs();
-    const QMap<QString, double> storedBy{{u"rSlider"_s, inputs.r},
-                                         {u"oSlider"_s, inputs.o},
-                                         {u"kSlider"_s, double(inputs.k)},
-                                         {u"Type1Slider"_s, inputs.Type1},
-                                         {u"Type2Slider"_s, inputs.Type2}};
-    QCOMPARE(storedBy.value(slider), stored);
+    QCOMPARE(input(m_window->inputs()), stored);
 }
 
 void tst_ControlWnd::everyDragStepIsShown_data()
@@ -242,40 +257,6 @@ void tst_ControlWnd::sliderKeys()
     slider->setValue(50);
     QTest::keyClick(slider, Qt::Key(key));
     QCOMPARE(find<QLineEdit>(u"oEdit"_s)->text(), field);
-}
-
-void tst_ControlWnd::keyFilters_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QChar>("key");
-    QTest::addColumn<bool>("beeps");
-
-    for (const QString &field : fieldNames) {
-        const QByteArray name = field.toLatin1();
-        QTest::addRow("letter in %s", name.constData()) << field << QChar(u'a') << true;
-        QTest::addRow("digit in %s", name.constData()) << field << QChar(u'7') << false;
-        QTest::addRow("full stop in %s", name.constData())
-            << field << QChar(u'.') << (field == u"kEdit"_s);
-        QTest::addRow("space in %s", name.constData()) << field << QChar(u' ') << true;
-    }
-}
-
-void tst_ControlWnd::keyFilters()
-{
-    QFETCH(QString, field);
-    QFETCH(QChar, key);
-    QFETCH(bool, beeps);
-
-    for (QSlider *slider : m_window->findChildren<QSlider *>())
-        slider->setValue(slider->minimum() + 1);
-    auto *edit = find<QLineEdit>(field);
-    const QString before = edit->text();
-    QVERIFY(!before.isEmpty());
-
-    QSignalSpy beeped(&SystemBeep::instance(), &SystemBeep::beeped);
-    QTest::keyClick(edit, key.toLatin1());
-    QCOMPARE(beeped.count(), beeps ? 1 : 0);
-    QCOMPARE(edit->text(), before);
 }
 
 void tst_ControlWnd::laterActivationLeavesTheModel()

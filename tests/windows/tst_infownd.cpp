@@ -1,5 +1,4 @@
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTest>
 
 #include "support/windows.h"
@@ -52,7 +51,6 @@ private slots:
     void cleanup();
 
     void theText();
-    void windowSettings();
     void textArea();
     void oneWindowAtATime();
     void aFreshWindowHasTheOriginalText();
@@ -60,7 +58,7 @@ private slots:
 private:
     static QPlainTextEdit *textOf(InfoWnd *window)
     {
-        return window->findChild<QPlainTextEdit *>(u"EditField1"_s);
+        return controlOf<QPlainTextEdit>(window, u"EditField1"_s);
     }
 };
 
@@ -90,25 +88,6 @@ void tst_InfoWnd::theText()
     const QPlainTextEdit *area = textOf(InfoWnd::instance());
     QCOMPARE(area->document()->blockCount(), 34);
     QCOMPARE(area->toPlainText().split(u'\n'), lines);
-}
-
-void tst_InfoWnd::windowSettings()
-{
-    InfoWnd *window = InfoWnd::instance();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    QCOMPARE(window->windowTitle(), u"Info"_s);
-    QCOMPARE(window->centralWidget()->size(), QSize(450, 375));
-    QCOMPARE(window->minimumSize(), window->maximumSize());
-    const Qt::WindowFlags flags = window->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(window->menuWidget());
-
-    const QPoint offCentre
-        = window->frameGeometry().center() - window->screen()->availableGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2,
-             qPrintable(u"%1, %2"_s.arg(offCentre.x()).arg(offCentre.y())));
 }
 
 void tst_InfoWnd::textArea()

@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "shell/pictures.h"
 #include "model/numbertext.h"
+#include "shell/pictures.h"
 #include "version.h"
 #include "windows/beep.h"
 #include "windows/events.h"
@@ -123,6 +123,18 @@ void ControlWnd::CreateControls()
 {
     createControls(controls);
 
+    // What each slider's positions stand for, as its field shows them.
+    const auto proportion = [](int position) {
+        return toQString(model::proportionText(position / 100.0));
+    };
+    rSlider()->setValueText(proportion);
+    oSlider()->setValueText(proportion);
+    kSlider()->setValueText([](int position) { return QString::number(position); });
+    Type1Slider()->setValueText(
+        [](int position) { return toQString(model::type1ErrorRow(position).text); });
+    Type2Slider()->setValueText(
+        [](int position) { return toQString(model::powerRow(position).text); });
+
     connect(rEdit(), &QLineEdit::textChanged, this, &ControlWnd::rEdit_TextChange);
     // rEdit, oEdit, Type1Fld and Type2Fld share one key filter.
     const auto decimalKeys = [this](QChar key) {
@@ -161,25 +173,25 @@ QLineEdit *ControlWnd::Type2Fld() const
 {
     return control<QLineEdit>(u"Type2Fld"_s);
 }
-QSlider *ControlWnd::rSlider() const
+Slider *ControlWnd::rSlider() const
 {
-    return control<QSlider>(u"rSlider"_s);
+    return control<Slider>(u"rSlider"_s);
 }
-QSlider *ControlWnd::kSlider() const
+Slider *ControlWnd::kSlider() const
 {
-    return control<QSlider>(u"kSlider"_s);
+    return control<Slider>(u"kSlider"_s);
 }
-QSlider *ControlWnd::oSlider() const
+Slider *ControlWnd::oSlider() const
 {
-    return control<QSlider>(u"oSlider"_s);
+    return control<Slider>(u"oSlider"_s);
 }
-QSlider *ControlWnd::Type1Slider() const
+Slider *ControlWnd::Type1Slider() const
 {
-    return control<QSlider>(u"Type1Slider"_s);
+    return control<Slider>(u"Type1Slider"_s);
 }
-QSlider *ControlWnd::Type2Slider() const
+Slider *ControlWnd::Type2Slider() const
 {
-    return control<QSlider>(u"Type2Slider"_s);
+    return control<Slider>(u"Type2Slider"_s);
 }
 QWidget *ControlWnd::R3() const
 {
@@ -218,37 +230,35 @@ bool ControlWnd::kEdit_KeyDown(QChar key)
 void ControlWnd::rSlider_ValueChanged()
 {
     m_model.r = rSlider()->value() / 100.0;
-    rEdit()->setText(toQString(model::proportionText(m_model.r)));
+    rEdit()->setText(rSlider()->valueText(rSlider()->value()));
     DoIt();
 }
 
 void ControlWnd::kSlider_ValueChanged()
 {
     m_model.k = kSlider()->value();
-    kEdit()->setText(QString::number(m_model.k));
+    kEdit()->setText(kSlider()->valueText(kSlider()->value()));
     DoIt();
 }
 
 void ControlWnd::oSlider_ValueChanged()
 {
     m_model.o = oSlider()->value() / 100.0;
-    oEdit()->setText(toQString(model::proportionText(m_model.o)));
+    oEdit()->setText(oSlider()->valueText(oSlider()->value()));
     DoIt();
 }
 
 void ControlWnd::Type1Slider_ValueChanged()
 {
-    const model::Deviate &row = model::type1ErrorRow(Type1Slider()->value());
-    m_model.Type1 = row.value;
-    Type1Fld()->setText(toQString(row.text));
+    m_model.Type1 = model::type1ErrorRow(Type1Slider()->value()).value;
+    Type1Fld()->setText(Type1Slider()->valueText(Type1Slider()->value()));
     DoIt();
 }
 
 void ControlWnd::Type2Slider_ValueChanged()
 {
-    const model::Deviate &row = model::powerRow(Type2Slider()->value());
-    m_model.Type2 = row.value;
-    Type2Fld()->setText(toQString(row.text));
+    m_model.Type2 = model::powerRow(Type2Slider()->value()).value;
+    Type2Fld()->setText(Type2Slider()->valueText(Type2Slider()->value()));
     DoIt();
 }
 

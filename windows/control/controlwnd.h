@@ -5,7 +5,6 @@
 
 class QLabel;
 class QLineEdit;
-class QSlider;
 
 // The calculator: five sliders, each with a read-only field showing its value, and the
 // number of subjects needed, recomputed at every slider step.
@@ -33,11 +32,11 @@ private:
     QLineEdit *oEdit() const;
     QLineEdit *Type1Fld() const;
     QLineEdit *Type2Fld() const;
-    QSlider *rSlider() const;
-    QSlider *kSlider() const;
-    QSlider *oSlider() const;
-    QSlider *Type1Slider() const;
-    QSlider *Type2Slider() const;
+    Slider *rSlider() const;
+    Slider *kSlider() const;
+    Slider *oSlider() const;
+    Slider *Type1Slider() const;
+    Slider *Type2Slider() const;
     QWidget *R3() const;
     QLabel *SubsFld() const;
     QLabel *nText() const;
@@ -58,12 +57,5 @@ private:
 
     void DoIt();
 
-    // The values the sliders' starting positions stand for.
-    model::Inputs m_model{
-        .r = 0.01,
-        .k = 2,
-        .o = 0.01,
-        .Type1 = model::type1ErrorTable.front().value,
-        .Type2 = model::powerTable.front().value,
-    };
+    model::Inputs m_model = model::startingInputs;
 };

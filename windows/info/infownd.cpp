@@ -9,7 +9,7 @@ namespace {
 // clang-format off
 constexpr std::array<ControlSpec, 1> controls{{
     {.name = "EditField1", .kind = ControlKind::TextArea, .geometry = {-1, -1, 452, 375},
-     .tabIndex = 0, .tabStop = true, .text = infoText},
+     .tabIndex = 0, .tabStop = true, .text = infoText, .accessibleName = "About the calculation"},
 }};
 // clang-format on
 
