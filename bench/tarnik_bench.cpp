@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/samplesize.h"
+#include "model/sliderpositions.h"
 #include "windows/control/controlwnd.h"
 
 using namespace Qt::StringLiterals;
@@ -30,24 +31,16 @@ double median(std::vector<double> values)
 double sweep(double &checksum)
 {
     const auto start = Clock::now();
-    for (std::int64_t k = 2; k <= 100; ++k)
-        for (const model::Deviate &type1 : model::type1ErrorTable)
-            for (const model::Deviate &power : model::powerTable)
-                for (int r = 1; r <= 99; ++r)
-                    for (int o = 1; o <= 99; ++o) {
-                        const double n = model::sampleSize({.r = r / 100.0,
-                                                            .k = k,
-                                                            .o = o / 100.0,
-                                                            .Type1 = type1.value,
-                                                            .Type2 = power.value});
-                        checksum += n < 1e300 ? n : 0;
-                    }
+    for (const model::SliderPosition &at : model::EverySliderPosition()) {
+        const double n = model::sampleSize(at.inputs());
+        checksum += n < 1e300 ? n : 0;
+    }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void benchModel()
 {
-    constexpr double evaluations = 99.0 * 6 * 8 * 99 * 99;
+    constexpr auto evaluations = double(model::EverySliderPosition::count);
     double checksum = 0;
     std::vector<double> seconds;
     for (int run = 0; run < 5; ++run)

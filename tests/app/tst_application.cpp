@@ -3,15 +3,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/menu.h"
 #include "app/startup.h"
 #include "app/tarnik.h"
+#include "shell/menu.h"
 #include "support/windows.h"
+#include "version.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
 #include "windows/splash/aboutwnd.h"
 
 using namespace Qt::StringLiterals;
+
+// What the user does to the splash window to bring up the calculator.
+using HandOver = void (*)(AboutWnd *splash);
 
 class tst_Application : public QObject
 {
@@ -42,7 +46,7 @@ void tst_Application::applicationObject()
 {
     QCOMPARE(&App(), qobject_cast<Tarnik *>(QCoreApplication::instance()));
     QCOMPARE(QCoreApplication::applicationName(), u"Tarnik"_s);
-    QCOMPARE(QCoreApplication::applicationVersion(), u"3.0"_s);
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(TARNIK_SHORT_VERSION));
     QCOMPARE(QApplication::windowIcon().availableSizes(),
              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
 
@@ -64,24 +68,28 @@ void tst_Application::splashIsTheFirstAndOnlyWindow()
 
 void tst_Application::handOver_data()
 {
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("key press") << u"key"_s;
-    QTest::newRow("mouse press") << u"mouse"_s;
-    QTest::newRow("first timer firing") << u"timer"_s;
+    QTest::addColumn<HandOver>("handOver");
+    QTest::addColumn<bool>("atOnce");
+    QTest::newRow("key press") << +[](AboutWnd *splash) {
+        QTest::keyClick(splash, Qt::Key_Space);
+    } << true;
+    QTest::newRow("mouse press") << +[](AboutWnd *splash) {
+        QTest::mouseClick(splash->centralWidget(), Qt::LeftButton, {}, QPoint(10, 10));
+    } << true;
+    QTest::newRow("first timer firing") << +[](AboutWnd *) {
+    } << false;
 }
 
 void tst_Application::handOver()
 {
-    QFETCH(QString, trigger);
+    QFETCH(HandOver, handOver);
+    QFETCH(bool, atOnce);
     Startup::LateStartup();
     AboutWnd *splash = AboutWnd::instance();
     QVERIFY(QTest::qWaitForWindowActive(splash));
 
-    if (trigger == u"key"_s) {
-        QTest::keyClick(splash, Qt::Key_Space);
-        QCOMPARE(windowCount<ControlWnd>(), 1);
-    } else if (trigger == u"mouse"_s) {
-        QTest::mouseClick(splash->centralWidget(), Qt::LeftButton, {}, QPoint(10, 10));
+    handOver(splash);
+    if (atOnce) {
         QCOMPARE(windowCount<ControlWnd>(), 1);
     } else {
         QCOMPARE(windowCount<ControlWnd>(), 0);
@@ -110,8 +118,8 @@ void tst_Application::laterTimerFiringsLeaveTheUserAlone()
     QTRY_VERIFY(control->isMinimized());
 
     // Fast firings stand in for the once-a-second timer of a long session.
-    auto *timer = splash->findChild<QTimer *>(u"Timer1"_s);
-    QVERIFY(timer && timer->isActive());
+    auto *timer = controlOf<QTimer>(splash, u"Timer1"_s);
+    QVERIFY(timer->isActive());
     timer->setInterval(1);
     QSignalSpy fired(timer, &QTimer::timeout);
     QTRY_VERIFY(fired.count() >= 5);

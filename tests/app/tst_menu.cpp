@@ -27,8 +27,10 @@ QStringList itemsOf(const QMenu *menu)
     for (const QAction *action : menu->actions()) {
         if (!action->isVisible())
             continue;
-        items << (action->isSeparator() ? u"-"_s + action->text()
-                                        : action->text() + u'|' + action->shortcut().toString());
+        if (action->isSeparator())
+            items << u"-"_s + action->text();
+        else
+            items << action->text() + u'|' + action->shortcut().toString();
     }
     return items;
 }
@@ -46,6 +48,9 @@ QMenu *menuOf(QMainWindow *window, const QString &title)
     }
     return nullptr;
 }
+
+// One way the user asks the program to quit, in that window.
+using Quit = void (*)(QMainWindow *window);
 
 // Opens a menu as a click on its title does, and closes it again.
 void openAndClose(QMenu *menu)
@@ -82,8 +87,8 @@ private:
         m_control->Show();
         if (!QTest::qWaitForWindowActive(m_control))
             return nullptr;
-        m_control->findChild<QSlider *>(u"rSlider"_s)->setValue(70);
-        auto *field = m_control->findChild<QLineEdit *>(u"rEdit"_s);
+        controlOf<QSlider>(m_control, u"rSlider"_s)->setValue(70);
+        auto *field = controlOf<QLineEdit>(m_control, u"rEdit"_s);
         field->setFocus();
         field->selectAll();
         return field;
@@ -201,7 +206,7 @@ void tst_Menu::editItemsFollowTheFocusedControl()
     };
     QGuiApplication::clipboard()->setText(u"pasted"_s);
 
-    auto *area = m_info->findChild<QPlainTextEdit *>(u"EditField1"_s);
+    auto *area = controlOf<QPlainTextEdit>(m_info, u"EditField1"_s);
     area->setFocus();
     QCOMPARE(enabled(), QStringList{u"EditPaste"_s});
     area->selectAll();
@@ -213,7 +218,7 @@ void tst_Menu::editItemsFollowTheFocusedControl()
     QVERIFY(field);
     QCOMPARE(enabled(), QStringList{u"EditCopy"_s}); // read-only: nothing but Copy
 
-    m_control->findChild<QSlider *>(u"rSlider"_s)->setFocus();
+    controlOf<QSlider>(m_control, u"rSlider"_s)->setFocus();
     QCOMPARE(enabled(), QStringList());
 }
 
@@ -241,7 +246,7 @@ void tst_Menu::copyFromAReadOnlyField()
 
 void tst_Menu::undoInTheInformationText()
 {
-    auto *area = m_info->findChild<QPlainTextEdit *>(u"EditField1"_s);
+    auto *area = controlOf<QPlainTextEdit>(m_info, u"EditField1"_s);
     area->setFocus();
     const QString original = area->toPlainText();
     QTest::keyClicks(area, u"notes"_s);
@@ -259,26 +264,27 @@ void tst_Menu::undoInTheInformationText()
 void tst_Menu::quit_data()
 {
     QTest::addColumn<bool>("fromInfo");
-    QTest::addColumn<bool>("byShortcut");
-    QTest::newRow("Ctrl+Q in the control window") << false << true;
-    QTest::newRow("Ctrl+Q in the information window") << true << true;
-    QTest::newRow("File, Quit in the control window") << false << false;
+    QTest::addColumn<Quit>("quit");
+    const Quit byShortcut = [](QMainWindow *window) {
+        QTest::keySequence(window, QKeySequence(u"Ctrl+Q"_s));
+    };
+    const Quit fromTheMenu = [](QMainWindow *window) {
+        menuOf(window, u"File"_s)->actions().first()->trigger();
+    };
+    QTest::newRow("Ctrl+Q in the control window") << false << byShortcut;
+    QTest::newRow("Ctrl+Q in the information window") << true << byShortcut;
+    QTest::newRow("File, Quit in the control window") << false << fromTheMenu;
 }
 
 void tst_Menu::quit()
 {
     QFETCH(bool, fromInfo);
-    QFETCH(bool, byShortcut);
+    QFETCH(Quit, quit);
     QMainWindow *window = fromInfo ? static_cast<QMainWindow *>(m_info) : m_control;
     static_cast<Window *>(window)->Show();
     QVERIFY(QTest::qWaitForWindowActive(window));
 
-    QTimer::singleShot(0, window, [window, byShortcut] {
-        if (byShortcut)
-            QTest::keySequence(window, QKeySequence(u"Ctrl+Q"_s));
-        else
-            menuOf(window, u"File"_s)->actions().first()->trigger();
-    });
+    QTimer::singleShot(0, window, [window, quit] { quit(window); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
 }

@@ -46,10 +46,10 @@ void tst_Pictures::aMissingPictureIsAskedForAgain()
     // Without Quest.png the window still opens and works; only that canvas stays empty.
     ControlWnd *window = ControlWnd::instance();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY(window->findChild<Canvas *>(u"Canvas3"_s)->backdrop().isNull());
-    QVERIFY(!window->findChild<Canvas *>(u"Canvas2"_s)->backdrop().isNull());
-    window->findChild<QSlider *>(u"kSlider"_s)->setValue(5);
-    QCOMPARE(window->findChild<QLineEdit *>(u"kEdit"_s)->text(), u"5"_s);
+    QVERIFY(controlOf<Canvas>(window, u"Canvas3"_s)->backdrop().isNull());
+    QVERIFY(!controlOf<Canvas>(window, u"Canvas2"_s)->backdrop().isNull());
+    controlOf<QSlider>(window, u"kSlider"_s)->setValue(5);
+    QCOMPARE(controlOf<QLineEdit>(window, u"kEdit"_s)->text(), u"5"_s);
 
     QVERIFY(Pictures::Quest().isNull());
     QVERIFY(copyPicture(u"Quest.png"_s, folder.path()));

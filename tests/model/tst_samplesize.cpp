@@ -5,6 +5,7 @@
 
 #include "model/numbertext.h"
 #include "model/samplesize.h"
+#include "model/sliderpositions.h"
 
 using model::Inputs;
 using namespace Qt::StringLiterals;
@@ -67,35 +68,28 @@ void tst_SampleSize::everySliderCombination()
     double smallest = std::numeric_limits<double>::infinity();
     double largest = 0;
     qint64 infinite = 0;
-    for (qint64 k = 2; k <= 100; ++k) {
-        for (const model::Deviate &type1 : model::type1ErrorTable) {
-            for (const model::Deviate &power : model::powerTable) {
-                for (int r = 1; r <= 99; ++r) {
-                    for (int o = 1; o <= 99; ++o) {
-                        Inputs inputs{.r = r / 100.0,
-                                      .k = k,
-                                      .o = o / 100.0,
-                                      .Type1 = type1.value,
-                                      .Type2 = power.value};
-                        const double n = model::sampleSize(inputs);
-                        if (r == o) {
-                            if (!std::isinf(n) || n < 0)
-                                QFAIL("equal values must give positive infinity");
-                            ++infinite;
-                            continue;
-                        }
-                        std::swap(inputs.r, inputs.o);
-                        if (model::sampleSize(inputs) != n || !std::isfinite(n)
-                            || n != std::ceil(n))
-                            QFAIL(qPrintable(
-                                u"k %1, null %2, alternative %3"_s.arg(k).arg(r).arg(o)));
-                        smallest = std::min(smallest, n);
-                        largest = std::max(largest, n);
-                    }
-                }
-            }
+    qint64 positions = 0;
+    for (const model::SliderPosition &at : model::EverySliderPosition()) {
+        ++positions;
+        Inputs inputs = at.inputs();
+        const double n = model::sampleSize(inputs);
+        if (at.r == at.o) {
+            if (!std::isinf(n) || n < 0)
+                QFAIL("equal values must give positive infinity");
+            ++infinite;
+            continue;
         }
+        std::swap(inputs.r, inputs.o);
+        if (model::sampleSize(inputs) != n || !std::isfinite(n) || n != std::ceil(n))
+            QFAIL(qPrintable(u"k %1, null %2, alternative %3, error rate %4, power %5"_s.arg(at.k)
+                                 .arg(at.r)
+                                 .arg(at.o)
+                                 .arg(at.type1)
+                                 .arg(at.power)));
+        smallest = std::min(smallest, n);
+        largest = std::max(largest, n);
     }
+    QCOMPARE(positions, qint64(99) * 99 * 99 * 6 * 8);
     QCOMPARE(smallest, 3.0);
     QCOMPARE(largest, 945341.0);
     QCOMPARE(infinite, qint64(99 * 99 * 6 * 8));

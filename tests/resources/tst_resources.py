@@ -1,14 +1,20 @@
 #!/usr/bin/python3
 """The resources Windows reads from Tarnik.exe: icon, version information and manifest.
 
-usage: tst_resources.py Tarnik.exe    (needs Debian's python3-pefile)
+usage: tst_resources.py Tarnik.exe <version: major.minor.patch.tweak>
+                                      (needs Debian's python3-pefile)
 """
+import re
 import struct
 import sys
 import unittest
 import xml.etree.ElementTree as ET
 
-import pefile
+try:
+    import pefile
+except ImportError:
+    print("SKIP: tst_resources.py needs python3-pefile")
+    sys.exit(77)
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 US_ENGLISH = 1033
@@ -30,6 +36,7 @@ ICON_IMAGES = [(1, 48, 8), (2, 32, 8), (3, 16, 8), (4, 256, 32), (5, 48, 32), (6
 
 class Resources(unittest.TestCase):
     exe = None
+    version = None  # major.minor.patch.tweak
 
     @classmethod
     def setUpClass(cls):
@@ -110,8 +117,10 @@ class Resources(unittest.TestCase):
     def test_version_numbers(self):
         self.resource(RT_VERSION, 1)
         fixed = self.pe.VS_FIXEDFILEINFO[0]
-        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (0x30000, 0))
-        self.assertEqual((fixed.ProductVersionMS, fixed.ProductVersionLS), (0x30000, 0))
+        major, minor, patch, tweak = map(int, self.version.split("."))
+        numbers = (major << 16 | minor, patch << 16 | tweak)
+        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), numbers)
+        self.assertEqual((fixed.ProductVersionMS, fixed.ProductVersionLS), numbers)
         self.assertEqual((fixed.FileFlagsMask, fixed.FileFlags), (0, 0))
         self.assertEqual((fixed.FileOS, fixed.FileType, fixed.FileSubtype), (4, 1, 0))
         self.assertEqual((fixed.FileDateMS, fixed.FileDateLS), (0, 0))
@@ -128,9 +137,9 @@ class Resources(unittest.TestCase):
         values = dict(strings)
         self.assertRegex(values["CompanyName"], r"^[a-z0-9-]+(\.[a-z0-9-]+)+$")
         self.assertEqual(values["LegalCopyright"], values["CompanyName"])
-        self.assertEqual(values["FileVersion"], "3.0.0.0")
+        self.assertEqual(values["FileVersion"], self.version)
         self.assertEqual(values["FileDescription"], "Tarnik")
-        self.assertEqual(values["ProductVersion"], "3.0")
+        self.assertEqual(values["ProductVersion"], self.version.rsplit(".", 2)[0])
         self.assertEqual(values["ProductName"], "Tarnik")
         self.assertEqual(values["OriginalFilename"], "Tarnik.exe")
         self.assertEqual(values["InternalName"], "")
@@ -150,7 +159,7 @@ class Resources(unittest.TestCase):
         self.assertEqual(root.get("manifestVersion"), "1.0")
 
         identity = root.find(ASM_V1 + "assemblyIdentity")
-        self.assertEqual(identity.attrib, {"version": "3.0.0.0", "processorArchitecture": "*",
+        self.assertEqual(identity.attrib, {"version": self.version, "processorArchitecture": "*",
                                            "name": "Tarnik.exe", "type": "win32"})
         systems = root.findall(f"{COMPATIBILITY}compatibility/{COMPATIBILITY}application/"
                                f"{COMPATIBILITY}supportedOS")
@@ -177,7 +186,8 @@ class Resources(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3 or not re.fullmatch(r"\d+\.\d+\.\d+\.\d+", sys.argv[2]):
         sys.exit(__doc__)
+    Resources.version = sys.argv.pop(2)
     Resources.exe = sys.argv.pop(1)
     unittest.main(verbosity=2)

@@ -54,7 +54,7 @@ void tst_FieldKeys::everyKey()
 {
     QFETCH(QString, field);
     QFETCH(bool, fullStopAllowed);
-    auto *edit = m_window->findChild<QLineEdit *>(field);
+    auto *edit = controlOf<QLineEdit>(m_window, field);
     const QString text = edit->text();
     QVERIFY(!text.isEmpty());
     QSignalSpy beeped(&SystemBeep::instance(), &SystemBeep::beeped);

@@ -26,9 +26,12 @@ private slots:
 
 void tst_Locale::initTestCase()
 {
+    // The locale must have been generated, which Debian leaves to the administrator.
+    if (!std::setlocale(LC_ALL, ""))
+        QSKIP(qPrintable(u"The locale %1 is not available here; generate it with locale-gen."_s.arg(
+            qEnvironmentVariable("LC_ALL"))));
     QCOMPARE(QLocale::system().decimalPoint(), u","_s);
     // The C library's too, as a library the program loads might switch it.
-    QVERIFY(std::setlocale(LC_ALL, ""));
     QCOMPARE(*std::localeconv()->decimal_point, ',');
 }
 
@@ -69,21 +72,21 @@ void tst_Locale::textsAndResults()
     QFETCH(QString, result);
 
     ControlWnd *window = ControlWnd::instance();
-    const QList<std::pair<const char *, int>> moves{{"kSlider", items},
-                                                    {"rSlider", nullValue},
-                                                    {"oSlider", alternative},
-                                                    {"Type1Slider", type1},
-                                                    {"Type2Slider", power}};
+    const QList<std::pair<QString, int>> moves{{u"kSlider"_s, items},
+                                               {u"rSlider"_s, nullValue},
+                                               {u"oSlider"_s, alternative},
+                                               {u"Type1Slider"_s, type1},
+                                               {u"Type2Slider"_s, power}};
     for (const auto &[slider, value] : moves) {
-        auto *control = window->findChild<QSlider *>(QString::fromLatin1(slider));
+        auto *control = controlOf<QSlider>(window, slider);
         control->setValue(control->maximum()); // so that the next value is surely a change
         control->setValue(value);
     }
     QStringList shown;
-    for (const char *field : {"kEdit", "rEdit", "oEdit", "Type1Fld", "Type2Fld"})
-        shown << window->findChild<QLineEdit *>(QString::fromLatin1(field))->text();
+    for (const QString &field : {u"kEdit"_s, u"rEdit"_s, u"oEdit"_s, u"Type1Fld"_s, u"Type2Fld"_s})
+        shown << controlOf<QLineEdit>(window, field)->text();
     QCOMPARE(shown, fields);
-    QCOMPARE(window->findChild<QLabel *>(u"nText"_s)->text(), result);
+    QCOMPARE(controlOf<QLabel>(window, u"nText"_s)->text(), result);
     QCOMPARE(window->inputs().r, nullValue / 100.0); // the field read back as what it shows
 }
 

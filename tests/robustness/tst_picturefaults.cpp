@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -30,9 +32,8 @@ QByteArray goodPicture(const QString &name)
 }
 
 // A PNG whose header claims 100000 × 100000 pixels, with a header checksum that matches.
-QByteArray enormousPicture(const QString &name)
+QByteArray enormousPicture(QByteArray png)
 {
-    QByteArray png = goodPicture(name);
     const qsizetype header = png.indexOf("IHDR");
     for (const qsizetype at : {header + 4, header + 8}) {
         const quint32 size = 100000;
@@ -50,6 +51,56 @@ QByteArray enormousPicture(const QString &name)
         png[header + 17 + i] = char(crc >> (24 - 8 * i));
     return png;
 }
+
+// A scratch file the test needs; failing to write one is the machine's fault, not the program's.
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Puts a fault at path where the good picture belongs. False when this user cannot be given
+// it: root reads any file, and Windows has no permission bits to take away.
+using Fault = bool (*)(const QString &path, const QByteArray &good);
+
+const std::pair<const char *, Fault> faults[]{
+    {"missing",
+     [](const QString &, const QByteArray &) {
+         return true;
+     }},
+    {"empty",
+     [](const QString &path, const QByteArray &) {
+         writeFile(path, {});
+         return true;
+     }},
+    {"truncated",
+     [](const QString &path, const QByteArray &good) {
+         writeFile(path, good.left(good.size() / 2));
+         return true;
+     }},
+    {"not a picture",
+     [](const QString &path, const QByteArray &) {
+         writeFile(path, "Tarnik reads only PNG pictures.\n");
+         return true;
+     }},
+    {"a directory",
+     [](const QString &path, const QByteArray &) {
+         if (!QDir().mkdir(path))
+             qFatal("cannot make %s", qPrintable(path));
+         return true;
+     }},
+    {"unreadable",
+     [](const QString &path, const QByteArray &good) {
+         writeFile(path, good);
+         return QFile::setPermissions(path, {}) && !QFile(path).open(QIODevice::ReadOnly);
+     }},
+    {"enormous",
+     [](const QString &path, const QByteArray &good) {
+         writeFile(path, enormousPicture(good));
+         return true;
+     }},
+};
 
 QtMessageHandler previousHandler = nullptr;
 QList<QtMsgType> messageTypes;
@@ -81,49 +132,29 @@ void tst_PictureFaults::cleanup()
 void tst_PictureFaults::windowsOpenWithoutThePicture_data()
 {
     QTest::addColumn<QString>("picture");
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<Fault>("fault");
     for (const QString &picture : pictureFiles) {
-        for (const char *fault : {"missing", "empty", "truncated", "not a picture", "a directory",
-                                  "unreadable", "enormous"}) {
-            QTest::addRow("%s %s", qPrintable(picture), fault)
-                << picture << QString::fromLatin1(fault);
-        }
+        for (const auto &[name, fault] : faults)
+            QTest::addRow("%s %s", qPrintable(picture), name) << picture << fault;
     }
 }
 
 void tst_PictureFaults::windowsOpenWithoutThePicture()
 {
     QFETCH(QString, picture);
-    QFETCH(QString, fault);
+    QFETCH(Fault, fault);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QDir dir(folder.path());
     for (const QString &name : pictureFiles) {
-        if (name != picture) {
-            QFile good(dir.filePath(name));
-            QVERIFY(good.open(QIODevice::WriteOnly) && good.write(goodPicture(name)) > 0);
-        }
+        const QByteArray good = goodPicture(name);
+        QVERIFY2(!good.isEmpty(), qPrintable(u"no %1 beside the test program"_s.arg(name)));
+        if (name != picture)
+            writeFile(dir.filePath(name), good);
     }
-    const QString path = dir.filePath(picture);
-    QFile bad(path);
-    if (fault == u"a directory"_s) {
-        QVERIFY(dir.mkdir(picture));
-    } else if (fault != u"missing"_s) {
-        const QByteArray good = goodPicture(picture);
-        const QMap<QString, QByteArray> contents{
-            {u"empty"_s, {}},
-            {u"truncated"_s, good.left(good.size() / 2)},
-            {u"not a picture"_s, "Tarnik reads only PNG pictures.\n"},
-            {u"unreadable"_s, good},
-            {u"enormous"_s, enormousPicture(picture)}};
-        QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write(contents.value(fault));
-        bad.close();
-    }
-    // Root reads any file, and Windows has no permission bits to take away: CTest runs this
-    // test as an ordinary user on Linux, where the case is real.
-    if (fault == u"unreadable"_s && (!bad.setPermissions({}) || bad.open(QIODevice::ReadOnly)))
+    // CTest runs this test as an ordinary user on Linux, where every fault is real.
+    if (!fault(dir.filePath(picture), goodPicture(picture)))
         QSKIP("This user can read a file whatever its permissions.");
     Pictures::setFolderForTesting(folder.path());
 
@@ -148,8 +179,8 @@ void tst_PictureFaults::windowsOpenWithoutThePicture()
         QTest::keyClick(window, Qt::Key_Space);
     ControlWnd *control = openWindow<ControlWnd>();
     QVERIFY(control);
-    control->findChild<QSlider *>(u"oSlider"_s)->setValue(50);
-    QCOMPARE(control->findChild<QLabel *>(u"nText"_s)->text(), u"23"_s);
+    controlOf<QSlider>(control, u"oSlider"_s)->setValue(50);
+    QCOMPARE(controlOf<QLabel>(control, u"nText"_s)->text(), u"23"_s);
 }
 
 QTEST_MAIN(tst_PictureFaults)

@@ -80,7 +80,7 @@ void tst_Soak::verifyNothingGrew() const
 
 void tst_Soak::splashTimerFirings()
 {
-    auto *timer = AboutWnd::instance()->findChild<QTimer *>(u"Timer1"_s);
+    auto *timer = controlOf<QTimer>(AboutWnd::instance(), u"Timer1"_s);
     QSignalSpy fired(timer, &QTimer::timeout);
     timer->setInterval(0);
     QTRY_VERIFY_WITH_TIMEOUT(fired.count() >= 10000, 120000);
@@ -106,7 +106,7 @@ void tst_Soak::informationWindowOpenedAndClosed()
 {
     for (int cycle = 0; cycle < 1000; ++cycle) {
         InfoWnd *info = InfoWnd::instance();
-        info->findChild<QPlainTextEdit *>(u"EditField1"_s)->appendPlainText(u"notes"_s);
+        controlOf<QPlainTextEdit>(info, u"EditField1"_s)->appendPlainText(u"notes"_s);
         QVERIFY(info->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
