@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "app/filetypes.h"
-#include "shell/menu.h"
 #include "app/tarnik.h"
+#include "shell/menu.h"
 #include "version.h"
 #include "windows/splash/aboutwnd.h"
 #include "windows/window.h"
@@ -44,6 +44,8 @@ void ApplicationAddMenuHandlers()
                      &Tarnik::ControlMenuItem_Action);
     QObject::connect(menu.item(u"InfoMenuItem"_s), &QAction::triggered, &app,
                      &Tarnik::InfoMenuItem_Action);
+    QObject::connect(menu.item(u"PlanningMenuItem"_s), &QAction::triggered, &app,
+                     &Tarnik::PlanningMenuItem_Action);
 }
 
 QtMessageHandler defaultMessages = nullptr;

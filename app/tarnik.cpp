@@ -1,7 +1,9 @@
 #include "app/tarnik.h"
 
+#include "model/planning.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/planningwnd.h"
 
 Tarnik::Tarnik(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -16,6 +18,15 @@ bool Tarnik::ControlMenuItem_Action()
 bool Tarnik::InfoMenuItem_Action()
 {
     InfoWnd::instance()->Show();
+    return true;
+}
+
+// The planning window starts from what the calculator shows.
+bool Tarnik::PlanningMenuItem_Action()
+{
+    const ControlWnd *const control = openWindow<ControlWnd>();
+    const model::Inputs inputs = control ? control->inputs() : model::startingInputs;
+    PlanningWnd::instance(model::planning::calculatorQuestion(inputs))->Show();
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// The application object. Its two commands are the Window menu's.
+// The application object. Its commands are the Window menu's.
 class Tarnik final : public QApplication
 {
     Q_OBJECT
@@ -12,6 +12,7 @@ public:
 
     bool ControlMenuItem_Action();
     bool InfoMenuItem_Action();
+    bool PlanningMenuItem_Action();
 };
 
 // The running application object.

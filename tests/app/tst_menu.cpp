@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/planningwnd.h"
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +77,8 @@ private slots:
     void windowCommandsAreEnabledWhenAMenuOpens();
     void windowCommandsFrontTheOneWindow();
     void informationWindowAfterClose();
+    void planningWindowFromEitherWindow_data();
+    void planningWindowFromEitherWindow();
     void editItemsFollowTheFocusedControl();
     void copyFromAReadOnlyField();
     void undoInTheInformationText();
@@ -193,6 +198,47 @@ void tst_Menu::informationWindowAfterClose()
     QVERIFY(QTest::qWaitForWindowActive(openWindow<InfoWnd>()));
 }
 
+void tst_Menu::planningWindowFromEitherWindow_data()
+{
+    QTest::addColumn<bool>("fromInfo");
+    QTest::newRow("from the control window") << false;
+    QTest::newRow("from the information window") << true;
+}
+
+// The third Window command opens one planning window, with what the calculator shows, and
+// brings it back to the front from either main window.
+void tst_Menu::planningWindowFromEitherWindow()
+{
+    QFETCH(bool, fromInfo);
+    for (const auto &[slider, position] : {std::pair{u"kSlider"_s, 5},
+                                           {u"rSlider"_s, 70},
+                                           {u"oSlider"_s, 80},
+                                           {u"Type1Slider"_s, 3},
+                                           {u"Type2Slider"_s, 6}})
+        controlOf<QSlider>(m_control, slider)->setValue(position);
+    QMainWindow *first = fromInfo ? static_cast<QMainWindow *>(m_info) : m_control;
+    QMainWindow *second = fromInfo ? static_cast<QMainWindow *>(m_control) : m_info;
+
+    QAction *const command = menuOf(first, u"Window"_s)->actions().at(2);
+    QCOMPARE(command, Menu::instance().item(u"PlanningMenuItem"_s));
+    QVERIFY(command->isEnabled());
+    command->trigger();
+    PlanningWnd *const planning = openWindow<PlanningWnd>();
+    QVERIFY(planning);
+    QVERIFY(QTest::qWaitForWindowActive(planning));
+    QCOMPARE(controlOf<QSpinBox>(planning, u"items"_s)->value(), 5);
+    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testNullAlpha"_s)->value(), 0.70);
+    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testAlternativeAlpha"_s)->value(), 0.80);
+    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"typeOneRate"_s)->value(), 0.05);
+    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testPower"_s)->value(), 0.85);
+
+    static_cast<Window *>(second)->Show();
+    QVERIFY(QTest::qWaitForWindowActive(second));
+    menuOf(second, u"Window"_s)->actions().at(2)->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(planning));
+    QCOMPARE(windowCount<PlanningWnd>(), 1);
+}
+
 void tst_Menu::editItemsFollowTheFocusedControl()
 {
     const auto enabled = [] {
@@ -274,6 +320,17 @@ void tst_Menu::quit_data()
     QTest::newRow("Ctrl+Q in the control window") << false << byShortcut;
     QTest::newRow("Ctrl+Q in the information window") << true << byShortcut;
     QTest::newRow("File, Quit in the control window") << false << fromTheMenu;
+    const Quit withPlanningOpen = [](QMainWindow *window) {
+        Menu::instance().item(u"PlanningMenuItem"_s)->trigger();
+        menuOf(window, u"File"_s)->actions().first()->trigger();
+    };
+    QTest::newRow("File, Quit with the planning window open") << false << withPlanningOpen;
+    const Quit closingTheControlWindow = [](QMainWindow *window) {
+        Menu::instance().item(u"PlanningMenuItem"_s)->trigger();
+        window->close();
+    };
+    QTest::newRow("closing the control window with the planning window open")
+        << false << closingTheControlWindow;
 }
 
 void tst_Menu::quit()

@@ -1,19 +1,22 @@
-// Shows the three windows as a user meets them and saves a picture of each, frame included,
+// Shows the windows as a user meets them and saves a picture of each, frame included,
 // into the folder given on the command line. Run it under an X server with a window manager
 // (tools/screenshots/take does).
 
 #include <QAction>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QScreen>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
 
-#include "shell/menu.h"
 #include "app/startup.h"
 #include "app/tarnik.h"
+#include "shell/menu.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/planningwnd.h"
 #include "windows/splash/aboutwnd.h"
 
 using namespace Qt::StringLiterals;
@@ -60,6 +63,22 @@ int main(int argc, char *argv[])
 
     Menu::instance().item(u"InfoMenuItem"_s)->trigger();
     save(openWindow<InfoWnd>(), folder.filePath(u"info.png"_s));
+
+    // The planning window with the example of its report: k 5, .70 against .80, .05, .85.
+    for (const auto &[name, value] : {std::pair{"kSlider", 5},
+                                      {"rSlider", 70},
+                                      {"oSlider", 80},
+                                      {"Type1Slider", 3},
+                                      {"Type2Slider", 6}})
+        control->findChild<QSlider *>(QString::fromLatin1(name))->setValue(value);
+    Menu::instance().item(u"PlanningMenuItem"_s)->trigger();
+    PlanningWnd *planning = openWindow<PlanningWnd>();
+    planning->findChild<QDoubleSpinBox *>(u"dropout"_s)->setValue(10);
+    auto *questions = planning->findChild<QTabWidget *>(u"questions"_s);
+    for (const char *tab : {"test", "power", "precision", "two-groups"}) {
+        save(planning, folder.filePath(u"planning-%1.png"_s.arg(QLatin1StringView(tab))));
+        questions->setCurrentIndex(questions->currentIndex() + 1);
+    }
 
     destroyAllWindows();
     return 0;

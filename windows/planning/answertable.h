@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "windows/planning/questions.h"
+
+// A question's answers over a grid of two of its inputs, one down the rows and one across
+// the columns. Every cell is computed at once, so that the view, copying and saving all
+// read the same answers.
+class AnswerTable final : public QAbstractTableModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AnswerTable)
+public:
+    struct Axis
+    {
+        planning::Input input;
+        std::vector<double> values;
+    };
+    enum class Format { TabSeparated, Csv };
+
+    explicit AnswerTable(QObject *parent = nullptr);
+
+    void compute(planning::Question question, const planning::Inputs &inputs, Axis rows,
+                 Axis columns);
+    void clear();
+
+    // A header row of the columns' values and a header column of the rows' values; the
+    // corner names both inputs as "rows \ columns". CSV follows RFC 4180: fields with a
+    // comma or a quote are quoted, lines end in CR LF.
+    QString text(Format format) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    Axis m_rows{};
+    Axis m_columns{};
+    std::vector<planning::Answer> m_cells; // row after row
+};
