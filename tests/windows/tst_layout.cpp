@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -141,7 +142,16 @@ void tst_Layout::fonts()
     QVERIFY(!note.bold());
     QVERIFY(!find<QLabel>("Text5")->isEnabled());
     QVERIFY(copyright.bold());
-    QCOMPARE(note.pointSizeF(), copyright.pointSizeF()); // both size 9
+    // Both are size 9 in the table, and smaller only where that face does not fit the box.
+    for (const QLabel *label : {find<QLabel>("Text5"), find<QLabel>("Text9")}) {
+        QFont larger = label->font();
+        QVERIFY2(larger.pointSizeF() <= 9, qPrintable(label->objectName()));
+        if (larger.pointSizeF() < 9) {
+            larger.setPointSizeF(larger.pointSizeF() + 0.1);
+            QVERIFY2(QFontMetricsF(larger).horizontalAdvance(label->text()) > label->width(),
+                     qPrintable(label->objectName()));
+        }
+    }
 
     for (const QWidget *control : m_window->findChildren<QWidget *>()) {
         if (qobject_cast<const QLabel *>(control) || qobject_cast<const QLineEdit *>(control)) {
