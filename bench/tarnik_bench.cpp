@@ -1,13 +1,20 @@
 // Speed of the calculation alone, of one slider step through the control window's handlers
-// (field text and result included), and of a drag with the window repainting at every step.
+// (field text and result included), of a drag with the window repainting at every step, and of
+// the planning window answering an input change on each tab: answers, curve, a 50 x 50 table
+// and the report.
 //
-//   tarnik_bench model | steps | drag     (drag wants a real display)
+//   tarnik_bench model | steps | drag | planning     (drag wants a real display)
 
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLineSeries>
 #include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -15,6 +22,8 @@
 #include "model/samplesize.h"
 #include "model/sliderpositions.h"
 #include "windows/control/controlwnd.h"
+#include "windows/planning/answerchart.h"
+#include "windows/planning/planningwnd.h"
 
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
@@ -97,6 +106,87 @@ void benchDrag()
     report("drag step, repainting the window", dragAll(window, 5, [&window] { window.repaint(); }));
 }
 
+// A table of 50 values of the tab's chart input down the rows and 50 item counts across.
+struct PlanningTab
+{
+    const char *name;
+    double from;
+    double to;
+    double step;
+};
+
+constexpr std::array<PlanningTab, 4> planningTabs{{
+    {"Test", 0.75, 0.995, 0.005},
+    {"Power", 50, 2500, 50},
+    {"Precision", 0.01, 0.5, 0.01},
+    {"Two groups", 0.75, 0.995, 0.005},
+}};
+
+template<typename T> T *child(const QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+void setRange(const QWidget &window, const char *axis, double from, double to, double step)
+{
+    const QString name = QString::fromLatin1(axis);
+    for (const auto &[part, value] : {std::pair{u"From"_s, from}, {u"To"_s, to}, {u"Step"_s, step}})
+        child<QDoubleSpinBox>(window, qPrintable(name + part))->setValue(value);
+}
+
+// Each change of the Type I error rate, which every answer, point and cell reads, runs the
+// window's recompute(); painting is not timed.
+void benchPlanning()
+{
+    constexpr double frameMs = 8;
+    constexpr int changes = 300;
+    PlanningWnd window({.k = 5,
+                        .nullAlpha = 0.7,
+                        .alternativeAlpha = 0.8,
+                        .typeOneRate = 0.05,
+                        .tails = model::planning::Tails::Two,
+                        .power = 0.85});
+    window.show();
+    auto *rate = child<QDoubleSpinBox>(window, "typeOneRate");
+    const auto *chart = child<AnswerChart>(window, "chart");
+    const QAbstractItemModel *table = child<QTableView>(window, "table")->model();
+    for (std::size_t tab = 0; tab < planningTabs.size(); ++tab) {
+        const PlanningTab &setup = planningTabs[tab];
+        child<QTabWidget>(window, "questions")->setCurrentIndex(int(tab));
+        setRange(window, "row", setup.from, setup.to, setup.step);
+        setRange(window, "column", 2, 51, 1);
+        if (table->rowCount() != 50 || table->columnCount() != 50)
+            qFatal("%s: a %d x %d table, not 50 x 50", setup.name, table->rowCount(),
+                   table->columnCount());
+
+        // The first ten changes warm the caches up and are not kept.
+        std::vector<double> millis;
+        for (int change = -10; change < changes; ++change) {
+            const double next = 0.01 + 0.01 * ((change + 10) % 10);
+            const auto start = Clock::now();
+            rate->setValue(next);
+            const double elapsed
+                = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (change >= 0)
+                millis.push_back(elapsed);
+        }
+        if (chart->curve()->count() < 200)
+            qFatal("%s: a curve of %lld points, fewer than 200", setup.name,
+                   static_cast<long long>(chart->curve()->count()));
+        std::ranges::sort(millis);
+        const double middle = millis[millis.size() / 2];
+        std::printf("planning, %s tab: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (%zu "
+                    "input changes; %lld curve points, %d table cells); median %s %.0f ms\n",
+                    setup.name, middle, millis[millis.size() * 99 / 100], millis.back(),
+                    millis.size(), static_cast<long long>(chart->curve()->count()),
+                    table->rowCount() * table->columnCount(), middle < frameMs ? "within" : "over",
+                    frameMs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -109,7 +199,9 @@ int main(int argc, char *argv[])
         benchSliderSteps();
     else if (mode == u"drag"_s)
         benchDrag();
+    else if (mode == u"planning"_s)
+        benchPlanning();
     else
-        qFatal("usage: tarnik_bench model | steps | drag");
+        qFatal("usage: tarnik_bench model | steps | drag | planning");
     return 0;
 }

@@ -46,6 +46,47 @@ const Entries firstCase{{u"items"_s, 5},
 
 enum Tab { TestTab, PowerTab, PrecisionTab, TwoGroupsTab };
 
+// Counts the layout requests delivered to any object while it exists.
+class LayoutRequests final : public QObject
+{
+    Q_DISABLE_COPY_MOVE(LayoutRequests)
+public:
+    LayoutRequests() { QCoreApplication::instance()->installEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        m_count += event->type() == QEvent::LayoutRequest;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
+
+// A change of size climbs from a control to its window one layout for each round of events;
+// the rounds run until one brings no more.
+void settleLayouts()
+{
+    const LayoutRequests requests;
+    int before = -1;
+    while (requests.count() != before) {
+        before = requests.count();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Nothing of the label's text is cut off, as the label lays it out.
+bool showsWhole(const QLabel *label)
+{
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(
+        QRect(room.topLeft(), QSize(room.width(), QWIDGETSIZE_MAX)),
+        label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
 } // namespace
 
 class tst_PlanningWnd : public QObject
@@ -58,6 +99,8 @@ private slots:
     void startsWithTheCalculatorsQuestion();
     void oneWindowAtATime();
     void aResizableWindowOfItsOwn();
+    void keepsItsSize_data();
+    void keepsItsSize();
     void publishedCases_data();
     void publishedCases();
     void powerAtThePublishedSize_data();
@@ -112,7 +155,7 @@ void tst_PlanningWnd::enter(const QString &name, double value) const
     auto *box = find<QAbstractSpinBox>(name);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, QString::number(value));
+    QTest::keyClicks(box, QString::number(value, 'g', 10));
     QTest::keyClick(box, Qt::Key_Return);
     if (auto *fraction = qobject_cast<QDoubleSpinBox *>(box))
         QCOMPARE(fraction->value(), value);
@@ -192,6 +235,68 @@ void tst_PlanningWnd::aResizableWindowOfItsOwn()
     const QStringList tabs{u"Test"_s, u"Power"_s, u"Precision"_s, u"Two groups"_s};
     for (int i = 0; i < tabs.size(); ++i)
         QCOMPARE(find<QTabWidget>(u"questions"_s)->tabText(i), tabs[i]);
+}
+
+void tst_PlanningWnd::keepsItsSize_data()
+{
+    QTest::addColumn<QList<int>>("tabs");
+    QTest::addColumn<Entries>("entries");
+
+    QTest::newRow("to Power, whose table runs to ten million subjects")
+        << QList<int>{PowerTab} << Entries{};
+    QTest::newRow("to Precision") << QList<int>{PrecisionTab} << Entries{};
+    QTest::newRow("to Two groups") << QList<int>{TwoGroupsTab} << Entries{};
+    QTest::newRow("round every tab and back to Test")
+        << QList<int>{PowerTab, PrecisionTab, TwoGroupsTab, TestTab} << Entries{};
+    QTest::newRow("words for equal alphas")
+        << QList<int>{TestTab}
+        << Entries{{u"testNullAlpha"_s, 0.8}, {u"testAlternativeAlpha"_s, 0.8}};
+    QTest::newRow("words for equal alphas in two groups")
+        << QList<int>{TwoGroupsTab}
+        << Entries{{u"twoGroupsAlpha1"_s, 0.8}, {u"twoGroupsAlpha2"_s, 0.8}};
+    QTest::newRow("past ten million, after dropout")
+        << QList<int>{TestTab}
+        << Entries{{u"items"_s, 2},           {u"typeOneRate"_s, 0.0001},
+                   {u"testNullAlpha"_s, 0.7}, {u"testAlternativeAlpha"_s, 0.701},
+                   {u"testPower"_s, 0.9999},  {u"dropout"_s, 90}};
+    QTest::newRow("ten million subjects to recruit for the power")
+        << QList<int>{PowerTab} << Entries{{u"powerSubjects"_s, 10'000'000}, {u"dropout"_s, 90}};
+    QTest::newRow("past ten million per group, after dropout")
+        << QList<int>{TwoGroupsTab}
+        << Entries{{u"items"_s, 2},
+                   {u"typeOneRate"_s, 0.0001},
+                   {u"twoGroupsAlpha1"_s, 0.7},
+                   {u"twoGroupsAlpha2"_s, 0.701},
+                   {u"twoGroupsPower"_s, 0.9999},
+                   {u"dropout"_s, 90}};
+}
+
+// A window that jumps when a tab is clicked or an answer grows looks unfinished.
+void tst_PlanningWnd::keepsItsSize()
+{
+    QFETCH(QList<int>, tabs);
+    QFETCH(Entries, entries);
+
+    enter(firstCase);
+    settleLayouts();
+    const QSize size = m_window->size();
+    const int minimumWidth = m_window->minimumWidth();
+    for (const int tab : tabs) {
+        showTab(Tab(tab));
+        settleLayouts();
+    }
+    enter(entries);
+    settleLayouts();
+    QCOMPARE(m_window->size(), size);
+    QVERIFY2(m_window->minimumWidth() <= minimumWidth,
+             qPrintable(u"%1 > %2"_s.arg(m_window->minimumWidth()).arg(minimumWidth)));
+    // Long answers take another line instead.
+    const QWidget *page = find<QTabWidget>(u"questions"_s)->currentWidget();
+    for (const QLabel *answer : page->findChildren<QLabel *>()) {
+        if (answer->objectName().endsWith(u"Answer"_s)
+            || answer->objectName().endsWith(u"Recruit"_s))
+            QVERIFY2(showsWhole(answer), qPrintable(answer->text()));
+    }
 }
 
 void tst_PlanningWnd::publishedCases_data()

@@ -110,6 +110,9 @@ QVariant AnswerTable::headerData(int section, Qt::Orientation orientation, int r
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
         return QString(QString::fromUtf8(specOf(axis.input).caption) + u' ' + value);
+    // Numbers line up by their last digit, as in the cells.
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};
     }

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstring>
 
 #include "windows/planning/answerchart.h"
@@ -183,6 +184,30 @@ QString problemText(mp::RangeProblem problem, Input rows, Input columns)
     return {};
 }
 
+// A table's range box, set for the values of one input.
+void fitRangeBox(QDoubleSpinBox *box, Input input)
+{
+    const planning::InputSpec &spec = specOf(input);
+    box->setDecimals(spec.decimals);
+    box->setRange(0, planning::tableLimit(input));
+    box->setSingleStep(spec.step);
+}
+
+// As wide as the widest any table input needs, so that changing the question or an axis's
+// input moves nothing: the number of subjects alone would otherwise widen the window.
+int widestRangeBox(QDoubleSpinBox *box)
+{
+    box->ensurePolished();
+    int widest = 0;
+    for (const Question question : planning::allQuestions) {
+        for (const Input input : planning::tableInputs(question)) {
+            fitRangeBox(box, input);
+            widest = std::max(widest, box->sizeHint().width());
+        }
+    }
+    return widest;
+}
+
 int longestCaption()
 {
     int longest = 0;
@@ -280,13 +305,19 @@ void PlanningWnd::createQuestions(QWidget *parent)
         page->setObjectName(name + u"Page"_s);
         m_questions->addTab(page, utf8(spec.tab));
         auto *form = new QFormLayout(page);
-        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
         for (const Input input : planning::pageInputs(question))
             addInputRow(form, input, name);
 
         Answers &answers = m_answers[std::size_t(question)];
         answers.answer = addAnswerRow(form, utf8(spec.answerCaption), name + u"Answer"_s);
         answers.recruit = addAnswerRow(form, u"Allowing for dropout"_s, name + u"Recruit"_s);
+        // Room on one line for up to four digits; longer answers, in words or past ten
+        // million, take a second line rather than widening the window.
+        const int room = answers.recruit->fontMetrics().horizontalAdvance(
+            planning::recruitText(question, {mp::SampleSize::Outcome::Finite, 9999}));
+        answers.answer->setMinimumWidth(room);
+        answers.recruit->setMinimumWidth(room);
         if (question == Question::Test) {
             m_calculatorNote = new QLabel(page);
             m_calculatorNote->setObjectName(u"calculatorNote"_s);
@@ -350,6 +381,8 @@ QLabel *PlanningWnd::addAnswerRow(QFormLayout *form, const QString &caption, con
     QFont bold = answer->font();
     bold.setBold(true);
     answer->setFont(bold);
+    answer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    answer->setWordWrap(true);
     makeReadable(answer);
     form->addRow(newCaption(caption, name + u"Caption"_s, answer, parent), answer);
     return answer;
@@ -422,7 +455,9 @@ void PlanningWnd::createTable(QWidget *parent)
         const AxisSpec &spec = axisSpecs[axis];
         const QString name = utf8(spec.name);
         const QString accessible = utf8(spec.accessibleName);
-        const int row = int(axis);
+        // The input on one line and its range below it, so the window stays narrow enough for
+        // a laptop's screen at 150 %.
+        const int row = 2 * int(axis);
         AxisControls &controls = m_axes[axis];
 
         controls.input = new QComboBox(group);
@@ -433,11 +468,11 @@ void PlanningWnd::createTable(QWidget *parent)
         axes->addWidget(
             newCaption(utf8(spec.caption), name + u"InputCaption"_s, controls.input, group), row,
             0);
-        axes->addWidget(controls.input, row, 1);
+        axes->addWidget(controls.input, row, 1, 1, 6);
         connect(controls.input, &QComboBox::currentIndexChanged, this,
                 [this, axis] { tableInputChosen(axis); });
 
-        int column = 2;
+        int column = 1;
         for (const auto &[box, part, caption] :
              {std::tuple{&controls.from, u"From"_s, u"from"_s},
               std::tuple{&controls.to, u"To"_s, u"to"_s},
@@ -447,10 +482,15 @@ void PlanningWnd::createTable(QWidget *parent)
             (*box)->setLocale(QLocale::c());
             QLabel *label = newCaption(caption, name + part + u"Caption"_s, *box, group);
             (*box)->setAccessibleName(accessible + u' ' + caption);
-            axes->addWidget(label, row, column++, Qt::AlignRight);
-            axes->addWidget(*box, row, column++);
+            axes->addWidget(label, row + 1, column++, Qt::AlignRight);
+            axes->addWidget(*box, row + 1, column++);
             connect(*box, &QDoubleSpinBox::valueChanged, this, &PlanningWnd::tableRangeChanged);
         }
+    }
+    const int rangeWidth = widestRangeBox(m_axes[0].from);
+    for (const AxisControls &controls : m_axes) {
+        for (QDoubleSpinBox *box : {controls.from, controls.to, controls.step})
+            box->setMinimumWidth(rangeWidth);
     }
 
     // Labels that only show a text have no accessible name: screen readers read the text.
@@ -554,12 +594,8 @@ void PlanningWnd::showTableSetup()
             controls.input->addItem(utf8(specOf(choice).caption), int(choice));
         controls.input->setCurrentIndex(controls.input->findData(int(input)));
 
-        const planning::InputSpec &spec = specOf(input);
-        for (QDoubleSpinBox *box : {controls.from, controls.to, controls.step}) {
-            box->setDecimals(spec.decimals);
-            box->setRange(0, planning::tableLimit(input));
-            box->setSingleStep(spec.step);
-        }
+        for (QDoubleSpinBox *box : {controls.from, controls.to, controls.step})
+            fitRangeBox(box, input);
         controls.from->setValue(range.from);
         controls.to->setValue(range.to);
         controls.step->setValue(range.step);
