@@ -22,12 +22,11 @@ namespace policies = boost::math::policies;
 // Errors come back as nan or infinity and end as TooLarge; nothing is thrown. Working in
 // double rather than long double makes the F quantiles ten times faster, fast enough for a
 // whole table at every keystroke, and rounds no published answer differently.
-using Policy = policies::policy<policies::domain_error<policies::ignore_error>,
-                                policies::pole_error<policies::ignore_error>,
-                                policies::overflow_error<policies::ignore_error>,
-                                policies::evaluation_error<policies::ignore_error>,
-                                policies::rounding_error<policies::ignore_error>,
-                                policies::promote_double<false>>;
+using Policy = policies::policy<
+    policies::domain_error<policies::ignore_error>, policies::pole_error<policies::ignore_error>,
+    policies::overflow_error<policies::ignore_error>,
+    policies::evaluation_error<policies::ignore_error>,
+    policies::rounding_error<policies::ignore_error>, policies::promote_double<false>>;
 using Normal = boost::math::normal_distribution<double, Policy>;
 using FisherF = boost::math::fisher_f_distribution<double, Policy>;
 

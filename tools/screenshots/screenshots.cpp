@@ -35,6 +35,13 @@ void save(QWidget *window, const QString &path)
         qFatal("Cannot write %s", qPrintable(path));
 }
 
+void setSliders(const ControlWnd *control,
+                std::initializer_list<std::pair<const char *, int>> positions)
+{
+    for (const auto &[name, value] : positions)
+        control->findChild<QSlider *>(QString::fromLatin1(name))->setValue(value);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -53,24 +60,18 @@ int main(int argc, char *argv[])
     QTest::keyClick(splash, Qt::Key_Space);
     ControlWnd *control = openWindow<ControlWnd>();
     // The first row of the published table.
-    for (const auto &[name, value] : {std::pair{"kSlider", 2},
-                                      {"rSlider", 70},
-                                      {"oSlider", 80},
-                                      {"Type1Slider", 2},
-                                      {"Type2Slider", 8}})
-        control->findChild<QSlider *>(QString::fromLatin1(name))->setValue(value);
+    setSliders(
+        control,
+        {{"kSlider", 2}, {"rSlider", 70}, {"oSlider", 80}, {"Type1Slider", 2}, {"Type2Slider", 8}});
     save(control, folder.filePath(u"control.png"_s));
 
     Menu::instance().item(u"InfoMenuItem"_s)->trigger();
     save(openWindow<InfoWnd>(), folder.filePath(u"info.png"_s));
 
     // The planning window with the example of its report: k 5, .70 against .80, .05, .85.
-    for (const auto &[name, value] : {std::pair{"kSlider", 5},
-                                      {"rSlider", 70},
-                                      {"oSlider", 80},
-                                      {"Type1Slider", 3},
-                                      {"Type2Slider", 6}})
-        control->findChild<QSlider *>(QString::fromLatin1(name))->setValue(value);
+    setSliders(
+        control,
+        {{"kSlider", 5}, {"rSlider", 70}, {"oSlider", 80}, {"Type1Slider", 3}, {"Type2Slider", 6}});
     Menu::instance().item(u"PlanningMenuItem"_s)->trigger();
     PlanningWnd *planning = openWindow<PlanningWnd>();
     planning->findChild<QDoubleSpinBox *>(u"dropout"_s)->setValue(10);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "windows/planning/answerchart.h"
 #include "windows/planning/answertable.h"
@@ -216,10 +217,19 @@ int longestCaption()
     return longest;
 }
 
-QString documentPath(const QString &fileName)
+// Asks where to save, starting in the user's documents, and says so when writing fails.
+void askToSave(QWidget *window, const QString &title, const QString &fileName,
+               const QString &filter, const std::function<bool(const QString &path)> &save)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(fileName);
+    const QString suggested
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+              .filePath(fileName);
+    const QString path = QFileDialog::getSaveFileName(window, title, suggested, filter);
+    if (!path.isEmpty() && !save(path)) {
+        QMessageBox::warning(
+            window, title,
+            u"The file could not be saved as %1."_s.arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 } // namespace
@@ -670,13 +680,8 @@ void PlanningWnd::copyChart() const
 
 void PlanningWnd::askToSaveChart()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, u"Save chart"_s, documentPath(u"chart.png"_s), u"PNG images (*.png)"_s);
-    if (!path.isEmpty() && !saveChart(path)) {
-        QMessageBox::warning(
-            this, u"Save chart"_s,
-            u"The chart could not be saved as %1."_s.arg(QDir::toNativeSeparators(path)));
-    }
+    askToSave(this, u"Save chart"_s, u"chart.png"_s, u"PNG images (*.png)"_s,
+              [this](const QString &path) { return saveChart(path); });
 }
 
 bool PlanningWnd::saveTable(const QString &path) const
@@ -695,11 +700,6 @@ void PlanningWnd::copyTable() const
 
 void PlanningWnd::askToSaveTable()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, u"Save table"_s, documentPath(u"table.csv"_s), u"CSV files (*.csv)"_s);
-    if (!path.isEmpty() && !saveTable(path)) {
-        QMessageBox::warning(
-            this, u"Save table"_s,
-            u"The table could not be saved as %1."_s.arg(QDir::toNativeSeparators(path)));
-    }
+    askToSave(this, u"Save table"_s, u"table.csv"_s, u"CSV files (*.csv)"_s,
+              [this](const QString &path) { return saveTable(path); });
 }
