@@ -151,9 +151,11 @@ void setAxisRange(QValueAxis *axis, double from, double to, double step)
 
 } // namespace
 
+// Given its chart at once: a view made without one makes a chart of its own, which setChart()
+// would leave unowned.
 AnswerChart::AnswerChart(QWidget *parent)
-    : QChartView(parent)
-    , m_chart(new QChart)
+    : QChartView(new QChart, parent)
+    , m_chart(chart())
     , m_curve(new QLineSeries(m_chart))
     , m_marker(new QScatterSeries(m_chart))
     , m_x(new QValueAxis(m_chart))
@@ -179,7 +181,6 @@ AnswerChart::AnswerChart(QWidget *parent)
         axis->setTickAnchor(0);
         axis->setTickType(QValueAxis::TicksDynamic);
     }
-    setChart(m_chart);
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     followPlatform();
