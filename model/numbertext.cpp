@@ -1,5 +1,6 @@
 #include "model/numbertext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,8 +10,8 @@ namespace model {
 
 namespace {
 
-// Fixed notation of any finite double fits, so the conversions below cannot run short.
-using Buffer = char[std::numeric_limits<double>::max_exponent10 + 8];
+// Fixed notation of any finite double with up to 20 decimals fits, so no conversion runs short.
+using Buffer = char[std::numeric_limits<double>::max_exponent10 + 32];
 
 std::string fixed(double value, int decimals)
 {
@@ -22,9 +23,20 @@ std::string fixed(double value, int decimals)
 
 } // namespace
 
-std::string proportionText(double value)
+std::string decimalText(double value, int most, int least)
 {
-    std::string text = fixed(value, 2);
+    std::string text = fixed(value, most);
+    if (const std::size_t point = text.find('.'); point != std::string::npos) {
+        text.erase(std::max(text.find_last_not_of('0'), point + std::size_t(least)) + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+std::string proportionText(double value, int most)
+{
+    std::string text = decimalText(value, most, 2);
     const std::size_t zero = text.starts_with('-') ? 1 : 0;
     if (text.compare(zero, 2, "0.") == 0)
         text.erase(zero, 1);

@@ -8,8 +8,13 @@
 // user's locale, so a text always reads back as the value it was made from.
 namespace model {
 
-// Two decimals and no digit before the point below one: 0.7 gives ".70".
-std::string proportionText(double value);
+// Rounded to at most `most` decimals, trailing zeros dropped down to `least`: 12.5 gives
+// "12.5" and 95.0 gives "95" with (3, 0).
+std::string decimalText(double value, int most, int least);
+
+// No digit before the point below one, two decimals, and up to `most` where the value has
+// them: 0.7 gives ".70"; with most 4, 0.725 gives ".725" and 0.0001 ".0001".
+std::string proportionText(double value, int most = 2);
 
 // A whole number in plain digits ("266"); infinity is "∞".
 std::string resultText(double n);

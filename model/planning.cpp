@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -62,30 +61,6 @@ std::int64_t lostThousandths(double dropoutPercent)
     return std::llround(std::max(dropoutPercent, 0.0) * 1000.0);
 }
 
-// Fixed notation rounded to `decimals`, with trailing zeros dropped down to `kept` decimals.
-std::string decimal(double value, int decimals, std::size_t kept)
-{
-    std::array<char, std::numeric_limits<double>::max_exponent10 + 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
-    std::string text(buffer.data(), result.ptr);
-    if (const std::size_t point = text.find('.'); point != std::string::npos) {
-        text.erase(std::max(text.find_last_not_of('0'), point + kept) + 1);
-        if (text.back() == '.')
-            text.pop_back();
-    }
-    return text;
-}
-
-// ".70", ".725", ".0001": the way alphas and rates are written in the literature.
-std::string proportion(double value)
-{
-    std::string text = decimal(value, 6, 2);
-    if (text.starts_with("0."))
-        text.erase(0, 1);
-    return text;
-}
-
 std::string grouped(std::int64_t n)
 {
     std::string digits = std::to_string(n);
@@ -116,14 +91,15 @@ std::string tailed(Tails tails)
 
 std::string hypotheses(double nullAlpha, double alternativeAlpha)
 {
-    return "H0: α = " + proportion(nullAlpha) + " against H1: α = " + proportion(alternativeAlpha);
+    return "H0: α = " + proportionText(nullAlpha, 6)
+        + " against H1: α = " + proportionText(alternativeAlpha, 6);
 }
 
 // ", with a two-tailed Type I error rate of .05 and power of .85"
 std::string errorRates(double typeOneRate, Tails tails, double power)
 {
-    return ", with a " + tailed(tails) + " Type I error rate of " + proportion(typeOneRate)
-        + " and power of " + proportion(power);
+    return ", with a " + tailed(tails) + " Type I error rate of " + proportionText(typeOneRate, 6)
+        + " and power of " + proportionText(power, 6);
 }
 
 // The sentence around a finite or too large answer; equal alphas are worded by the caller.
@@ -138,7 +114,7 @@ std::string neededSentence(SampleSize size, const std::string &perGroup, const s
     const std::int64_t lost = lostThousandths(dropoutPercent);
     if (lost == 0)
         return text + ".";
-    return text + "; allowing for " + decimal(static_cast<double>(lost) / 1000.0, 3, 0)
+    return text + "; allowing for " + decimalText(static_cast<double>(lost) / 1000.0, 3, 0)
         + " % dropout, " + sampleSizeText(toRecruit(size, dropoutPercent)) + " should be recruited"
         + perGroup + ".";
 }
@@ -361,25 +337,26 @@ std::string report(const PowerQuestion &question)
 {
     return "With " + std::to_string(question.n) + " subjects, a " + tailed(question.tails)
         + " test of " + hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
-        + scale(question.k) + " at a Type I error rate of " + proportion(question.typeOneRate)
-        + " has a power of " + decimal(power(question), 3, 3) + " (Bonett, 2002, eq. 5).";
+        + scale(question.k) + " at a Type I error rate of "
+        + proportionText(question.typeOneRate, 6) + " has a power of "
+        + decimalText(power(question), 3, 3) + " (Bonett, 2002, eq. 5).";
 }
 
 std::string report(const PrecisionQuestion &question, double dropoutPercent)
 {
     const std::string purpose = "for "
-        + withArticle(decimal(100.0 * (1.0 - question.typeOneRate), 6, 0))
-        + " % confidence interval for α of width " + proportion(question.width)
-        + " around a planning value of " + proportion(question.planningAlpha) + " for "
+        + withArticle(decimalText(100.0 * (1.0 - question.typeOneRate), 6, 0))
+        + " % confidence interval for α of width " + proportionText(question.width, 6)
+        + " around a planning value of " + proportionText(question.planningAlpha, 6) + " for "
         + scale(question.k) + " (Bonett & Wright, 2015; Feldt, 1965)";
     return neededSentence(sampleSize(question), "", purpose, dropoutPercent);
 }
 
 std::string report(const TwoGroupQuestion &question, double dropoutPercent)
 {
-    const std::string claim
-        = "that α differs between two independent groups (H1: α = " + proportion(question.alpha1)
-        + " in group 1 and " + proportion(question.alpha2) + " in group 2) for " + scale(question.k)
+    const std::string claim = "that α differs between two independent groups (H1: α = "
+        + proportionText(question.alpha1, 6) + " in group 1 and "
+        + proportionText(question.alpha2, 6) + " in group 2) for " + scale(question.k)
         + errorRates(question.typeOneRate, question.tails, question.power) + " (Bonett, 2003)";
     const SampleSize size = sampleSize(question);
     if (size.outcome == SampleSize::Outcome::EqualAlphas)

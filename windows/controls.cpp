@@ -63,7 +63,7 @@ public:
     QString text(QAccessible::Text type) const override
     {
         if (type == QAccessible::Value)
-            return slider()->valueText(slider()->value());
+            return slider()->valueText();
         return QAccessibleWidget::text(type);
     }
 

@@ -98,6 +98,7 @@ public:
     void setValueText(ValueText valueText);
     // Without a ValueText, a position stands for itself.
     QString valueText(int position) const;
+    QString valueText() const { return valueText(value()); }
 
 private:
     ValueText m_valueText;

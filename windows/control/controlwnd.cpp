@@ -123,13 +123,13 @@ void ControlWnd::CreateControls()
 {
     createControls(controls);
 
-    // What each slider's positions stand for, as its field shows them.
+    // What each slider's positions stand for, as its field shows them; an item count is its
+    // position.
     const auto proportion = [](int position) {
         return toQString(model::proportionText(position / 100.0));
     };
     rSlider()->setValueText(proportion);
     oSlider()->setValueText(proportion);
-    kSlider()->setValueText([](int position) { return QString::number(position); });
     Type1Slider()->setValueText(
         [](int position) { return toQString(model::type1ErrorRow(position).text); });
     Type2Slider()->setValueText(
@@ -229,36 +229,41 @@ bool ControlWnd::kEdit_KeyDown(QChar key)
 
 void ControlWnd::rSlider_ValueChanged()
 {
-    m_model.r = rSlider()->value() / 100.0;
-    rEdit()->setText(rSlider()->valueText(rSlider()->value()));
+    const Slider *const slider = rSlider();
+    m_model.r = slider->value() / 100.0;
+    rEdit()->setText(slider->valueText());
     DoIt();
 }
 
 void ControlWnd::kSlider_ValueChanged()
 {
-    m_model.k = kSlider()->value();
-    kEdit()->setText(kSlider()->valueText(kSlider()->value()));
+    const Slider *const slider = kSlider();
+    m_model.k = slider->value();
+    kEdit()->setText(slider->valueText());
     DoIt();
 }
 
 void ControlWnd::oSlider_ValueChanged()
 {
-    m_model.o = oSlider()->value() / 100.0;
-    oEdit()->setText(oSlider()->valueText(oSlider()->value()));
+    const Slider *const slider = oSlider();
+    m_model.o = slider->value() / 100.0;
+    oEdit()->setText(slider->valueText());
     DoIt();
 }
 
 void ControlWnd::Type1Slider_ValueChanged()
 {
-    m_model.Type1 = model::type1ErrorRow(Type1Slider()->value()).value;
-    Type1Fld()->setText(Type1Slider()->valueText(Type1Slider()->value()));
+    const Slider *const slider = Type1Slider();
+    m_model.Type1 = model::type1ErrorRow(slider->value()).value;
+    Type1Fld()->setText(slider->valueText());
     DoIt();
 }
 
 void ControlWnd::Type2Slider_ValueChanged()
 {
-    m_model.Type2 = model::powerRow(Type2Slider()->value()).value;
-    Type2Fld()->setText(Type2Slider()->valueText(Type2Slider()->value()));
+    const Slider *const slider = Type2Slider();
+    m_model.Type2 = model::powerRow(slider->value()).value;
+    Type2Fld()->setText(slider->valueText());
     DoIt();
 }
 

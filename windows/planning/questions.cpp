@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/numbertext.h"
+
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 
@@ -26,6 +28,15 @@ constexpr std::array<InputSpec, inputCount> specs{{
 }};
 // clang-format on
 
+// What each question's page shows, what its table may run over (the shared inputs it reads,
+// then its own) and what its chart runs along, in the order of allQuestions.
+struct QuestionSpec
+{
+    std::span<const Input> page;
+    std::span<const Input> table;
+    Input chart;
+};
+
 constexpr std::array testInputs{Input::NullAlpha, Input::AlternativeAlpha, Input::Power};
 constexpr std::array powerInputs{Input::NullAlpha, Input::AlternativeAlpha, Input::Subjects};
 constexpr std::array precisionInputs{Input::PlanningAlpha, Input::Width};
@@ -39,6 +50,18 @@ constexpr std::array precisionTable{Input::Items, Input::TypeOneRate, Input::Pla
                                     Input::Width};
 constexpr std::array twoGroupTable{Input::Items, Input::TypeOneRate, Input::Alpha1, Input::Alpha2,
                                    Input::Power};
+
+constexpr std::array<QuestionSpec, allQuestions.size()> questionSpecs{{
+    {testInputs, testTable, Input::AlternativeAlpha},
+    {powerInputs, powerTable, Input::Subjects},
+    {precisionInputs, precisionTable, Input::Width},
+    {twoGroupInputs, twoGroupTable, Input::Alpha2},
+}};
+
+const QuestionSpec &questionSpec(Question question)
+{
+    return questionSpecs[std::size_t(question)];
+}
 
 std::int64_t whole(double value)
 {
@@ -151,50 +174,17 @@ mp::SampleSize recruitOf(Question question, const Answer &answer, const Inputs &
 
 std::span<const Input> pageInputs(Question question)
 {
-    switch (question) {
-    case Question::Test:
-        return testInputs;
-    case Question::Power:
-        return powerInputs;
-    case Question::Precision:
-        return precisionInputs;
-    case Question::TwoGroups:
-        return twoGroupInputs;
-    }
-    Q_UNREACHABLE();
-    return {};
+    return questionSpec(question).page;
 }
 
 std::span<const Input> tableInputs(Question question)
 {
-    switch (question) {
-    case Question::Test:
-        return testTable;
-    case Question::Power:
-        return powerTable;
-    case Question::Precision:
-        return precisionTable;
-    case Question::TwoGroups:
-        return twoGroupTable;
-    }
-    Q_UNREACHABLE();
-    return {};
+    return questionSpec(question).table;
 }
 
 Input chartInput(Question question)
 {
-    switch (question) {
-    case Question::Test:
-        return Input::AlternativeAlpha;
-    case Question::Power:
-        return Input::Subjects;
-    case Question::Precision:
-        return Input::Width;
-    case Question::TwoGroups:
-        return Input::Alpha2;
-    }
-    Q_UNREACHABLE();
-    return {};
+    return questionSpec(question).chart;
 }
 
 QString valueText(Input input, double value)
@@ -203,14 +193,8 @@ QString valueText(Input input, double value)
     if (spec.decimals == 0)
         return QString::number(whole(value));
     if (input == Input::Dropout)
-        return QString::number(value);
-    QString text = QString::number(value, 'f', spec.decimals);
-    const qsizetype point = text.indexOf(u'.');
-    while (text.size() > point + 3 && text.endsWith(u'0'))
-        text.chop(1);
-    if (text.startsWith(u"0."_s))
-        text.remove(0, 1);
-    return text;
+        return fromStd(model::decimalText(value, spec.decimals, 0));
+    return fromStd(model::proportionText(value, spec.decimals));
 }
 
 QString cellText(const Answer &answer)
