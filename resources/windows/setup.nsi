@@ -42,9 +42,9 @@ BrandingText "${HOMEPAGE}"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}/wizard.bmp"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "Setup will install Tarnik ${SHORT_VERSION}, which tells how many \
-subjects a study needs to test a hypothesis about coefficient alpha.$\r$\n$\r$\nIt needs no \
-administrator rights unless you install it for everyone who uses this computer.$\r$\n$\r$\n\
-Click Next to continue."
+    subjects a study needs to test a hypothesis about coefficient alpha.$\r$\n$\r$\n\
+    It needs no administrator rights unless you install it for everyone who uses this \
+    computer.$\r$\n$\r$\nClick Next to continue."
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/licence.txt"
@@ -136,7 +136,8 @@ Function ScopePage
     Pop $0
     ${NSD_CreateLabel} 0 0 100% 24u "Install Tarnik for:"
     Pop $0
-    ${NSD_CreateRadioButton} 10u 30u 100% 12u "Only &me (no administrator needed to update or remove it)"
+    ${NSD_CreateRadioButton} 10u 30u 100% 12u \
+        "Only &me (no administrator needed to update or remove it)"
     Pop $ForMe
     ${NSD_CreateRadioButton} 10u 46u 100% 12u "&Anyone who uses this computer"
     Pop $ForEveryone
@@ -198,7 +199,8 @@ Function un.onInit
         !insertmacro IsAdmin $1
         ${If} $1 != "Admin"
             MessageBox MB_OK|MB_ICONSTOP \
-                "Tarnik was installed for everyone who uses this computer. Run its uninstaller as administrator to remove it." \
+                "Tarnik was installed for everyone who uses this computer. \
+                Run its uninstaller as administrator to remove it." \
                 /SD IDOK
             SetErrorLevel 740 ; ERROR_ELEVATION_REQUIRED
             Quit

@@ -22,7 +22,7 @@ TOOLS = {"wine": "wine", "wineboot": "wine", "wineserver": "wine", "xvfb-run": "
 PICTURES = ["alphaBig2.png", "alpha2.png", "Tarnik48.png", "Quest.png"]
 PER_USER_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnik"
 ALL_USERS_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnik"
-RT_ICON, RT_GROUP_ICON = 3, 14
+RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 3, 14, 24
 
 failures = []
 
@@ -84,7 +84,8 @@ class Prefix:
 
 
 def check_resources(setup, icon, short_version):
-    """The installer's own icon is Tarnik's, and it says what it installs."""
+    """The installer asks Windows for no elevation, its icon is Tarnik's, and it says what it
+    installs."""
     import pefile
     pe = pefile.PE(str(setup))
     resources = {}
@@ -94,6 +95,10 @@ def check_resources(setup, icon, short_version):
                 data = language.data.struct
                 resources.setdefault(kind.struct.Id, []).append(
                     pe.get_data(data.OffsetToData, data.Size))
+    manifests = [manifest.decode() for manifest in resources.get(RT_MANIFEST, [])]
+    check(len(manifests) == 1
+          and re.search(r'<requestedExecutionLevel level="asInvoker"', manifests[0]),
+          "the installer runs with the user's own rights (asInvoker)")
     ico = icon.read_bytes()
     count = struct.unpack_from("<H", ico, 4)[0]
     images = set()
@@ -242,7 +247,7 @@ def main():
             programs = prefix.shell_folder("Local AppData", "HKCU") + r"\Programs\Tarnik"
             start_menu = prefix.shell_folder("Programs", "HKCU")
             prefix.run("wine", str(old_setup), "/S")
-            check(prefix.key(PER_USER_KEY).get("DisplayVersion") == "2.9"
+            check((prefix.key(PER_USER_KEY) or {}).get("DisplayVersion") == "2.9"
                   and (prefix.unix(programs) / "Obsolete.txt").exists(),
                   "the older version is installed")
             prefix.run("wine", str(setup), "/S")
