@@ -48,6 +48,14 @@ std::string resultText(double n)
     return std::isinf(n) ? std::string("∞") : fixed(n, 0);
 }
 
+std::string groupedText(std::int64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t end = digits.size(); end > 3; end -= 3)
+        digits.insert(end - 3, 1, ',');
+    return digits;
+}
+
 std::optional<double> readNumber(std::string_view text)
 {
     double value = 0;

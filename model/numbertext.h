@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ std::string proportionText(double value, int most = 2);
 
 // A whole number in plain digits ("266"); infinity is "∞".
 std::string resultText(double n);
+
+// A whole number with its thousands set apart by commas: "10,000,000".
+std::string groupedText(std::int64_t n);
 
 // The number a text reads as, or nothing when it is not one.
 std::optional<double> readNumber(std::string_view text);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 #include <boost/math/distributions/fisher_f.hpp>
@@ -38,16 +37,22 @@ SampleSize wholeSubjects(double v)
     return {.outcome = SampleSize::Outcome::Finite, .n = static_cast<std::int64_t>(n)};
 }
 
+// The log of the ratio of the two alphas' complements, which sets the effect's size.
+double logRatio(double alpha1, double alpha2)
+{
+    return std::log((1.0 - alpha1) / (1.0 - alpha2));
+}
+
 // Bonett's formula for one sample (factor 2) and for each of two groups (factor 4).
 SampleSize testSampleSize(double factor, std::int64_t k, double alpha1, double alpha2,
                           double typeOneRate, Tails tails, double power)
 {
-    const double logRatio = std::log((1.0 - alpha1) / (1.0 - alpha2));
-    if (logRatio == 0.0)
+    const double ratio = logRatio(alpha1, alpha2);
+    if (ratio == 0.0)
         return {.outcome = SampleSize::Outcome::EqualAlphas};
     const double items = static_cast<double>(k);
     const double z = criticalDeviate(typeOneRate, tails) + powerDeviate(power);
-    return wholeSubjects(factor * items / (items - 1.0) * (z * z) / (logRatio * logRatio) + 2.0);
+    return wholeSubjects(factor * items / (items - 1.0) * (z * z) / (ratio * ratio) + 2.0);
 }
 
 // The dropout is read in thousandths of a percent, so that the exact cases stay exact.
@@ -59,14 +64,6 @@ std::int64_t lostThousandths(double dropoutPercent)
     if (!(dropoutPercent < 100.0))
         return dropoutScale;
     return std::llround(std::max(dropoutPercent, 0.0) * 1000.0);
-}
-
-std::string grouped(std::int64_t n)
-{
-    std::string digits = std::to_string(n);
-    for (std::size_t end = digits.size(); end > 3; end -= 3)
-        digits.insert(end - 3, 1, ',');
-    return digits;
 }
 
 // "an 8-item scale", "an 80 % interval": the number read aloud starts with a vowel.
@@ -107,7 +104,7 @@ std::string neededSentence(SampleSize size, const std::string &perGroup, const s
                            double dropoutPercent)
 {
     if (size.outcome != SampleSize::Outcome::Finite)
-        return "More than " + grouped(largestSampleSize) + " subjects" + perGroup
+        return "More than " + groupedText(largestSampleSize) + " subjects" + perGroup
             + " would be needed " + purpose + ".";
     std::string text = "A sample of " + std::to_string(size.n) + " subjects" + perGroup
         + " is needed " + purpose;
@@ -192,10 +189,8 @@ double power(const PowerQuestion &question)
 {
     const double items = static_cast<double>(question.k);
     const double subjects = static_cast<double>(question.n);
-    const double logRatio
-        = std::log((1.0 - question.nullAlpha) / (1.0 - question.alternativeAlpha));
-    const double shift
-        = std::sqrt((subjects - 2.0) * (items - 1.0) / (2.0 * items)) * std::abs(logRatio);
+    const double shift = std::sqrt((subjects - 2.0) * (items - 1.0) / (2.0 * items))
+        * std::abs(logRatio(question.nullAlpha, question.alternativeAlpha));
     return boost::math::cdf(Normal(),
                             shift - criticalDeviate(question.typeOneRate, question.tails));
 }
@@ -286,7 +281,7 @@ std::string sampleSizeText(SampleSize size)
     case SampleSize::Outcome::TooLarge:
         break;
     }
-    return "more than " + grouped(largestSampleSize);
+    return "more than " + groupedText(largestSampleSize);
 }
 
 RangeProblem checkTable(const Range &rows, double rowMinimum, double rowMaximum,

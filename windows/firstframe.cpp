@@ -102,6 +102,15 @@ bool commonPixels(xcb_connection_t *connection, const Placement &place)
     return false;
 }
 
+// Where `window` is, when it stores its pixels as the copies and uploads here take them.
+std::optional<Placement> commonPlacement(xcb_connection_t *connection, const QWidget *window)
+{
+    std::optional<Placement> place = placement(connection, xcbWindow(window));
+    if (place && !commonPixels(connection, *place))
+        return std::nullopt;
+    return place;
+}
+
 xcb_pixmap_t upload(xcb_connection_t *connection, const Placement &place, const QImage &image)
 {
     const auto width = static_cast<std::uint16_t>(image.width());
@@ -128,8 +137,8 @@ xcb_pixmap_t upload(xcb_connection_t *connection, const Placement &place, const 
 // An unmanaged window over `window` that shows what `window` shows now, copied by the server.
 xcb_window_t curtainOver(xcb_connection_t *connection, const QWidget *window)
 {
-    const std::optional<Placement> place = placement(connection, xcbWindow(window));
-    if (!place || !commonPixels(connection, *place))
+    const std::optional<Placement> place = commonPlacement(connection, window);
+    if (!place)
         return 0;
     const QRect &rect = place->rect;
     const auto width = static_cast<std::uint16_t>(rect.width());
@@ -207,8 +216,8 @@ bool showFinishedPictureFirst(QWidget *window)
     xcb_connection_t *connection = xcbConnection();
     if (!connection || !window->isWindow() || !window->windowHandle())
         return false;
-    const std::optional<Placement> place = placement(connection, xcbWindow(window));
-    if (!place || !commonPixels(connection, *place))
+    const std::optional<Placement> place = commonPlacement(connection, window);
+    if (!place)
         return false;
     // The native window takes the widget's size only as it is mapped; the picture has it now.
     window->ensurePolished();

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "windows/controls.h"
@@ -63,7 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    template<typename W> friend W *singleInstance();
+    template<typename W, typename... Arguments> friend W *singleInstance(Arguments &&...);
 
     void followAnchors();
 
@@ -89,12 +90,12 @@ template<typename W> W *openWindow()
     return nullptr;
 }
 
-// The open window of class W; when there is none, a new one, built and shown.
-template<typename W> W *singleInstance()
+// The open window of class W; when there is none, a new one, built from the arguments and shown.
+template<typename W, typename... Arguments> W *singleInstance(Arguments &&...arguments)
 {
     if (W *window = openWindow<W>())
         return window;
-    auto *window = new W;
+    auto *window = new W(std::forward<Arguments>(arguments)...);
     window->show();
     static_cast<Window *>(window)->Event_Open();
     return window;

@@ -100,7 +100,7 @@ Function .onInit
 FunctionEnd
 
 ; The shell folders, the registry root and the default folder of the chosen scope. A folder given
-; with /D= or on the folder page is kept; otherwise an earlier installation's folder is reused.
+; with /D= is kept; otherwise an earlier installation's folder is reused.
 Function ApplyScope
     ${If} $AllUsers == 1
         SetShellVarContext all
@@ -149,13 +149,9 @@ Function ScopePage
     nsDialogs::Show
 FunctionEnd
 
+; A radio button's state is 1 when checked and 0 when not, as $AllUsers is.
 Function ScopePageLeave
     ${NSD_GetState} $ForEveryone $AllUsers
-    ${If} $AllUsers == ${BST_CHECKED}
-        StrCpy $AllUsers 1
-    ${Else}
-        StrCpy $AllUsers 0
-    ${EndIf}
     Call ApplyScope
 FunctionEnd
 

@@ -17,11 +17,16 @@ import tempfile
 import time
 from pathlib import Path, PureWindowsPath
 
+try:
+    import pefile
+except ImportError:
+    pefile = None
+
 TOOLS = {"wine": "wine", "wineboot": "wine", "wineserver": "wine", "xvfb-run": "xvfb",
          "strace": "strace", "cmake": "cmake"}
 PICTURES = ["alphaBig2.png", "alpha2.png", "Tarnik48.png", "Quest.png"]
-PER_USER_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnik"
-ALL_USERS_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnik"
+UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnik"
+PER_USER_KEY, ALL_USERS_KEY = rf"HKCU\{UNINSTALL}", rf"HKLM\{UNINSTALL}"
 RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 3, 14, 24
 
 failures = []
@@ -78,15 +83,14 @@ class Prefix:
                 values[name] = int(value, 16) if kind == "REG_DWORD" else value
         return values
 
-    def shell_folder(self, name, key):
-        return self.key(key + r"\Software\Microsoft\Windows\CurrentVersion\Explorer"
+    def shell_folder(self, name, root):
+        return self.key(root + r"\Software\Microsoft\Windows\CurrentVersion\Explorer"
                         r"\Shell Folders")[name]
 
 
 def check_resources(setup, icon, short_version):
     """The installer asks Windows for no elevation, its icon is Tarnik's, and it says what it
     installs."""
-    import pefile
     pe = pefile.PE(str(setup))
     resources = {}
     for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
@@ -217,9 +221,7 @@ def main():
     short_version = sys.argv[5]
     missing = [f"{tool} ({package})" for tool, package in TOOLS.items()
                if not shutil.which(tool)]
-    try:
-        import pefile  # noqa: F401
-    except ImportError:
+    if pefile is None:
         missing.append("pefile (python3-pefile)")
     if missing:
         print(f"SKIP: tst_installer.py needs {' '.join(missing)}")

@@ -84,11 +84,6 @@ constexpr std::array<ControlSpec, 24> controls{{
 }};
 // clang-format on
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // Digits, Backspace and Tab reach the field, which is read-only, so they change nothing;
 // any other character is refused with a beep.
 bool refuseKey(QChar key, bool allowFullStop)
@@ -126,14 +121,14 @@ void ControlWnd::CreateControls()
     // What each slider's positions stand for, as its field shows them; an item count is its
     // position.
     const auto proportion = [](int position) {
-        return toQString(model::proportionText(position / 100.0));
+        return QString::fromUtf8(model::proportionText(position / 100.0));
     };
     rSlider()->setValueText(proportion);
     oSlider()->setValueText(proportion);
     Type1Slider()->setValueText(
-        [](int position) { return toQString(model::type1ErrorRow(position).text); });
+        [](int position) { return QString::fromUtf8(model::type1ErrorRow(position).text); });
     Type2Slider()->setValueText(
-        [](int position) { return toQString(model::powerRow(position).text); });
+        [](int position) { return QString::fromUtf8(model::powerRow(position).text); });
 
     connect(rEdit(), &QLineEdit::textChanged, this, &ControlWnd::rEdit_TextChange);
     // rEdit, oEdit, Type1Fld and Type2Fld share one key filter.
@@ -301,7 +296,7 @@ void ControlWnd::Event_Activate()
 
 void ControlWnd::DoIt()
 {
-    const QString result = toQString(model::resultText(model::sampleSize(m_model)));
+    const QString result = QString::fromUtf8(model::resultText(model::sampleSize(m_model)));
     R3()->setVisible(true);
     SubsFld()->setVisible(true);
     nText()->setVisible(true);

@@ -172,6 +172,9 @@ AnswerChart::AnswerChart(QWidget *parent)
          {static_cast<QXYSeries *>(m_curve), static_cast<QXYSeries *>(m_marker)}) {
         series->attachAxis(m_x);
         series->attachAxis(m_y);
+        connect(series, &QXYSeries::hovered, this, [this](const QPointF &point, bool state) {
+            emit pointed(state ? pointText(point.x()) : QString());
+        });
     }
     m_curve->setName(u"Answer"_s);
     m_marker->setName(u"Current inputs"_s);
@@ -184,23 +187,21 @@ AnswerChart::AnswerChart(QWidget *parent)
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     followPlatform();
+    setTitles(m_question);
+}
 
-    connect(m_curve, &QLineSeries::hovered, this, [this](const QPointF &point, bool state) {
-        emit pointed(state ? pointText(point.x()) : QString());
-    });
-    connect(m_marker, &QScatterSeries::hovered, this, [this](const QPointF &point, bool state) {
-        emit pointed(state ? pointText(point.x()) : QString());
-    });
+void AnswerChart::setTitles(Question question)
+{
+    const ChartTexts &texts = textsOf(question);
+    setAccessibleName(QString::fromUtf8(texts.name));
+    m_x->setTitleText(QString::fromUtf8(texts.xTitle));
+    m_y->setTitleText(QString::fromUtf8(texts.yTitle));
 }
 
 void AnswerChart::plot(Question question, const Inputs &inputs)
 {
-    const ChartTexts &texts = textsOf(question);
-    if (question != m_question || accessibleName().isEmpty()) {
-        setAccessibleName(QString::fromUtf8(texts.name));
-        m_x->setTitleText(QString::fromUtf8(texts.xTitle));
-        m_y->setTitleText(QString::fromUtf8(texts.yTitle));
-    }
+    if (question != m_question)
+        setTitles(question);
     m_question = question;
     m_inputs = inputs;
 

@@ -40,6 +40,7 @@ protected:
 
 private:
     void followPlatform();
+    void setTitles(planning::Question question);
 
     QChart *m_chart;
     QLineSeries *m_curve;

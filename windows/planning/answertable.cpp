@@ -67,10 +67,15 @@ QString AnswerTable::text(Format format) const
     for (std::size_t row = 0; row < m_rows.values.size(); ++row) {
         line = {field(valueText(m_rows.input, m_rows.values[row]))};
         for (std::size_t column = 0; column < m_columns.values.size(); ++column)
-            line.append(field(planning::cellText(m_cells[row * m_columns.values.size() + column])));
+            line.append(field(planning::cellText(cell(row, column))));
         text += line.join(separator) + lineEnd;
     }
     return text;
+}
+
+const planning::Answer &AnswerTable::cell(std::size_t row, std::size_t column) const
+{
+    return m_cells[row * m_columns.values.size() + column];
 }
 
 int AnswerTable::rowCount(const QModelIndex &parent) const
@@ -89,8 +94,7 @@ QVariant AnswerTable::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return planning::cellText(m_cells[std::size_t(index.row()) * m_columns.values.size()
-                                          + std::size_t(index.column())]);
+        return planning::cellText(cell(std::size_t(index.row()), std::size_t(index.column())));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     default:

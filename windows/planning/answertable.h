@@ -41,4 +41,6 @@ private:
     Axis m_rows{};
     Axis m_columns{};
     std::vector<planning::Answer> m_cells; // row after row
+
+    const planning::Answer &cell(std::size_t row, std::size_t column) const;
 };

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 
+#include "model/numbertext.h"
 #include "windows/planning/answerchart.h"
 #include "windows/planning/answertable.h"
 
@@ -77,11 +78,6 @@ constexpr auto references
       "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>";
 
 const QString pointerHint = u"Point at the curve to read its values."_s;
-
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 const PageSpec &pageOf(Question question)
 {
@@ -161,7 +157,8 @@ void setSpinValue(QAbstractSpinBox *box, double value)
 QString limitsText(Input input)
 {
     const planning::InputSpec &spec = specOf(input);
-    return u"%1 from %2 to %3"_s.arg(utf8(spec.caption), planning::valueText(input, spec.minimum),
+    return u"%1 from %2 to %3"_s.arg(QString::fromUtf8(spec.caption),
+                                     planning::valueText(input, spec.minimum),
                                      planning::valueText(input, spec.maximum));
 }
 
@@ -178,8 +175,8 @@ QString problemText(mp::RangeProblem problem, Input rows, Input columns)
         return u"No table: each range must stay within its input's limits, %1; %2."_s.arg(
             limitsText(rows), limitsText(columns));
     case mp::RangeProblem::TooManyCells:
-        return u"No table: it would have more than 10,000 cells. Take larger steps or narrower "
-               "ranges."_s;
+        return u"No table: it would have more than %1 cells. Take larger steps or narrower "
+               "ranges."_s.arg(QString::fromStdString(model::groupedText(mp::largestTable)));
     }
     Q_UNREACHABLE();
     return {};
@@ -285,11 +282,7 @@ void PlanningWnd::showEvent(QShowEvent *event)
 
 PlanningWnd *PlanningWnd::instance(const mp::TestQuestion &start)
 {
-    if (PlanningWnd *window = openWindow<PlanningWnd>())
-        return window;
-    auto *window = new PlanningWnd(start);
-    window->Show();
-    return window;
+    return singleInstance<PlanningWnd>(start);
 }
 
 void PlanningWnd::createStudyInputs(QWidget *parent)
@@ -310,17 +303,18 @@ void PlanningWnd::createQuestions(QWidget *parent)
     parent->layout()->addWidget(m_questions);
     for (const Question question : planning::allQuestions) {
         const PageSpec &spec = pageOf(question);
-        const QString name = utf8(spec.name);
+        const QString name = QString::fromUtf8(spec.name);
         auto *page = new QWidget;
         page->setObjectName(name + u"Page"_s);
-        m_questions->addTab(page, utf8(spec.tab));
+        m_questions->addTab(page, QString::fromUtf8(spec.tab));
         auto *form = new QFormLayout(page);
         form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
         for (const Input input : planning::pageInputs(question))
             addInputRow(form, input, name);
 
         Answers &answers = m_answers[std::size_t(question)];
-        answers.answer = addAnswerRow(form, utf8(spec.answerCaption), name + u"Answer"_s);
+        answers.answer
+            = addAnswerRow(form, QString::fromUtf8(spec.answerCaption), name + u"Answer"_s);
         answers.recruit = addAnswerRow(form, u"Allowing for dropout"_s, name + u"Recruit"_s);
         // Room on one line for up to four digits; longer answers, in words or past ten
         // million, take a second line rather than widening the window.
@@ -342,7 +336,7 @@ void PlanningWnd::createQuestions(QWidget *parent)
 void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &page)
 {
     const planning::InputSpec &spec = specOf(input);
-    const QString name = page + utf8(spec.name);
+    const QString name = page + QString::fromUtf8(spec.name);
     QWidget *const parent = form->parentWidget();
     QWidget *field = nullptr;
     QAbstractSpinBox *box = nullptr;
@@ -371,7 +365,8 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
         field = box;
     }
     box->setObjectName(name);
-    form->addRow(newCaption(utf8(spec.caption), name + u"Caption"_s, box, parent), field);
+    form->addRow(newCaption(QString::fromUtf8(spec.caption), name + u"Caption"_s, box, parent),
+                 field);
     m_spinBoxes.emplace_back(input, box);
 
     if (auto *fraction = qobject_cast<QDoubleSpinBox *>(box)) {
@@ -421,7 +416,7 @@ void PlanningWnd::createReferences(QWidget *parent)
     QGroupBox *sources = newGroup(u"References"_s, u"referencesGroup"_s, parent);
     parent->layout()->addWidget(sources);
     auto *sourcesLayout = new QVBoxLayout(sources);
-    auto *list = new QLabel(utf8(references), sources);
+    auto *list = new QLabel(QString::fromUtf8(references), sources);
     list->setObjectName(u"references"_s);
     list->setTextFormat(Qt::RichText);
     list->setWordWrap(true);
@@ -463,8 +458,8 @@ void PlanningWnd::createTable(QWidget *parent)
     layout->addLayout(axesRow);
     for (std::size_t axis = 0; axis < axisSpecs.size(); ++axis) {
         const AxisSpec &spec = axisSpecs[axis];
-        const QString name = utf8(spec.name);
-        const QString accessible = utf8(spec.accessibleName);
+        const QString name = QString::fromUtf8(spec.name);
+        const QString accessible = QString::fromUtf8(spec.accessibleName);
         // The input on one line and its range below it, so the window stays narrow enough for
         // a laptop's screen at 150 %.
         const int row = 2 * int(axis);
@@ -475,9 +470,9 @@ void PlanningWnd::createTable(QWidget *parent)
         // As wide as the longest caption, so that nothing moves when the question changes.
         controls.input->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         controls.input->setMinimumContentsLength(longestCaption());
-        axes->addWidget(
-            newCaption(utf8(spec.caption), name + u"InputCaption"_s, controls.input, group), row,
-            0);
+        axes->addWidget(newCaption(QString::fromUtf8(spec.caption), name + u"InputCaption"_s,
+                                   controls.input, group),
+                        row, 0);
         axes->addWidget(controls.input, row, 1, 1, 6);
         connect(controls.input, &QComboBox::currentIndexChanged, this,
                 [this, axis] { tableInputChosen(axis); });
@@ -601,7 +596,7 @@ void PlanningWnd::showTableSetup()
 
         controls.input->clear();
         for (const Input choice : planning::tableInputs(currentQuestion()))
-            controls.input->addItem(utf8(specOf(choice).caption), int(choice));
+            controls.input->addItem(QString::fromUtf8(specOf(choice).caption), int(choice));
         controls.input->setCurrentIndex(controls.input->findData(int(input)));
 
         for (QDoubleSpinBox *box : {controls.from, controls.to, controls.step})

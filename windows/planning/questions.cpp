@@ -68,9 +68,9 @@ std::int64_t whole(double value)
     return std::llround(value);
 }
 
-QString fromStd(const std::string &text)
+QString powerText(double power)
 {
-    return QString::fromStdString(text);
+    return QString::number(power, 'f', 3);
 }
 
 } // namespace
@@ -193,14 +193,14 @@ QString valueText(Input input, double value)
     if (spec.decimals == 0)
         return QString::number(whole(value));
     if (input == Input::Dropout)
-        return fromStd(model::decimalText(value, spec.decimals, 0));
-    return fromStd(model::proportionText(value, spec.decimals));
+        return QString::fromStdString(model::decimalText(value, spec.decimals, 0));
+    return QString::fromStdString(model::proportionText(value, spec.decimals));
 }
 
 QString cellText(const Answer &answer)
 {
     if (const double *power = std::get_if<double>(&answer))
-        return QString::number(*power, 'f', 3);
+        return powerText(*power);
     const auto size = std::get<mp::SampleSize>(answer);
     switch (size.outcome) {
     case mp::SampleSize::Outcome::Finite:
@@ -208,7 +208,7 @@ QString cellText(const Answer &answer)
     case mp::SampleSize::Outcome::EqualAlphas:
         return u"equal alphas"_s;
     case mp::SampleSize::Outcome::TooLarge:
-        return fromStd(mp::sampleSizeText(size));
+        return QString::fromStdString(mp::sampleSizeText(size));
     }
     Q_UNREACHABLE();
     return {};
@@ -217,9 +217,9 @@ QString cellText(const Answer &answer)
 QString answerText(Question question, const Answer &answer)
 {
     if (const double *power = std::get_if<double>(&answer))
-        return QString::number(*power, 'f', 3);
+        return powerText(*power);
     const auto size = std::get<mp::SampleSize>(answer);
-    const QString text = fromStd(mp::sampleSizeText(size));
+    const QString text = QString::fromStdString(mp::sampleSizeText(size));
     if (size.outcome == mp::SampleSize::Outcome::EqualAlphas)
         return text;
     return text + (question == Question::TwoGroups ? u" subjects per group"_s : u" subjects"_s);
@@ -261,13 +261,13 @@ QString reportOf(Question question, const Inputs &inputs)
     const double dropout = inputs[Input::Dropout];
     switch (question) {
     case Question::Test:
-        return fromStd(mp::report(testQuestion(inputs), dropout));
+        return QString::fromStdString(mp::report(testQuestion(inputs), dropout));
     case Question::Power:
-        return fromStd(mp::report(powerQuestion(inputs)));
+        return QString::fromStdString(mp::report(powerQuestion(inputs)));
     case Question::Precision:
-        return fromStd(mp::report(precisionQuestion(inputs), dropout));
+        return QString::fromStdString(mp::report(precisionQuestion(inputs), dropout));
     case Question::TwoGroups:
-        return fromStd(mp::report(twoGroupQuestion(inputs), dropout));
+        return QString::fromStdString(mp::report(twoGroupQuestion(inputs), dropout));
     }
     Q_UNREACHABLE();
     return {};

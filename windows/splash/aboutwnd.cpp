@@ -92,10 +92,12 @@ bool AboutWnd::Event_MouseDown(QPoint)
 // up the control window, so that later firings never pull it back in front of the user.
 void AboutWnd::handOver()
 {
+    if (std::exchange(m_handedOver, true)) {
+        Hide();
+        return;
+    }
     // The screen goes from this window's picture straight to the control window's finished one.
     const SeamlessHandOver seamless(this);
     Hide();
-    if (std::exchange(m_handedOver, true))
-        return;
     ControlWnd::instance()->Show();
 }
