@@ -25,7 +25,7 @@ bool Tarnik::InfoMenuItem_Action()
 bool Tarnik::PlanningMenuItem_Action()
 {
     const ControlWnd *const control = openWindow<ControlWnd>();
-    const model::Inputs inputs = control ? control->inputs() : model::startingInputs;
+    const model::SliderInputs inputs = control ? control->inputs() : model::startingInputs;
     PlanningWnd::instance(model::planning::calculatorQuestion(inputs))->Show();
     return true;
 }

@@ -247,15 +247,15 @@ std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question)
     if (!nullPosition || !alternativePosition || !type1 || !type2
         || *nullPosition == *alternativePosition)
         return std::nullopt;
-    const double n = model::sampleSize(Inputs{.r = *nullPosition / 100.0,
-                                              .k = question.k,
-                                              .o = *alternativePosition / 100.0,
-                                              .Type1 = *type1,
-                                              .Type2 = *type2});
+    const double n = model::sampleSize(SliderInputs{.r = *nullPosition / 100.0,
+                                                    .k = question.k,
+                                                    .o = *alternativePosition / 100.0,
+                                                    .Type1 = *type1,
+                                                    .Type2 = *type2});
     return static_cast<std::int64_t>(n);
 }
 
-TestQuestion calculatorQuestion(const Inputs &inputs)
+TestQuestion calculatorQuestion(const SliderInputs &inputs)
 {
     // Deviates outside the tables come from no slider; the distribution still reads them.
     const double rate

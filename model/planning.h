@@ -86,7 +86,7 @@ std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question);
 
 // The calculator's question, with the rate and the power as its fields write them (.05, not
 // the deviate 1.96).
-TestQuestion calculatorQuestion(const Inputs &inputs);
+TestQuestion calculatorQuestion(const SliderInputs &inputs);
 
 // "139", "more than 10,000,000", "no finite sample size: the two alphas are equal".
 // Finite answers are plain digits, as the calculator shows them; only the cap, a round

@@ -18,7 +18,7 @@ const Deviate &powerRow(int position)
 }
 
 // Evaluated step by step in this order: published results are reproduced only so.
-double sampleSize(const Inputs &inputs)
+double sampleSize(const SliderInputs &inputs)
 {
     const double f = static_cast<double>(2 * inputs.k) / static_cast<double>(inputs.k - 1);
     const double s = inputs.Type1 + inputs.Type2;

@@ -39,7 +39,7 @@ inline constexpr std::array<Deviate, 8> powerTable{{
 const Deviate &type1ErrorRow(int position);
 const Deviate &powerRow(int position);
 
-struct Inputs
+struct SliderInputs
 {
     double r; // coefficient alpha under the null hypothesis
     std::int64_t k; // parts or items in the scale
@@ -49,7 +49,7 @@ struct Inputs
 };
 
 // What the sliders' starting positions stand for.
-inline constexpr Inputs startingInputs{
+inline constexpr SliderInputs startingInputs{
     .r = 0.01,
     .k = 2,
     .o = 0.01,
@@ -58,6 +58,6 @@ inline constexpr Inputs startingInputs{
 };
 
 // Subjects needed; positive infinity when the two alpha values are equal.
-double sampleSize(const Inputs &inputs);
+double sampleSize(const SliderInputs &inputs);
 
 } // namespace model

@@ -17,7 +17,7 @@ struct SliderPosition
     int power = 1; // row of powerTable, from 1
 
     // The values the sliders give at this position.
-    Inputs inputs() const
+    SliderInputs inputs() const
     {
         return {.r = r / 100.0,
                 .k = k,

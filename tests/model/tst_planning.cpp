@@ -353,7 +353,7 @@ void tst_Planning::calculatorQuestionReadsTheFields()
 {
     for (const model::Deviate &type1 : model::type1ErrorTable) {
         for (const model::Deviate &type2 : model::powerTable) {
-            const model::Inputs inputs{
+            const model::SliderInputs inputs{
                 .r = .70, .k = 5, .o = .80, .Type1 = type1.value, .Type2 = type2.value};
             const TestQuestion question = calculatorQuestion(inputs);
             const QString row = QString::fromUtf8(type1.text.data(), type1.text.size()) + u' '

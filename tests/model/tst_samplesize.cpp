@@ -7,7 +7,7 @@
 #include "model/samplesize.h"
 #include "model/sliderpositions.h"
 
-using model::Inputs;
+using model::SliderInputs;
 using namespace Qt::StringLiterals;
 
 class tst_SampleSize : public QObject
@@ -71,7 +71,7 @@ void tst_SampleSize::everySliderCombination()
     qint64 positions = 0;
     for (const model::SliderPosition &at : model::EverySliderPosition()) {
         ++positions;
-        Inputs inputs = at.inputs();
+        SliderInputs inputs = at.inputs();
         const double n = model::sampleSize(inputs);
         if (at.r == at.o) {
             if (!std::isinf(n) || n < 0)

@@ -18,7 +18,7 @@ const QStringList fieldNames{u"kEdit"_s, u"rEdit"_s, u"oEdit"_s, u"Type1Fld"_s, 
 using Moves = QList<std::pair<QString, int>>;
 using Texts = QMap<QString, QString>;
 // Reads the model's input that a slider sets.
-using Stored = double (*)(const model::Inputs &);
+using Stored = double (*)(const model::SliderInputs &);
 
 } // namespace
 
@@ -47,7 +47,7 @@ private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
     QString result() const { return find<QLabel>(u"nText"_s)->text(); }
     // What the model must hold for the sliders' positions.
-    model::Inputs fromSliders() const
+    model::SliderInputs fromSliders() const
     {
         return {.r = find<QSlider>(u"rSlider"_s)->value() / 100.0,
                 .k = find<QSlider>(u"kSlider"_s)->value(),
@@ -80,7 +80,7 @@ void tst_ControlWnd::nothingRunsAtConstruction()
     for (const char *slider : {"rSlider", "oSlider", "Type1Slider", "Type2Slider"})
         QCOMPARE(find<QSlider>(QString::fromLatin1(slider))->value(), 1);
 
-    const model::Inputs &inputs = m_window->inputs();
+    const model::SliderInputs &inputs = m_window->inputs();
     QCOMPARE(inputs.k, 2);
     QCOMPARE(inputs.r, 0.01);
     QCOMPARE(inputs.o, 0.01);
@@ -147,19 +147,19 @@ void tst_ControlWnd::fieldTextsAndModel_data()
     QTest::addColumn<Stored>("input");
     QTest::addColumn<double>("stored");
 
-    const Stored r = [](const model::Inputs &inputs) {
+    const Stored r = [](const model::SliderInputs &inputs) {
         return inputs.r;
     };
-    const Stored k = [](const model::Inputs &inputs) {
+    const Stored k = [](const model::SliderInputs &inputs) {
         return double(inputs.k);
     };
-    const Stored o = [](const model::Inputs &inputs) {
+    const Stored o = [](const model::SliderInputs &inputs) {
         return inputs.o;
     };
-    const Stored type1 = [](const model::Inputs &inputs) {
+    const Stored type1 = [](const model::SliderInputs &inputs) {
         return inputs.Type1;
     };
-    const Stored type2 = [](const model::Inputs &inputs) {
+    const Stored type2 = [](const model::SliderInputs &inputs) {
         return inputs.Type2;
     };
     QTest::newRow("null at its minimum")

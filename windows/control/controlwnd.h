@@ -17,7 +17,7 @@ public:
     static ControlWnd *instance();
 
     // Always what the sliders show.
-    const model::Inputs &inputs() const { return m_model; }
+    const model::SliderInputs &inputs() const { return m_model; }
 
 protected:
     bool event(QEvent *event) override;
@@ -57,5 +57,5 @@ private:
 
     void DoIt();
 
-    model::Inputs m_model = model::startingInputs;
+    model::SliderInputs m_model = model::startingInputs;
 };
