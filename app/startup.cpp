@@ -12,8 +12,9 @@
 #include "app/tarnik.h"
 #include "shell/menu.h"
 #include "version.h"
+#include "windows/control/controlwnd.h"
 #include "windows/splash/aboutwnd.h"
-#include "windows/window.h"
+#include "windows/toplevel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +93,8 @@ std::unique_ptr<Tarnik> EarlyStartup(int &argc, char **argv)
 
 void LateStartup()
 {
-    AboutWnd::instance();
+    AboutWnd *const splash = AboutWnd::instance();
+    QObject::connect(splash, &AboutWnd::handedOver, splash, [] { ControlWnd::instance()->Show(); });
 }
 
 int Main(int &argc, char **argv)

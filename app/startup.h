@@ -11,7 +11,7 @@ namespace Startup {
 // version and menu bar, then the menu handlers.
 std::unique_ptr<Tarnik> EarlyStartup(int &argc, char **argv);
 
-// The first window: the splash window, which shows itself.
+// The first window: the splash window, which shows itself and hands over to the control window.
 void LateStartup();
 
 // Start-up, the event loop, and the end of the run; returns the exit code.

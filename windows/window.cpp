@@ -106,24 +106,10 @@ void placeInContent(QWidget *content, QWidget *widget, const QRect &geometry)
 
 Window::Window()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     auto *content = new QWidget(this);
     content->setObjectName(u"content"_s);
     content->installEventFilter(this);
     setCentralWidget(content);
-}
-
-void Window::Show()
-{
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
-
-void Window::Hide()
-{
-    hide();
 }
 
 void Window::Event_EnableMenuItems()
@@ -243,14 +229,6 @@ QAction *Window::menuItem(const QString &name) const
     return nullptr;
 }
 
-bool Window::event(QEvent *event)
-{
-    const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Close && event->isAccepted())
-        m_closed = true;
-    return handled;
-}
-
 // The frame's size is known once the platform window exists, just before it is shown.
 void Window::showEvent(QShowEvent *event)
 {
@@ -259,14 +237,14 @@ void Window::showEvent(QShowEvent *event)
         frame.moveCenter(screen()->availableGeometry().center());
         move(frame.topLeft());
     }
-    QMainWindow::showEvent(event);
+    TopLevelWindow::showEvent(event);
 }
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         followAnchors();
-    return QMainWindow::eventFilter(watched, event);
+    return TopLevelWindow::eventFilter(watched, event);
 }
 
 // A control keeps its distance to each edge it is anchored to; anchored to two opposite
@@ -291,15 +269,4 @@ void Window::followAnchors()
         }
         placeInContent(content, control.widget, geometry);
     }
-}
-
-void destroyAllWindows()
-{
-    // Collected first: deleting a window deletes its menus, which are top-level widgets too.
-    QList<Window *> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<Window *>(widget))
-            windows.append(window);
-    }
-    qDeleteAll(windows);
 }

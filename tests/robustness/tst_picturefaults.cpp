@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/startup.h"
 #include "shell/pictures.h"
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
@@ -161,6 +162,8 @@ void tst_PictureFaults::windowsOpenWithoutThePicture()
     messageTypes.clear();
     previousHandler = qInstallMessageHandler(recordMessage);
     const bool splash = picture == u"alphaBig2.png"_s;
+    if (splash)
+        Startup::LateStartup();
     Window *window = splash ? static_cast<Window *>(AboutWnd::instance())
                             : static_cast<Window *>(ControlWnd::instance());
     const bool exposed = QTest::qWaitForWindowExposed(window);

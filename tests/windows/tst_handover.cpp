@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "app/startup.h"
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 #include "windows/firstframe.h"
@@ -61,6 +62,7 @@ void tst_HandOver::handOver_data()
 void tst_HandOver::handOver()
 {
     QFETCH(HandOver, handOver);
+    Startup::LateStartup();
     AboutWnd *splash = AboutWnd::instance();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
 
@@ -85,6 +87,7 @@ void tst_HandOver::firstFrameOnScreenIsTheFinishedPicture()
 {
     if (!onX11())
         QSKIP("needs an X server: run on Xvfb with QT_QPA_PLATFORM=xcb");
+    Startup::LateStartup();
     AboutWnd *splash = AboutWnd::instance();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
 

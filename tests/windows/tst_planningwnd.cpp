@@ -20,7 +20,9 @@
 
 #include "support/windows.h"
 #include "windows/planning/answerchart.h"
+#include "windows/planning/chartpanel.h"
 #include "windows/planning/planningwnd.h"
+#include "windows/planning/tablepanel.h"
 
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
@@ -500,7 +502,7 @@ void tst_PlanningWnd::calculatorNote()
     QFETCH(QString, note);
 
     enter(entries);
-    const auto *label = find<QLabel>(u"calculatorNote"_s);
+    const auto *label = find<QLabel>(u"testNote"_s);
     QCOMPARE(label->isVisible(), !note.isEmpty());
     if (!note.isEmpty()) {
         QCOMPARE(label->text(), note);
@@ -590,7 +592,7 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
 
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"table.csv"_s);
-    QVERIFY(m_window->saveTable(path));
+    QVERIFY(find<TablePanel>(u"tableGroup"_s)->save(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), csv);
@@ -607,7 +609,7 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
     QCOMPARE(model->headerData(1, Qt::Vertical).toString(), lastRow[0]);
     QCOMPARE(model->index(1, 0).data().toString(), lastRow[1]);
 
-    QVERIFY(!m_window->saveTable(folder.filePath(u"missing/table.csv"_s)));
+    QVERIFY(!find<TablePanel>(u"tableGroup"_s)->save(folder.filePath(u"missing/table.csv"_s)));
 }
 
 void tst_PlanningWnd::choosingTheOtherAxisInputSwapsThem()
@@ -778,11 +780,11 @@ void tst_PlanningWnd::chartIsSavedAsPng()
 {
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"chart.png"_s);
-    QVERIFY(m_window->saveChart(path));
+    QVERIFY(find<ChartPanel>(u"chartGroup"_s)->save(path));
     QImage saved;
     QVERIFY(saved.load(path, "PNG"));
     QVERIFY(saved.width() >= find<AnswerChart>(u"chart"_s)->width());
-    QVERIFY(!m_window->saveChart(folder.filePath(u"missing/chart.png"_s)));
+    QVERIFY(!find<ChartPanel>(u"chartGroup"_s)->save(folder.filePath(u"missing/chart.png"_s)));
 
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(find<QPushButton>(u"copyChart"_s), Qt::LeftButton);

@@ -2,30 +2,27 @@
 
 #include <QChartView>
 
-#include "windows/planning/questions.h"
+#include "model/questions.h"
 
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
 
 // A question's answer along one of its inputs, with the current inputs as a marked point.
-// The chart, its series and axes are built once; each change replaces the points.
+// The chart, its series and axes are built once; each change replaces the points. It shows
+// nothing until it is given a question.
 class AnswerChart final : public QChartView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnswerChart)
 public:
-    // Enough for a smooth curve at any window size.
-    static constexpr int pointCount = 400;
-
     explicit AnswerChart(QWidget *parent = nullptr);
 
-    void plot(planning::Question question, const planning::Inputs &inputs);
+    void setQuestion(const model::planning::QuestionSpec &question);
+    void setInputs(const model::planning::Inputs &inputs);
 
     QLineSeries *curve() const { return m_curve; }
     QScatterSeries *marker() const { return m_marker; }
-    // "ρ₁ = .82: 95 subjects": the answer where the chart's input is x, all else as plotted.
-    QString pointText(double x) const;
 
     // Room for its axes' labels and titles, at the platform's font.
     QSize minimumSizeHint() const override;
@@ -40,13 +37,13 @@ protected:
 
 private:
     void followPlatform();
-    void setTitles(planning::Question question);
+    void plot();
 
     QChart *m_chart;
     QLineSeries *m_curve;
     QScatterSeries *m_marker;
     QValueAxis *m_x;
     QValueAxis *m_y;
-    planning::Question m_question = planning::Question::Test;
-    planning::Inputs m_inputs;
+    const model::planning::QuestionSpec *m_question = nullptr;
+    model::planning::Inputs m_inputs;
 };

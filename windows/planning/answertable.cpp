@@ -2,9 +2,12 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
+#include "windows/planning/parts.h"
+
 using namespace Qt::StringLiterals;
-using planning::specOf;
-using planning::valueText;
+namespace mp = model::planning;
 
 namespace {
 
@@ -21,23 +24,58 @@ AnswerTable::AnswerTable(QObject *parent)
     : QAbstractTableModel(parent)
 { }
 
-void AnswerTable::compute(planning::Question question, const planning::Inputs &inputs, Axis rows,
+void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &inputs, Axis rows,
                           Axis columns)
 {
-    beginResetModel();
-    m_cells.clear();
-    m_cells.reserve(rows.values.size() * columns.values.size());
-    planning::Inputs cell = inputs;
+    std::vector<mp::Answer> cells;
+    cells.reserve(rows.values.size() * columns.values.size());
+    mp::Inputs at = inputs;
     for (const double row : rows.values) {
-        cell[rows.input] = row;
+        at[rows.input] = row;
         for (const double column : columns.values) {
-            cell[columns.input] = column;
-            m_cells.push_back(planning::answerOf(question, cell));
+            at[columns.input] = column;
+            cells.push_back(question.answer(at));
         }
     }
+
+    const bool sameShape = !m_cells.empty() && rows.values.size() == m_rows.values.size()
+        && columns.values.size() == m_columns.values.size() && cells.size() == m_cells.size();
+    if (!sameShape) {
+        beginResetModel();
+        m_cells = std::move(cells);
+        m_rows = std::move(rows);
+        m_columns = std::move(columns);
+        endResetModel();
+        return;
+    }
+
+    const bool rowsChanged = rows != m_rows;
+    const bool columnsChanged = columns != m_columns;
+    // The smallest block that holds every changed cell.
+    const std::size_t width = m_columns.values.size();
+    int top = rowCount();
+    int bottom = -1;
+    int left = columnCount();
+    int right = -1;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == m_cells[i])
+            continue;
+        const int row = int(i / width);
+        const int column = int(i % width);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, column);
+        right = std::max(right, column);
+    }
+    m_cells = std::move(cells);
     m_rows = std::move(rows);
     m_columns = std::move(columns);
-    endResetModel();
+    if (rowsChanged)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    if (columnsChanged)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (bottom >= 0)
+        emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole});
 }
 
 void AnswerTable::clear()
@@ -58,22 +96,22 @@ QString AnswerTable::text(Format format) const
         return csv ? csvField(text) : text;
     };
 
-    QStringList line{field(QString::fromUtf8(specOf(m_rows.input).caption) + u" \\ "_s
-                           + QString::fromUtf8(specOf(m_columns.input).caption))};
+    QStringList line{field(qtText(mp::specOf(m_rows.input).caption) + u" \\ "_s
+                           + qtText(mp::specOf(m_columns.input).caption))};
     for (const double column : m_columns.values)
-        line.append(field(valueText(m_columns.input, column)));
+        line.append(field(qtText(mp::valueText(m_columns.input, column))));
     QString text = line.join(separator) + lineEnd;
 
     for (std::size_t row = 0; row < m_rows.values.size(); ++row) {
-        line = {field(valueText(m_rows.input, m_rows.values[row]))};
+        line = {field(qtText(mp::valueText(m_rows.input, m_rows.values[row])))};
         for (std::size_t column = 0; column < m_columns.values.size(); ++column)
-            line.append(field(planning::cellText(cell(row, column))));
+            line.append(field(qtText(mp::cellText(cell(row, column)))));
         text += line.join(separator) + lineEnd;
     }
     return text;
 }
 
-const planning::Answer &AnswerTable::cell(std::size_t row, std::size_t column) const
+const mp::Answer &AnswerTable::cell(std::size_t row, std::size_t column) const
 {
     return m_cells[row * m_columns.values.size() + column];
 }
@@ -94,7 +132,7 @@ QVariant AnswerTable::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return planning::cellText(cell(std::size_t(index.row()), std::size_t(index.column())));
+        return qtText(mp::cellText(cell(std::size_t(index.row()), std::size_t(index.column()))));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     default:
@@ -107,13 +145,13 @@ QVariant AnswerTable::headerData(int section, Qt::Orientation orientation, int r
     const Axis &axis = orientation == Qt::Vertical ? m_rows : m_columns;
     if (section < 0 || std::size_t(section) >= axis.values.size())
         return {};
-    const QString value = valueText(axis.input, axis.values[std::size_t(section)]);
+    const QString value = qtText(mp::valueText(axis.input, axis.values[std::size_t(section)]));
     switch (role) {
     case Qt::DisplayRole:
         return value;
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
-        return QString(QString::fromUtf8(specOf(axis.input).caption) + u' ' + value);
+        return QString(qtText(mp::specOf(axis.input).caption) + u' ' + value);
     // Numbers line up by their last digit, as in the cells.
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

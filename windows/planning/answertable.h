@@ -4,11 +4,12 @@
 
 #include <vector>
 
-#include "windows/planning/questions.h"
+#include "model/questions.h"
 
 // A question's answers over a grid of two of its inputs, one down the rows and one across
 // the columns. Every cell is computed at once, so that the view, copying and saving all
-// read the same answers.
+// read the same answers. A grid of the same shape is updated in place, so that views keep
+// their selection and scroll, and a screen reader its place.
 class AnswerTable final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -16,15 +17,16 @@ class AnswerTable final : public QAbstractTableModel
 public:
     struct Axis
     {
-        planning::Input input;
+        model::planning::Input input;
         std::vector<double> values;
+        friend bool operator==(const Axis &, const Axis &) = default;
     };
     enum class Format { TabSeparated, Csv };
 
     explicit AnswerTable(QObject *parent = nullptr);
 
-    void compute(planning::Question question, const planning::Inputs &inputs, Axis rows,
-                 Axis columns);
+    void compute(const model::planning::QuestionSpec &question,
+                 const model::planning::Inputs &inputs, Axis rows, Axis columns);
     void clear();
 
     // A header row of the columns' values and a header column of the rows' values; the
@@ -40,7 +42,7 @@ public:
 private:
     Axis m_rows{};
     Axis m_columns{};
-    std::vector<planning::Answer> m_cells; // row after row
+    std::vector<model::planning::Answer> m_cells; // row after row
 
-    const planning::Answer &cell(std::size_t row, std::size_t column) const;
+    const model::planning::Answer &cell(std::size_t row, std::size_t column) const;
 };

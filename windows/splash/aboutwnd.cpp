@@ -8,7 +8,6 @@
 
 #include "shell/pictures.h"
 #include "version.h"
-#include "windows/control/controlwnd.h"
 #include "windows/firstframe.h"
 
 using namespace Qt::StringLiterals;
@@ -89,15 +88,15 @@ bool AboutWnd::Event_MouseDown(QPoint)
 }
 
 // The timer goes on firing once a second for the whole run; only the first hand-over brings
-// up the control window, so that later firings never pull it back in front of the user.
+// up the next window, so that later firings never pull it back in front of the user.
 void AboutWnd::handOver()
 {
     if (std::exchange(m_handedOver, true)) {
         Hide();
         return;
     }
-    // The screen goes from this window's picture straight to the control window's finished one.
+    // The screen goes from this window's picture straight to the next window's finished one.
     const SeamlessHandOver seamless(this);
     Hide();
-    ControlWnd::instance()->Show();
+    emit handedOver();
 }

@@ -2,7 +2,7 @@
 
 #include "windows/window.h"
 
-// The splash window: the program's first window. It gives way to the control window after a
+// The splash window: the program's first window. It gives way to the next window after a
 // second, or at once on a key or mouse press, and is not seen again.
 class AboutWnd final : public Window
 {
@@ -11,6 +11,11 @@ class AboutWnd final : public Window
 public:
     AboutWnd();
     static AboutWnd *instance();
+
+signals:
+    // The splash window has just hidden itself for the first time: the next window shows now,
+    // while the screen still holds the splash picture.
+    void handedOver();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,0 +1,535 @@
+#include "model/questions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "model/numbertext.h"
+
+namespace model::planning {
+
+namespace {
+
+// clang-format off
+constexpr std::array<InputSpec, inputCount> inputSpecs{{
+    {.input = Input::Items, .name = "items", .caption = "Number of items",
+     .accessibleName = "Number of items", .unit = "", .symbol = "k", .scale = Scale::Count,
+     .minimum = 2, .maximum = 1000, .step = 1, .decimals = 0, .starting = 5, .shared = true,
+     .takesTails = false, .table = Range{5, 20, 5}},
+    {.input = Input::TypeOneRate, .name = "typeOneRate", .caption = "Type I error rate",
+     .accessibleName = "Type I error rate", .unit = "", .symbol = "α", .scale = Scale::Proportion,
+     .minimum = 0.0001, .maximum = 0.5, .step = 0.01, .decimals = 4, .starting = 0.05,
+     .shared = true, .takesTails = true, .table = Range{0.01, 0.05, 0.01}},
+    {.input = Input::Dropout, .name = "dropout", .caption = "Expected dropout (%)",
+     .accessibleName = "Expected dropout (%)", .unit = "%", .symbol = "dropout",
+     .scale = Scale::Percent, .minimum = 0, .maximum = 90, .step = 1, .decimals = 1,
+     .starting = 0, .shared = true, .takesTails = false, .table = std::nullopt},
+    {.input = Input::NullAlpha, .name = "nullAlpha", .caption = "Alpha under the null hypothesis",
+     .accessibleName = "Alpha under the null hypothesis", .unit = "", .symbol = "ρ₀",
+     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
+     .starting = 0.7, .shared = false, .takesTails = false, .table = Range{0.6, 0.8, 0.05}},
+    {.input = Input::AlternativeAlpha, .name = "alternativeAlpha",
+     .caption = "Alpha under the alternative hypothesis",
+     .accessibleName = "Alpha under the alternative hypothesis", .unit = "", .symbol = "ρ₁",
+     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
+     .starting = 0.8, .shared = false, .takesTails = false, .table = Range{0.75, 0.95, 0.05}},
+    {.input = Input::Power, .name = "power", .caption = "Power", .accessibleName = "Power",
+     .unit = "", .symbol = "power", .scale = Scale::Proportion, .minimum = 0.5,
+     .maximum = 0.9999, .step = 0.01, .decimals = 4, .starting = 0.85, .shared = false,
+     .takesTails = false, .table = Range{0.7, 0.95, 0.05}},
+    {.input = Input::Subjects, .name = "subjects", .caption = "Number of subjects",
+     .accessibleName = "Number of subjects", .unit = "", .symbol = "N", .scale = Scale::Count,
+     .minimum = 3, .maximum = 10'000'000, .step = 1, .decimals = 0, .starting = 100,
+     .shared = false, .takesTails = false, .table = Range{50, 300, 50}},
+    {.input = Input::PlanningAlpha, .name = "planningAlpha", .caption = "Planning value of alpha",
+     .accessibleName = "Planning value of alpha", .unit = "", .symbol = "ρ",
+     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
+     .starting = 0.8, .shared = false, .takesTails = false, .table = Range{0.7, 0.9, 0.05}},
+    {.input = Input::Width, .name = "width", .caption = "Width of the interval",
+     .accessibleName = "Width of the interval", .unit = "", .symbol = "width",
+     .scale = Scale::Proportion, .minimum = 0.01, .maximum = 0.9, .step = 0.01, .decimals = 3,
+     .starting = 0.1, .shared = false, .takesTails = false, .table = Range{0.05, 0.25, 0.05}},
+    {.input = Input::Alpha1, .name = "alpha1", .caption = "Alpha in group 1",
+     .accessibleName = "Alpha in group 1", .unit = "", .symbol = "ρ₁",
+     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
+     .starting = 0.7, .shared = false, .takesTails = false, .table = Range{0.6, 0.8, 0.05}},
+    {.input = Input::Alpha2, .name = "alpha2", .caption = "Alpha in group 2",
+     .accessibleName = "Alpha in group 2", .unit = "", .symbol = "ρ₂",
+     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
+     .starting = 0.8, .shared = false, .takesTails = false, .table = Range{0.75, 0.95, 0.05}},
+}};
+// clang-format on
+
+constexpr bool withinLimits(const InputSpec &spec, double value)
+{
+    return value >= spec.minimum && value <= spec.maximum;
+}
+
+// Entry i describes input i, and has every field a window needs.
+constexpr bool complete(const InputSpec &spec, std::size_t index)
+{
+    return spec.input == Input(index) && !spec.name.empty() && !spec.caption.empty()
+        && !spec.accessibleName.empty() && !spec.symbol.empty() && spec.scale >= Scale::Count
+        && spec.scale <= Scale::Percent && spec.minimum < spec.maximum && spec.step > 0
+        && spec.decimals >= 0 && withinLimits(spec, spec.starting)
+        && (!spec.table
+            || (spec.table->step > 0 && spec.table->from < spec.table->to
+                && withinLimits(spec, spec.table->from) && withinLimits(spec, spec.table->to)));
+}
+
+constexpr bool allInputsComplete()
+{
+    for (std::size_t i = 0; i < inputSpecs.size(); ++i) {
+        if (!complete(inputSpecs[i], i))
+            return false;
+    }
+    return true;
+}
+static_assert(allInputsComplete(), "every input needs a complete description, in enum order");
+
+// What each question reads, shared inputs first, and what its report names.
+constexpr std::array testInputs{Input::Items, Input::TypeOneRate, Input::NullAlpha,
+                                Input::AlternativeAlpha, Input::Power};
+constexpr std::array testReported{Input::Items,     Input::TypeOneRate,      Input::Dropout,
+                                  Input::NullAlpha, Input::AlternativeAlpha, Input::Power};
+constexpr std::array powerInputs{Input::Items, Input::TypeOneRate, Input::NullAlpha,
+                                 Input::AlternativeAlpha, Input::Subjects};
+constexpr std::array precisionInputs{Input::Items, Input::TypeOneRate, Input::PlanningAlpha,
+                                     Input::Width};
+constexpr std::array precisionReported{Input::Items, Input::TypeOneRate, Input::Dropout,
+                                       Input::PlanningAlpha, Input::Width};
+constexpr std::array twoGroupInputs{Input::Items, Input::TypeOneRate, Input::Alpha1, Input::Alpha2,
+                                    Input::Power};
+constexpr std::array twoGroupReported{Input::Items,  Input::TypeOneRate, Input::Dropout,
+                                      Input::Alpha1, Input::Alpha2,      Input::Power};
+
+std::int64_t whole(double value)
+{
+    return std::llround(value);
+}
+
+// Enough for a smooth curve at any window size.
+constexpr int sweepPoints = 400;
+
+Sweep evenly(double from, double to, bool whole)
+{
+    Sweep sweep{{}, from, to};
+    sweep.values.reserve(sweepPoints);
+    for (int i = 0; i < sweepPoints; ++i) {
+        const double x = from + (to - from) * i / (sweepPoints - 1);
+        sweep.values.push_back(whole ? std::round(x) : x);
+    }
+    return sweep;
+}
+
+// The second alpha runs on the side of the first where it lies now, from next to the first,
+// where no sample is large enough, to the end of its range.
+Sweep alphaSweep(double reference, double current, Input along)
+{
+    const InputSpec &spec = specOf(along);
+    const bool above = current > reference || (current == reference && reference < spec.maximum);
+    Sweep sweep{{}, above ? reference : 0.0, above ? 1.0 : reference};
+    sweep.values.reserve(sweepPoints);
+    for (int i = 0; i < sweepPoints; ++i) {
+        sweep.values.push_back(above
+                                   ? reference + (spec.maximum - reference) * (i + 1) / sweepPoints
+                                   : spec.minimum + (reference - spec.minimum) * i / sweepPoints);
+    }
+    return sweep;
+}
+
+Sweep testSweep(const Inputs &inputs)
+{
+    return alphaSweep(inputs[Input::NullAlpha], inputs[Input::AlternativeAlpha],
+                      Input::AlternativeAlpha);
+}
+
+// The number of subjects runs from the least to past where the power nears one.
+Sweep powerSweep(const Inputs &inputs)
+{
+    const InputSpec &spec = specOf(Input::Subjects);
+    TestQuestion nearlyCertain = testQuestion(inputs);
+    nearlyCertain.power = 0.99;
+    const SampleSize needed = sampleSize(nearlyCertain);
+    double top = std::max(2 * inputs[Input::Subjects], spec.minimum + sweepPoints);
+    if (needed.outcome == SampleSize::Outcome::Finite)
+        top = std::max(top, double(needed.n));
+    Sweep sweep = evenly(spec.minimum, std::min(top, spec.maximum), true);
+    sweep.axisFrom = 0;
+    return sweep;
+}
+
+// From half to twice the width asked for.
+Sweep precisionSweep(const Inputs &inputs)
+{
+    const InputSpec &spec = specOf(Input::Width);
+    const double width = inputs[Input::Width];
+    return evenly(std::max(spec.minimum, width / 2), std::min(spec.maximum, width * 2), false);
+}
+
+Sweep twoGroupSweep(const Inputs &inputs)
+{
+    return alphaSweep(inputs[Input::Alpha1], inputs[Input::Alpha2], Input::Alpha2);
+}
+
+Answer testAnswer(const Inputs &inputs)
+{
+    return sampleSize(testQuestion(inputs));
+}
+
+Answer powerAnswer(const Inputs &inputs)
+{
+    return power(powerQuestion(inputs));
+}
+
+Answer precisionAnswer(const Inputs &inputs)
+{
+    return sampleSize(precisionQuestion(inputs));
+}
+
+Answer twoGroupAnswer(const Inputs &inputs)
+{
+    return sampleSize(twoGroupQuestion(inputs));
+}
+
+std::string testReport(const Inputs &inputs)
+{
+    return report(testQuestion(inputs), inputs[Input::Dropout]);
+}
+
+std::string powerReport(const Inputs &inputs)
+{
+    return report(powerQuestion(inputs));
+}
+
+std::string precisionReport(const Inputs &inputs)
+{
+    return report(precisionQuestion(inputs), inputs[Input::Dropout]);
+}
+
+std::string twoGroupReport(const Inputs &inputs)
+{
+    return report(twoGroupQuestion(inputs), inputs[Input::Dropout]);
+}
+
+std::string noNote(const Inputs &)
+{
+    return {};
+}
+
+// clang-format off
+constexpr std::array<QuestionSpec, 4> questionSpecs{{
+    {.question = Question::Test, .name = "test", .tab = "Test", .answerCaption = "Subjects needed",
+     .kind = AnswerKind::Subjects, .sides = Sides::Chosen, .inputs = testInputs,
+     .reported = testReported,
+     .chart = {.along = Input::AlternativeAlpha,
+               .name = "Chart of the subjects needed against the alternative alpha",
+               .xTitle = "Alpha under the alternative hypothesis (ρ₁)",
+               .yTitle = "Subjects needed", .top = ChartTop::ThreeTimesCurrent,
+               .sweep = testSweep},
+     .tableRows = Input::AlternativeAlpha, .tableColumns = Input::Items,
+     .answer = testAnswer, .report = testReport, .note = calculatorNote},
+    {.question = Question::Power, .name = "power", .tab = "Power",
+     .answerCaption = "Power of the test", .kind = AnswerKind::Power, .sides = Sides::Chosen,
+     .inputs = powerInputs, .reported = powerInputs,
+     .chart = {.along = Input::Subjects,
+               .name = "Chart of the power against the number of subjects",
+               .xTitle = "Number of subjects (N)", .yTitle = "Power", .top = ChartTop::One,
+               .sweep = powerSweep},
+     .tableRows = Input::Subjects, .tableColumns = Input::Items,
+     .answer = powerAnswer, .report = powerReport, .note = noNote},
+    {.question = Question::Precision, .name = "precision", .tab = "Precision",
+     .answerCaption = "Subjects needed", .kind = AnswerKind::Subjects, .sides = Sides::Two,
+     .inputs = precisionInputs, .reported = precisionReported,
+     .chart = {.along = Input::Width,
+               .name = "Chart of the subjects needed against the width of the interval",
+               .xTitle = "Width of the interval", .yTitle = "Subjects needed",
+               .top = ChartTop::Highest, .sweep = precisionSweep},
+     .tableRows = Input::Width, .tableColumns = Input::Items,
+     .answer = precisionAnswer, .report = precisionReport, .note = noNote},
+    {.question = Question::TwoGroups, .name = "twoGroups", .tab = "Two groups",
+     .answerCaption = "Subjects needed per group", .kind = AnswerKind::SubjectsPerGroup,
+     .sides = Sides::Chosen, .inputs = twoGroupInputs, .reported = twoGroupReported,
+     .chart = {.along = Input::Alpha2,
+               .name = "Chart of the subjects per group against the alpha in group 2",
+               .xTitle = "Alpha in group 2 (ρ₂)", .yTitle = "Subjects per group",
+               .top = ChartTop::ThreeTimesCurrent, .sweep = twoGroupSweep},
+     .tableRows = Input::Alpha2, .tableColumns = Input::Items,
+     .answer = twoGroupAnswer, .report = twoGroupReport, .note = noNote},
+}};
+// clang-format on
+
+constexpr bool contains(std::span<const Input> inputs, Input input)
+{
+    return std::ranges::find(inputs, input) != inputs.end();
+}
+
+constexpr bool tableRunsOver(std::span<const Input> inputs, Input input)
+{
+    return contains(inputs, input) && inputSpecs[std::size_t(input)].table.has_value();
+}
+
+// Entry i describes question i, with every field a window needs: its texts, functions, an
+// input to chart along among its own, and a table over two inputs it reads.
+constexpr bool complete(const QuestionSpec &spec, std::size_t index)
+{
+    const ChartSpec &chart = spec.chart;
+    bool inputsReadable = !spec.inputs.empty();
+    for (const Input input : spec.inputs)
+        inputsReadable = inputsReadable && inputSpecs[std::size_t(input)].table.has_value();
+    return spec.question == Question(index) && !spec.name.empty() && !spec.tab.empty()
+        && !spec.answerCaption.empty() && spec.kind >= AnswerKind::Subjects
+        && spec.kind <= AnswerKind::Power && spec.sides >= Sides::Chosen && spec.sides <= Sides::Two
+        && inputsReadable && !spec.reported.empty() && contains(spec.inputs, chart.along)
+        && !inputSpecs[std::size_t(chart.along)].shared && !chart.name.empty()
+        && !chart.xTitle.empty() && !chart.yTitle.empty() && chart.top >= ChartTop::One
+        && chart.top <= ChartTop::ThreeTimesCurrent && chart.sweep != nullptr
+        && tableRunsOver(spec.inputs, spec.tableRows)
+        && tableRunsOver(spec.inputs, spec.tableColumns) && spec.tableRows != spec.tableColumns
+        && spec.answer != nullptr && spec.report != nullptr && spec.note != nullptr;
+}
+
+constexpr bool allQuestionsComplete()
+{
+    for (std::size_t i = 0; i < questionSpecs.size(); ++i) {
+        if (!complete(questionSpecs[i], i))
+            return false;
+    }
+    return true;
+}
+static_assert(allQuestionsComplete(), "every question needs a complete description, in enum order");
+
+} // namespace
+
+const InputSpec &specOf(Input input)
+{
+    return inputSpecs[std::size_t(input)];
+}
+
+double tableLimit(Input input)
+{
+    const InputSpec &spec = specOf(input);
+    switch (spec.scale) {
+    case Scale::Count:
+        return spec.maximum * 10;
+    case Scale::Proportion:
+        return 1;
+    case Scale::Percent:
+        return 100;
+    }
+    return spec.maximum;
+}
+
+Inputs startingInputs(const TestQuestion &start)
+{
+    Inputs inputs;
+    for (const InputSpec &spec : inputSpecs)
+        inputs[spec.input] = spec.starting;
+    inputs[Input::Items] = double(start.k);
+    inputs[Input::TypeOneRate] = start.typeOneRate;
+    inputs.tails = start.tails;
+    inputs[Input::NullAlpha] = start.nullAlpha;
+    inputs[Input::AlternativeAlpha] = start.alternativeAlpha;
+    inputs[Input::Power] = start.power;
+    // The Power question starts at the size the test needs, so that it shows the power asked for.
+    const SampleSize needed = sampleSize(start);
+    if (needed.outcome == SampleSize::Outcome::Finite
+        && withinLimits(specOf(Input::Subjects), double(needed.n)))
+        inputs[Input::Subjects] = double(needed.n);
+    inputs[Input::PlanningAlpha] = start.alternativeAlpha;
+    inputs[Input::Alpha1] = start.nullAlpha;
+    inputs[Input::Alpha2] = start.alternativeAlpha;
+    return inputs;
+}
+
+TestQuestion testQuestion(const Inputs &inputs)
+{
+    return {.k = whole(inputs[Input::Items]),
+            .nullAlpha = inputs[Input::NullAlpha],
+            .alternativeAlpha = inputs[Input::AlternativeAlpha],
+            .typeOneRate = inputs[Input::TypeOneRate],
+            .tails = inputs.tails,
+            .power = inputs[Input::Power]};
+}
+
+PowerQuestion powerQuestion(const Inputs &inputs)
+{
+    return {.k = whole(inputs[Input::Items]),
+            .nullAlpha = inputs[Input::NullAlpha],
+            .alternativeAlpha = inputs[Input::AlternativeAlpha],
+            .typeOneRate = inputs[Input::TypeOneRate],
+            .tails = inputs.tails,
+            .n = whole(inputs[Input::Subjects])};
+}
+
+PrecisionQuestion precisionQuestion(const Inputs &inputs)
+{
+    return {.k = whole(inputs[Input::Items]),
+            .planningAlpha = inputs[Input::PlanningAlpha],
+            .typeOneRate = inputs[Input::TypeOneRate],
+            .width = inputs[Input::Width]};
+}
+
+TwoGroupQuestion twoGroupQuestion(const Inputs &inputs)
+{
+    return {.k = whole(inputs[Input::Items]),
+            .alpha1 = inputs[Input::Alpha1],
+            .alpha2 = inputs[Input::Alpha2],
+            .typeOneRate = inputs[Input::TypeOneRate],
+            .tails = inputs.tails,
+            .power = inputs[Input::Power]};
+}
+
+std::span<const QuestionSpec> questions()
+{
+    return questionSpecs;
+}
+
+const QuestionSpec &specOf(Question question)
+{
+    return questionSpecs[std::size_t(question)];
+}
+
+std::vector<Input> pageInputs(const QuestionSpec &question)
+{
+    std::vector<Input> own;
+    std::ranges::copy_if(question.inputs, std::back_inserter(own),
+                         [](Input input) { return !specOf(input).shared; });
+    return own;
+}
+
+std::vector<Input> sharedInputs()
+{
+    std::vector<Input> shared;
+    for (const InputSpec &spec : inputSpecs) {
+        if (spec.shared)
+            shared.push_back(spec.input);
+    }
+    return shared;
+}
+
+SampleSize recruitOf(const Answer &answer, const Inputs &inputs)
+{
+    const SampleSize needed = std::holds_alternative<double>(answer)
+        ? SampleSize{SampleSize::Outcome::Finite, whole(inputs[Input::Subjects])}
+        : std::get<SampleSize>(answer);
+    return toRecruit(needed, inputs[Input::Dropout]);
+}
+
+std::string valueText(Input input, double value)
+{
+    const InputSpec &spec = specOf(input);
+    switch (spec.scale) {
+    case Scale::Count:
+        return std::to_string(whole(value));
+    case Scale::Proportion:
+        return proportionText(value, spec.decimals);
+    case Scale::Percent:
+        break;
+    }
+    return decimalText(value, spec.decimals, 0);
+}
+
+std::string limitsText(Input input)
+{
+    const InputSpec &spec = specOf(input);
+    return std::string(spec.caption) + " from " + valueText(input, spec.minimum) + " to "
+        + valueText(input, spec.maximum);
+}
+
+std::string cellText(const Answer &answer)
+{
+    if (const double *power = std::get_if<double>(&answer))
+        return decimalText(*power, 3, 3);
+    const auto size = std::get<SampleSize>(answer);
+    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+        return "equal alphas";
+    return sampleSizeText(size);
+}
+
+std::string answerText(AnswerKind kind, const Answer &answer)
+{
+    if (const double *power = std::get_if<double>(&answer))
+        return decimalText(*power, 3, 3);
+    const auto size = std::get<SampleSize>(answer);
+    const std::string text = sampleSizeText(size);
+    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+        return text;
+    return text + (kind == AnswerKind::SubjectsPerGroup ? " subjects per group" : " subjects");
+}
+
+std::string recruitText(AnswerKind kind, SampleSize size)
+{
+    const std::string text = answerText(kind, size);
+    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+        return text;
+    return text + " to recruit";
+}
+
+std::string calculatorNote(const Inputs &inputs)
+{
+    const TestQuestion question = testQuestion(inputs);
+    const std::optional<std::int64_t> shown = calculatorSampleSize(question);
+    if (!shown)
+        return {};
+    const SampleSize exact = sampleSize(question);
+    if (exact.outcome == SampleSize::Outcome::Finite && exact.n == *shown)
+        return {};
+    return "The calculator shows " + std::to_string(*shown)
+        + ": it rounds its normal deviates to three decimals.";
+}
+
+std::optional<double> plotted(const Answer &answer)
+{
+    if (const double *power = std::get_if<double>(&answer))
+        return std::isfinite(*power) ? std::optional(*power) : std::nullopt;
+    const auto size = std::get<SampleSize>(answer);
+    if (size.outcome != SampleSize::Outcome::Finite)
+        return std::nullopt;
+    return double(size.n);
+}
+
+std::string pointText(const QuestionSpec &question, const Inputs &inputs, double x)
+{
+    const Input along = question.chart.along;
+    const InputSpec &spec = specOf(along);
+    const double scale = std::pow(10.0, spec.decimals);
+    Inputs at = inputs;
+    at[along] = std::clamp(std::round(x * scale) / scale, spec.minimum, spec.maximum);
+    const std::string answer = answerText(question.kind, question.answer(at));
+    return std::string(spec.symbol) + " = " + valueText(along, at[along]) + ": "
+        + (question.kind == AnswerKind::Power ? "power " + answer : answer);
+}
+
+double chartTop(const QuestionSpec &question, std::span<const double> heights,
+                std::optional<double> current)
+{
+    if (question.chart.top == ChartTop::One)
+        return 1;
+    if (heights.empty())
+        return 10;
+    if (question.chart.top == ChartTop::Highest)
+        return std::ranges::max(heights);
+    return std::max(10.0, 3 * current.value_or(heights[heights.size() / 2]));
+}
+
+std::string tableProblemText(RangeProblem problem, Input rows, Input columns)
+{
+    switch (problem) {
+    case RangeProblem::None:
+        return {};
+    case RangeProblem::Empty:
+        return "No table: each step must be more than zero.";
+    case RangeProblem::Backwards:
+        return "No table: each range must run upwards, from its smaller value to its larger.";
+    case RangeProblem::OutsideLimits:
+        return "No table: each range must stay within its input's limits, " + limitsText(rows)
+            + "; " + limitsText(columns) + ".";
+    case RangeProblem::TooManyCells:
+        return "No table: it would have more than " + groupedText(largestTable)
+            + " cells. Take larger steps or narrower ranges.";
+    }
+    return {};
+}
+
+} // namespace model::planning

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "model/planning.h"
+
+// The planning questions as data: what each one asks for, how its inputs are written and
+// limited, what its answer, chart, table and report are. Every front end builds its windows
+// from these descriptions, so a question or an input is added here and nowhere else.
+namespace model::planning {
+
+enum class Input {
+    Items,
+    TypeOneRate,
+    Dropout,
+    NullAlpha,
+    AlternativeAlpha,
+    Power,
+    Subjects,
+    PlanningAlpha,
+    Width,
+    Alpha1,
+    Alpha2, // the last: inputCount follows from it
+};
+inline constexpr std::size_t inputCount = std::size_t(Input::Alpha2) + 1;
+
+// How an input's values are written, and how far a table's range over it may be typed. No
+// enumerator is zero, so a description that leaves one out fails its compile-time check.
+enum class Scale { Count = 1, Proportion, Percent };
+
+struct InputSpec
+{
+    Input input;
+    std::string_view name; // of its box: "nullAlpha"; a question's page puts its own name first
+    std::string_view caption;
+    std::string_view accessibleName;
+    std::string_view unit; // after the value, where the caption does not already say it
+    std::string_view symbol; // as a chart's pointer names the value: "ρ₁ = .82"
+    Scale scale;
+    double minimum;
+    double maximum;
+    double step;
+    int decimals; // none: a whole number
+    double starting; // where the calculator gives no value
+    bool shared; // one value for every question, shown once above them
+    bool takesTails; // comes with the choice of one or two tails
+    std::optional<Range> table; // where a table over this input starts; none: no table runs over it
+};
+const InputSpec &specOf(Input input);
+// How far a table's range may be typed, so that one outside the input's limits can be entered
+// and refused with a message.
+double tableLimit(Input input);
+
+// The values a question is answered for.
+struct Inputs
+{
+    std::array<double, inputCount> values{};
+    Tails tails = Tails::Two;
+
+    double operator[](Input input) const { return values[std::size_t(input)]; }
+    double &operator[](Input input) { return values[std::size_t(input)]; }
+    friend bool operator==(const Inputs &, const Inputs &) = default;
+};
+
+// The calculator's question, with starting values for the other questions taken from it.
+Inputs startingInputs(const TestQuestion &start);
+
+TestQuestion testQuestion(const Inputs &inputs);
+PowerQuestion powerQuestion(const Inputs &inputs);
+PrecisionQuestion precisionQuestion(const Inputs &inputs);
+TwoGroupQuestion twoGroupQuestion(const Inputs &inputs);
+
+// A sample size, or the power.
+using Answer = std::variant<SampleSize, double>;
+
+enum class Question { Test, Power, Precision, TwoGroups };
+
+enum class AnswerKind { Subjects = 1, SubjectsPerGroup, Power };
+// An interval has two sides whatever the tests use.
+enum class Sides { Chosen = 1, Two };
+
+// Where a chart's curve runs: values of its input, and the x axis around them.
+struct Sweep
+{
+    std::vector<double> values;
+    double axisFrom;
+    double axisTo;
+};
+
+// How high a chart's y axis reaches.
+enum class ChartTop {
+    One = 1, // a power
+    Highest, // the highest point: the curve is bounded on both sides
+    ThreeTimesCurrent, // sample sizes rise without bound towards equal alphas
+};
+
+struct ChartSpec
+{
+    Input along;
+    std::string_view name; // for screen readers; on screen, the axes and the group say it
+    std::string_view xTitle;
+    std::string_view yTitle;
+    ChartTop top;
+    Sweep (*sweep)(const Inputs &inputs);
+};
+
+struct QuestionSpec
+{
+    Question question;
+    std::string_view name; // of its page, and the first part of its boxes' names
+    std::string_view tab;
+    std::string_view answerCaption;
+    AnswerKind kind;
+    Sides sides;
+    // What the answer reads: the shared inputs first, then the question's own, as its page
+    // shows them. A table may run over any of them.
+    std::span<const Input> inputs;
+    std::span<const Input> reported; // the inputs its report names
+    ChartSpec chart;
+    Input tableRows; // the table's inputs at first
+    Input tableColumns;
+    Answer (*answer)(const Inputs &inputs);
+    std::string (*report)(const Inputs &inputs);
+    // A note beside the answer, or nothing.
+    std::string (*note)(const Inputs &inputs);
+};
+
+std::span<const QuestionSpec> questions();
+const QuestionSpec &specOf(Question question);
+
+// The question's own inputs, shown on its page rather than once for all.
+std::vector<Input> pageInputs(const QuestionSpec &question);
+// The inputs shown once, above every question.
+std::vector<Input> sharedInputs();
+
+// The answer as subjects to recruit for the expected dropout; for a power, the subjects it
+// was computed for.
+SampleSize recruitOf(const Answer &answer, const Inputs &inputs);
+
+// ".75", ".0025", "5", "12.5": no digit before the point of a proportion, at least two
+// decimals, none that adds nothing.
+std::string valueText(Input input, double value);
+// "Number of items from 2 to 1000"
+std::string limitsText(Input input);
+// One cell of a table: "139", "0.851", "equal alphas", "more than 10,000,000".
+std::string cellText(const Answer &answer);
+// "139 subjects", "77 subjects per group", "0.851", or the model's words.
+std::string answerText(AnswerKind kind, const Answer &answer);
+// "155 subjects to recruit", "97 subjects per group to recruit".
+std::string recruitText(AnswerKind kind, SampleSize size);
+// "The calculator shows 140: …" where its rounded deviates give another sample size.
+std::string calculatorNote(const Inputs &inputs);
+// The answer as a number to plot, or nothing where there is none.
+std::optional<double> plotted(const Answer &answer);
+// "ρ₁ = .82: 95 subjects": the answer with the chart's input at x, rounded to the input's
+// decimals and kept within its limits.
+std::string pointText(const QuestionSpec &question, const Inputs &inputs, double x);
+// The top of the chart's y axis for the curve's heights and the current answer.
+double chartTop(const QuestionSpec &question, std::span<const double> heights,
+                std::optional<double> current);
+// Why a table cannot be made, in a sentence; empty when it can.
+std::string tableProblemText(RangeProblem problem, Input rows, Input columns);
+
+} // namespace model::planning

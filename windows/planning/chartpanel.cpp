@@ -1,0 +1,67 @@
+#include "windows/planning/chartpanel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "windows/planning/answerchart.h"
+#include "windows/planning/parts.h"
+
+using namespace Qt::StringLiterals;
+namespace mp = model::planning;
+
+namespace {
+
+const QString pointerHint = u"Point at the curve to read its values."_s;
+
+} // namespace
+
+ChartPanel::ChartPanel(QWidget *parent)
+    : QGroupBox(u"Chart"_s, parent)
+    , m_chart(new AnswerChart(this))
+    , m_pointed(new QLabel(pointerHint, this))
+{
+    setObjectName(u"chartGroup"_s);
+    auto *layout = new QVBoxLayout(this);
+    m_chart->setObjectName(u"chart"_s);
+    layout->addWidget(m_chart, 1);
+
+    m_pointed->setObjectName(u"pointedValue"_s);
+    makeReadable(m_pointed);
+    connect(m_chart, &AnswerChart::pointed, m_pointed, [this](const QString &text) {
+        m_pointed->setText(text.isEmpty() ? pointerHint : text);
+    });
+    layout->addWidget(m_pointed);
+
+    QPushButton *copy = newButton(u"Copy chart"_s, u"copyChart"_s, this);
+    QPushButton *save = newButton(u"Save chart…"_s, u"saveChart"_s, this);
+    connect(copy, &QPushButton::clicked, this, &ChartPanel::copy);
+    connect(save, &QPushButton::clicked, this, [this] {
+        askToSave(this, u"Save chart"_s, u"chart.png"_s, u"PNG images (*.png)"_s,
+                  [this](const QString &path) { return this->save(path); });
+    });
+    layout->addLayout(buttonRow({copy, save}));
+}
+
+void ChartPanel::setQuestion(const mp::QuestionSpec &question)
+{
+    m_pointed->setText(pointerHint);
+    m_chart->setQuestion(question);
+}
+
+void ChartPanel::setInputs(const mp::Inputs &inputs)
+{
+    m_chart->setInputs(inputs);
+}
+
+bool ChartPanel::save(const QString &path) const
+{
+    return m_chart->grab().save(path, "PNG");
+}
+
+void ChartPanel::copy() const
+{
+    QGuiApplication::clipboard()->setImage(m_chart->grab().toImage());
+}

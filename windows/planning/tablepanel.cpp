@@ -1,0 +1,269 @@
+#include "windows/planning/tablepanel.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "windows/planning/answertable.h"
+#include "windows/planning/parts.h"
+
+using namespace Qt::StringLiterals;
+namespace mp = model::planning;
+
+namespace {
+
+struct AxisSpec
+{
+    const char *name;
+    const char *caption;
+    const char *accessibleName;
+};
+
+constexpr std::array<AxisSpec, 2> axisSpecs{{
+    {"row", "Down the rows", "Rows"},
+    {"column", "Across the columns", "Columns"},
+}};
+
+// A table's range box, set for the values of one input.
+void fitRangeBox(QDoubleSpinBox *box, mp::Input input)
+{
+    const mp::InputSpec &spec = mp::specOf(input);
+    box->setDecimals(spec.decimals);
+    box->setRange(0, mp::tableLimit(input));
+    box->setSingleStep(spec.step);
+}
+
+// As wide as the widest any table input needs, so that changing the question or an axis's
+// input moves nothing: the number of subjects alone would otherwise widen the window.
+int widestRangeBox(QDoubleSpinBox *box)
+{
+    box->ensurePolished();
+    int widest = 0;
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        for (const mp::Input input : question.inputs) {
+            fitRangeBox(box, input);
+            widest = std::max(widest, box->sizeHint().width());
+        }
+    }
+    return widest;
+}
+
+int longestCaption()
+{
+    int longest = 0;
+    for (std::size_t input = 0; input < mp::inputCount; ++input)
+        longest = std::max(longest, int(mp::specOf(mp::Input(input)).caption.size()));
+    return longest;
+}
+
+} // namespace
+
+TablePanel::TablePanel(QWidget *parent)
+    : QGroupBox(u"Table"_s, parent)
+    , m_question(&mp::questions().front())
+    , m_table(new AnswerTable(this))
+{
+    setObjectName(u"tableGroup"_s);
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        m_setups.push_back({question.tableRows, *mp::specOf(question.tableRows).table,
+                            question.tableColumns, *mp::specOf(question.tableColumns).table});
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    auto *axes = new QGridLayout;
+    auto *axesRow = new QHBoxLayout;
+    axesRow->addLayout(axes);
+    axesRow->addStretch();
+    layout->addLayout(axesRow);
+    for (std::size_t axis = 0; axis < axisSpecs.size(); ++axis) {
+        const AxisSpec &spec = axisSpecs[axis];
+        const QString name = QString::fromUtf8(spec.name);
+        const QString accessible = QString::fromUtf8(spec.accessibleName);
+        // The input on one line and its range below it, so the window stays narrow enough for
+        // a laptop's screen at 150 %.
+        const int row = 2 * int(axis);
+        AxisControls &controls = m_axes[axis];
+
+        controls.input = new QComboBox(this);
+        controls.input->setObjectName(name + u"Input"_s);
+        // As wide as the longest caption, so that nothing moves when the question changes.
+        controls.input->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        controls.input->setMinimumContentsLength(longestCaption());
+        axes->addWidget(newCaption(QString::fromUtf8(spec.caption), name + u"InputCaption"_s,
+                                   controls.input, this),
+                        row, 0);
+        axes->addWidget(controls.input, row, 1, 1, 6);
+        connect(controls.input, &QComboBox::currentIndexChanged, this,
+                [this, axis] { inputChosen(axis); });
+
+        int column = 1;
+        for (const auto &[box, part, caption] :
+             {std::tuple{&controls.from, u"From"_s, u"from"_s},
+              std::tuple{&controls.to, u"To"_s, u"to"_s},
+              std::tuple{&controls.step, u"Step"_s, u"step"_s}}) {
+            *box = new QDoubleSpinBox(this);
+            (*box)->setObjectName(name + part);
+            (*box)->setLocale(QLocale::c());
+            QLabel *label = newCaption(caption, name + part + u"Caption"_s, *box, this);
+            (*box)->setAccessibleName(accessible + u' ' + caption);
+            axes->addWidget(label, row + 1, column++, Qt::AlignRight);
+            axes->addWidget(*box, row + 1, column++);
+            connect(*box, &QDoubleSpinBox::valueChanged, this, &TablePanel::rangeChanged);
+        }
+    }
+    const int rangeWidth = widestRangeBox(m_axes[0].from);
+    for (const AxisControls &controls : m_axes) {
+        for (QDoubleSpinBox *box : {controls.from, controls.to, controls.step})
+            box->setMinimumWidth(rangeWidth);
+    }
+
+    // Created in reading order, which Tab follows. Labels that only show a text have no
+    // accessible name: screen readers read the text.
+    m_message = new QLabel(this);
+    m_message->setObjectName(u"tableMessage"_s);
+    m_message->setWordWrap(true);
+    QFont bold = m_message->font();
+    bold.setBold(true);
+    m_message->setFont(bold);
+    makeReadable(m_message);
+    m_message->hide();
+    layout->addWidget(m_message);
+
+    m_table->setObjectName(u"answerTable"_s);
+    auto *view = new QTableView(this);
+    view->setObjectName(u"table"_s);
+    view->setAccessibleName(u"Table of answers"_s);
+    view->setModel(m_table);
+    view->setTabKeyNavigation(false);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A few rows in sight at any font.
+    view->setMinimumHeight(view->verticalHeader()->defaultSectionSize() * 4);
+    layout->addWidget(view, 1);
+
+    m_copy = newButton(u"Copy table"_s, u"copyTable"_s, this);
+    m_save = newButton(u"Save table…"_s, u"saveTable"_s, this);
+    connect(m_copy, &QPushButton::clicked, this, &TablePanel::copy);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        askToSave(this, u"Save table"_s, u"table.csv"_s, u"CSV files (*.csv)"_s,
+                  [this](const QString &path) { return save(path); });
+    });
+    layout->addLayout(buttonRow({m_copy, m_save}));
+}
+
+void TablePanel::setQuestion(const mp::QuestionSpec &question)
+{
+    m_question = &question;
+    showSetup();
+    recompute();
+}
+
+void TablePanel::setInputs(const mp::Inputs &inputs)
+{
+    m_inputs = inputs;
+    recompute();
+}
+
+void TablePanel::showSetup()
+{
+    const Setup &shown = setup();
+    const std::array<std::pair<mp::Input, mp::Range>, 2> axes{
+        {{shown.rowInput, shown.rows}, {shown.columnInput, shown.columns}}};
+    for (std::size_t axis = 0; axis < axes.size(); ++axis) {
+        const auto &[input, range] = axes[axis];
+        const AxisControls &controls = m_axes[axis];
+        const QSignalBlocker quietInput(controls.input);
+        const QSignalBlocker quietFrom(controls.from);
+        const QSignalBlocker quietTo(controls.to);
+        const QSignalBlocker quietStep(controls.step);
+
+        controls.input->clear();
+        for (const mp::Input choice : m_question->inputs)
+            controls.input->addItem(qtText(mp::specOf(choice).caption), int(choice));
+        controls.input->setCurrentIndex(controls.input->findData(int(input)));
+
+        for (QDoubleSpinBox *box : {controls.from, controls.to, controls.step})
+            fitRangeBox(box, input);
+        controls.from->setValue(range.from);
+        controls.to->setValue(range.to);
+        controls.step->setValue(range.step);
+    }
+}
+
+// Choosing for one axis the input of the other swaps the two.
+void TablePanel::inputChosen(std::size_t axis)
+{
+    Setup &changed = setup();
+    const auto chosen = mp::Input(m_axes[axis].input->currentData().toInt());
+    mp::Input &mine = axis == 0 ? changed.rowInput : changed.columnInput;
+    const mp::Input other = axis == 0 ? changed.columnInput : changed.rowInput;
+    if (chosen == other) {
+        std::swap(changed.rowInput, changed.columnInput);
+        std::swap(changed.rows, changed.columns);
+    } else {
+        mine = chosen;
+        (axis == 0 ? changed.rows : changed.columns) = *mp::specOf(chosen).table;
+    }
+    showSetup();
+    recompute();
+}
+
+void TablePanel::rangeChanged()
+{
+    Setup &changed = setup();
+    changed.rows = {m_axes[0].from->value(), m_axes[0].to->value(), m_axes[0].step->value()};
+    changed.columns = {m_axes[1].from->value(), m_axes[1].to->value(), m_axes[1].step->value()};
+    recompute();
+}
+
+void TablePanel::recompute()
+{
+    const Setup &shown = setup();
+    const mp::InputSpec &rows = mp::specOf(shown.rowInput);
+    const mp::InputSpec &columns = mp::specOf(shown.columnInput);
+    const mp::RangeProblem problem = mp::checkTable(
+        shown.rows, rows.minimum, rows.maximum, shown.columns, columns.minimum, columns.maximum);
+    const QString message
+        = qtText(mp::tableProblemText(problem, shown.rowInput, shown.columnInput));
+    const bool newMessage = message != m_message->text() && !message.isEmpty();
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+    m_copy->setEnabled(message.isEmpty());
+    m_save->setEnabled(message.isEmpty());
+    if (newMessage) {
+        QAccessibleEvent alert(m_message, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+    if (problem != mp::RangeProblem::None) {
+        m_table->clear();
+        return;
+    }
+    m_table->compute(*m_question, m_inputs, {shown.rowInput, mp::values(shown.rows)},
+                     {shown.columnInput, mp::values(shown.columns)});
+}
+
+bool TablePanel::save(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(m_table->text(AnswerTable::Format::Csv).toUtf8());
+    return file.commit();
+}
+
+void TablePanel::copy() const
+{
+    QGuiApplication::clipboard()->setText(m_table->text(AnswerTable::Format::TabSeparated));
+}
