@@ -218,7 +218,7 @@ std::string noNote(const Inputs &)
 }
 
 // clang-format off
-constexpr std::array<QuestionSpec, 4> questionSpecs{{
+constexpr auto questionSpecs = std::to_array<QuestionSpec>({
     {.question = Question::Test, .name = "test", .tab = "Test", .answerCaption = "Subjects needed",
      .kind = AnswerKind::Subjects, .sides = Sides::Chosen, .inputs = testInputs,
      .reported = testReported,
@@ -256,7 +256,7 @@ constexpr std::array<QuestionSpec, 4> questionSpecs{{
                .top = ChartTop::ThreeTimesCurrent, .sweep = twoGroupSweep},
      .tableRows = Input::Alpha2, .tableColumns = Input::Items,
      .answer = twoGroupAnswer, .report = twoGroupReport, .note = noNote},
-}};
+});
 // clang-format on
 
 constexpr bool contains(std::span<const Input> inputs, Input input)

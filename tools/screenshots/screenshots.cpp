@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <string_view>
+
 #include "app/startup.h"
 #include "app/tarnik.h"
+#include "model/questions.h"
 #include "shell/menu.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
@@ -40,6 +43,19 @@ void setSliders(const ControlWnd *control,
 {
     for (const auto &[name, value] : positions)
         control->findChild<QSlider *>(QString::fromLatin1(name))->setValue(value);
+}
+
+// "twoGroups" as "two-groups".
+QString fileName(std::string_view name)
+{
+    QString text;
+    for (const char c : name) {
+        const QChar letter = QChar::fromLatin1(c);
+        if (letter.isUpper())
+            text += u'-';
+        text += letter.toLower();
+    }
+    return text;
 }
 
 } // namespace
@@ -76,9 +92,9 @@ int main(int argc, char *argv[])
     PlanningWnd *planning = openWindow<PlanningWnd>();
     planning->findChild<QDoubleSpinBox *>(u"dropout"_s)->setValue(10);
     auto *questions = planning->findChild<QTabWidget *>(u"questions"_s);
-    for (const char *tab : {"test", "power", "precision", "two-groups"}) {
-        save(planning, folder.filePath(u"planning-%1.png"_s.arg(QLatin1StringView(tab))));
-        questions->setCurrentIndex(questions->currentIndex() + 1);
+    for (const model::planning::QuestionSpec &question : model::planning::questions()) {
+        questions->setCurrentIndex(int(question.question));
+        save(planning, folder.filePath(u"planning-%1.png"_s.arg(fileName(question.name))));
     }
 
     destroyAllWindows();
