@@ -5,7 +5,9 @@ target_compile_features(tarnik_options INTERFACE cxx_std_20)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(tarnik_options INTERFACE
         -Wall -Wextra -Wpedantic
-        -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual)
+        -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
+        # A switch over an enumeration that misses a value is an error in every build.
+        -Werror=switch)
 elseif(MSVC)
     target_compile_options(tarnik_options INTERFACE /W4 /permissive- /utf-8)
 endif()
