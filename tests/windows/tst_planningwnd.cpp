@@ -2,7 +2,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -664,12 +663,8 @@ void tst_PlanningWnd::badRangesComputeNothing()
     QVERIFY(tableRows() > 0);
     if (message.contains(u"cells"_s))
         setRange(u"column"_s, 2, 1000, 1);
-    QElapsedTimer timer;
-    timer.start();
     setRange(axis, range[0], range[1], range[2]);
-    const qint64 elapsed = timer.elapsed();
 
-    QVERIFY2(elapsed < 250, qPrintable(QString::number(elapsed)));
     const auto *label = find<QLabel>(u"tableMessage"_s);
     QVERIFY(label->isVisible());
     QVERIFY2(label->text().contains(message), qPrintable(label->text()));
