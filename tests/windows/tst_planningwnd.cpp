@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -88,6 +90,59 @@ bool showsWhole(const QLabel *label)
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
+// One change of the window's state, made through its controls.
+using Change = void (*)(QWidget *window);
+
+// In one step, as the arrows or a paste give it: typing passes through the values on the way.
+void setBox(QWidget *window, const QString &name, double value)
+{
+    auto *box = controlOf<QAbstractSpinBox>(window, name);
+    if (auto *fraction = qobject_cast<QDoubleSpinBox *>(box))
+        fraction->setValue(value);
+    else
+        static_cast<QSpinBox *>(box)->setValue(int(value));
+}
+
+// Choosing for the rows the columns' input, which swaps the two.
+void swapAxes(QWidget *window)
+{
+    auto *rowInput = controlOf<QComboBox>(window, u"rowInput"_s);
+    rowInput->setCurrentIndex(
+        rowInput->findText(controlOf<QComboBox>(window, u"columnInput"_s)->currentText()));
+}
+
+// The table as the view reads it: each header's and each cell's text by its place.
+struct TableTexts
+{
+    QMap<std::pair<int, int>, QString> cells;
+    QMap<std::pair<Qt::Orientation, int>, QString> headers;
+};
+
+TableTexts textsOf(const QAbstractItemModel *model)
+{
+    TableTexts texts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        texts.headers[{Qt::Vertical, row}] = model->headerData(row, Qt::Vertical).toString();
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts.cells[{row, column}] = model->index(row, column).data().toString();
+    }
+    for (int column = 0; column < model->columnCount(); ++column)
+        texts.headers[{Qt::Horizontal, column}]
+            = model->headerData(column, Qt::Horizontal).toString();
+    return texts;
+}
+
+template<typename Key>
+QList<Key> changedKeys(const QMap<Key, QString> &before, const QMap<Key, QString> &after)
+{
+    QList<Key> changed;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (before.value(it.key()) != it.value())
+            changed.append(it.key());
+    }
+    return changed;
+}
+
 } // namespace
 
 class tst_PlanningWnd : public QObject
@@ -120,6 +175,9 @@ private slots:
     void choosingTheOtherAxisInputSwapsThem();
     void badRangesComputeNothing_data();
     void badRangesComputeNothing();
+    void tableModelKeepsItsContract();
+    void tableKeepsTheSelectionUnlessItsShapeChanges_data();
+    void tableKeepsTheSelectionUnlessItsShapeChanges();
     void chartFollowsTheInputs_data();
     void chartFollowsTheInputs();
     void pointerReadsTheCurve();
@@ -683,6 +741,119 @@ void tst_PlanningWnd::badRangesComputeNothing()
     QCOMPARE(tableRows(), 5);
     QCOMPARE(find<QTableView>(u"table"_s)->model()->columnCount(), 4);
     QVERIFY(find<QPushButton>(u"copyTable"_s)->isEnabled());
+}
+
+// Qt's own checks of an item model, run at every signal the table sends as the window changes.
+void tst_PlanningWnd::tableModelKeepsItsContract()
+{
+    QAbstractItemModel *model = find<QTableView>(u"table"_s)->model();
+    QCOMPARE(model->objectName(), u"answerTable"_s);
+    const QAbstractItemModelTester tester(model,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto shape = [model] {
+        return std::pair{model->rowCount(), model->columnCount()};
+    };
+    QCOMPARE(shape(), std::pair(5, 4));
+
+    enter(u"testPower"_s, 0.9);
+    QCOMPARE(shape(), std::pair(5, 4));
+    setBox(m_window, u"columnTo"_s, 24);
+    setBox(m_window, u"columnFrom"_s, 9);
+    QCOMPARE(shape(), std::pair(5, 4));
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"9"_s);
+    setBox(m_window, u"rowFrom"_s, 0.6);
+    QCOMPARE(shape(), std::pair(8, 4));
+    setBox(m_window, u"rowStep"_s, 0);
+    QCOMPARE(shape(), std::pair(0, 0));
+    setBox(m_window, u"rowStep"_s, 0.05);
+    QCOMPARE(shape(), std::pair(8, 4));
+    showTab(PowerTab);
+    QCOMPARE(shape(), std::pair(6, 4));
+    swapAxes(m_window);
+    QCOMPARE(shape(), std::pair(4, 6));
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), u"5"_s);
+}
+
+void tst_PlanningWnd::tableKeepsTheSelectionUnlessItsShapeChanges_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<bool>("cellsChange");
+
+    const Change power = [](QWidget *window) {
+        setBox(window, u"testPower"_s, 0.9);
+    };
+    QTest::newRow("a new power rewrites the cells in place") << power << false << true;
+    const Change items = [](QWidget *window) {
+        setBox(window, u"items"_s, 12);
+    };
+    QTest::newRow("the shared items, which the columns override, change no cell")
+        << items << false << false;
+    // 5 to 24 by 5 and 9 to 24 by 5 are both four columns.
+    const Change shift = [](QWidget *window) {
+        setBox(window, u"columnTo"_s, 24);
+        setBox(window, u"columnFrom"_s, 9);
+    };
+    QTest::newRow("columns moved along keep their count and are relabelled in place")
+        << shift << false << true;
+    const Change moreRows = [](QWidget *window) {
+        setBox(window, u"rowFrom"_s, 0.6);
+    };
+    QTest::newRow("more rows reset the table") << moreRows << true << true;
+    const Change otherTab = [](QWidget *window) {
+        controlOf<QTabWidget>(window, u"questions"_s)->setCurrentIndex(PowerTab);
+    };
+    QTest::newRow("another question's table resets it") << otherTab << true << true;
+    QTest::newRow("swapping five rows and four columns resets it")
+        << Change(swapAxes) << true << true;
+}
+
+// A view keeps its selection and a screen reader its place only while the table is updated in
+// place; a table of another shape must be reset, or the view would read past its cells.
+void tst_PlanningWnd::tableKeepsTheSelectionUnlessItsShapeChanges()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, reset);
+    QFETCH(bool, cellsChange);
+
+    auto *view = find<QTableView>(u"table"_s);
+    QAbstractItemModel *model = view->model();
+    const QModelIndex chosen = model->index(1, 2);
+    view->setCurrentIndex(chosen);
+    QVERIFY(view->selectionModel()->isSelected(chosen));
+    const TableTexts before = textsOf(model);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy cellChanges(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy headerChanges(model, &QAbstractItemModel::headerDataChanged);
+
+    change(m_window);
+    QCOMPARE(!resets.isEmpty(), reset);
+    if (reset)
+        return;
+    QCOMPARE(view->currentIndex(), chosen);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{chosen});
+
+    const TableTexts after = textsOf(model);
+    QCOMPARE(after.cells.keys(), before.cells.keys());
+    const QList<std::pair<int, int>> changedCells = changedKeys(before.cells, after.cells);
+    QCOMPARE(!changedCells.isEmpty(), cellsChange);
+    QCOMPARE(!cellChanges.isEmpty(), cellsChange);
+    for (const auto &[row, column] : changedCells) {
+        const bool announced = std::ranges::any_of(cellChanges, [&](const QList<QVariant> &block) {
+            const auto topLeft = block[0].value<QModelIndex>();
+            const auto bottomRight = block[1].value<QModelIndex>();
+            return row >= topLeft.row() && row <= bottomRight.row() && column >= topLeft.column()
+                && column <= bottomRight.column();
+        });
+        QVERIFY2(announced, qPrintable(u"cell %1, %2"_s.arg(row).arg(column)));
+    }
+    for (const auto &[orientation, section] : changedKeys(before.headers, after.headers)) {
+        const bool announced = std::ranges::any_of(headerChanges, [&](const QList<QVariant> &sent) {
+            return sent[0].value<Qt::Orientation>() == orientation && section >= sent[1].toInt()
+                && section <= sent[2].toInt();
+        });
+        QVERIFY2(announced, qPrintable(u"header %1 of %2"_s.arg(section).arg(orientation)));
+    }
 }
 
 void tst_PlanningWnd::chartFollowsTheInputs_data()
