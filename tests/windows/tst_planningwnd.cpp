@@ -169,6 +169,9 @@ private slots:
     void calculatorNote_data();
     void calculatorNote();
     void reportIsCopied();
+    void oneTailNeedsFewerSubjects();
+    void tailsAreChosenWhereATestHasThem_data();
+    void tailsAreChosenWhereATestHasThem();
     void referencesAreShown();
     void tableAsCsvAndTabSeparated_data();
     void tableAsCsvAndTabSeparated();
@@ -587,6 +590,56 @@ void tst_PlanningWnd::reportIsCopied()
              u"With 139 subjects, a two-tailed test of H0: α = .70 against H1: α = .80 for a "
              "5-item scale at a Type I error rate of .05 has a power of 0.851 (Bonett, 2002, eq. "
              "5)."_s);
+}
+
+void tst_PlanningWnd::oneTailNeedsFewerSubjects()
+{
+    enter(firstCase);
+    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+    auto *tails = find<QComboBox>(u"tails"_s);
+    QCOMPARE(tails->currentText(), u"two-tailed"_s);
+    tails->setFocus();
+    QTest::keyClick(tails, Qt::Key_Down);
+    QCOMPARE(tails->currentText(), u"one-tailed"_s);
+
+    const mp::SampleSize oneTailed = mp::sampleSize(mp::TestQuestion{.k = 5,
+                                                                     .nullAlpha = 0.7,
+                                                                     .alternativeAlpha = 0.8,
+                                                                     .typeOneRate = 0.05,
+                                                                     .tails = mp::Tails::One,
+                                                                     .power = 0.85});
+    QCOMPARE(oneTailed.outcome, mp::SampleSize::Outcome::Finite);
+    QVERIFY2(oneTailed.n < 139, qPrintable(QString::number(oneTailed.n)));
+    QCOMPARE(text(u"testAnswer"_s), u"%1 subjects"_s.arg(oneTailed.n));
+    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    QVERIFY2(report.startsWith(u"A sample of %1 subjects"_s.arg(oneTailed.n))
+                 && report.contains(u"with a one-tailed Type I error rate of .05"_s),
+             qPrintable(report));
+
+    QTest::keyClick(tails, Qt::Key_Up);
+    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+}
+
+void tst_PlanningWnd::tailsAreChosenWhereATestHasThem_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("the test's tails") << int(TestTab) << true;
+    QTest::newRow("the power of that test") << int(PowerTab) << true;
+    QTest::newRow("none for an interval, which has two sides") << int(PrecisionTab) << false;
+    QTest::newRow("the two groups' test") << int(TwoGroupsTab) << true;
+}
+
+void tst_PlanningWnd::tailsAreChosenWhereATestHasThem()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, enabled);
+
+    // From a tab of the other kind, so that the state must change on the way.
+    showTab(enabled ? PrecisionTab : TestTab);
+    showTab(Tab(tab));
+    QCOMPARE(find<QComboBox>(u"tails"_s)->isEnabled(), enabled);
 }
 
 void tst_PlanningWnd::referencesAreShown()
