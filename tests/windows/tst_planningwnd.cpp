@@ -175,6 +175,7 @@ private slots:
     void referencesAreShown();
     void tableAsCsvAndTabSeparated_data();
     void tableAsCsvAndTabSeparated();
+    void powerTableShowsAndSavesThePower();
     void choosingTheOtherAxisInputSwapsThem();
     void badRangesComputeNothing_data();
     void badRangesComputeNothing();
@@ -720,6 +721,53 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
     QCOMPARE(model->index(1, 0).data().toString(), lastRow[1]);
 
     QVERIFY(!find<TablePanel>(u"tableGroup"_s)->save(folder.filePath(u"missing/table.csv"_s)));
+}
+
+// Each cell is the power for its row's subjects and its column's items, the same on screen and
+// in the file.
+void tst_PlanningWnd::powerTableShowsAndSavesThePower()
+{
+    showTab(PowerTab);
+    enter(firstCase.mid(0, 4));
+    QCOMPARE(find<QComboBox>(u"rowInput"_s)->currentText(), u"Number of subjects"_s);
+    QCOMPARE(find<QComboBox>(u"columnInput"_s)->currentText(), u"Number of items"_s);
+    setRange(u"row"_s, 39, 339, 100);
+    const QAbstractItemModel *model = find<QTableView>(u"table"_s)->model();
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->columnCount(), 4);
+    // The published case: 139 subjects at 5 items.
+    QCOMPARE(model->index(1, 0).data().toString(), u"0.851"_s);
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"table.csv"_s);
+    QVERIFY(find<TablePanel>(u"tableGroup"_s)->save(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], u"Number of subjects \\ Number of items,5,10,15,20"_s);
+
+    for (const auto &[row, column] : {std::pair{1, 0}, {0, 3}, {3, 1}, {2, 2}}) {
+        const int subjects = 39 + 100 * row;
+        const int items = 5 + 5 * column;
+        const QString expected = QString::number(mp::power({.k = items,
+                                                            .nullAlpha = 0.7,
+                                                            .alternativeAlpha = 0.8,
+                                                            .typeOneRate = 0.05,
+                                                            .tails = mp::Tails::Two,
+                                                            .n = subjects}),
+                                                 'f', 3);
+        const QString where = u"%1 subjects, %2 items"_s.arg(subjects).arg(items);
+        QCOMPARE(model->headerData(row, Qt::Vertical).toString(), QString::number(subjects));
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), QString::number(items));
+        const QString shown = model->index(row, column).data().toString();
+        QVERIFY2(shown == expected, qPrintable(where + u": "_s + shown + u" for "_s + expected));
+        const QStringList fields = lines[row + 1].split(u',');
+        QCOMPARE(fields.size(), 5);
+        QCOMPARE(fields[0], QString::number(subjects));
+        QVERIFY2(fields[column + 1] == expected, qPrintable(where + u": "_s + lines[row + 1]));
+    }
 }
 
 void tst_PlanningWnd::choosingTheOtherAxisInputSwapsThem()
