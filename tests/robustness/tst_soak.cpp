@@ -1,22 +1,31 @@
+#include <QAction>
+#include <QGesture>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "app/startup.h"
 #include "app/tarnik.h"
+#include "shell/menu.h"
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/planningwnd.h"
 #include "windows/splash/aboutwnd.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Gestures are left out: Qt deletes those of a deleted widget only at the next event to a widget
+// that takes gestures, and each one follows a widget, which is counted.
 void collect(QObject *object, QSet<QObject *> &objects)
 {
+    if (qobject_cast<QGesture *>(object))
+        return;
     objects.insert(object);
     for (QObject *child : object->children())
         collect(child, objects);
@@ -46,6 +55,7 @@ private slots:
     void splashTimerFirings();
     void sliderSteps();
     void informationWindowOpenedAndClosed();
+    void planningWindowOpenedAndClosed();
 
 private:
     void verifyNothingGrew() const;
@@ -74,6 +84,7 @@ void tst_Soak::verifyNothingGrew() const
     QCOMPARE(windowCount<AboutWnd>(), 1);
     QCOMPARE(windowCount<ControlWnd>(), 1);
     QCOMPARE(windowCount<InfoWnd>(), 0);
+    QCOMPARE(windowCount<PlanningWnd>(), 0);
     QCOMPARE(int(QApplication::allWidgets().size()), m_widgets);
     QCOMPARE(liveObjects(), m_objects);
 }
@@ -108,6 +119,22 @@ void tst_Soak::informationWindowOpenedAndClosed()
         InfoWnd *info = InfoWnd::instance();
         controlOf<QPlainTextEdit>(info, u"EditField1"_s)->appendPlainText(u"notes"_s);
         QVERIFY(info->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    verifyNothingGrew();
+}
+
+// Each time with another question shown, so that every chart and table is built and dropped.
+void tst_Soak::planningWindowOpenedAndClosed()
+{
+    QAction *open = Menu::instance().item(u"PlanningMenuItem"_s);
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        open->trigger();
+        PlanningWnd *planning = openWindow<PlanningWnd>();
+        QVERIFY(planning);
+        auto *questions = controlOf<QTabWidget>(planning, u"questions"_s);
+        questions->setCurrentIndex(cycle % questions->count());
+        QVERIFY(planning->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     verifyNothingGrew();

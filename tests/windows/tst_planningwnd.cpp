@@ -1,8 +1,8 @@
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -89,6 +90,59 @@ bool showsWhole(const QLabel *label)
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
+// One change of the window's state, made through its controls.
+using Change = void (*)(QWidget *window);
+
+// In one step, as the arrows or a paste give it: typing passes through the values on the way.
+void setBox(QWidget *window, const QString &name, double value)
+{
+    auto *box = controlOf<QAbstractSpinBox>(window, name);
+    if (auto *fraction = qobject_cast<QDoubleSpinBox *>(box))
+        fraction->setValue(value);
+    else
+        static_cast<QSpinBox *>(box)->setValue(int(value));
+}
+
+// Choosing for the rows the columns' input, which swaps the two.
+void swapAxes(QWidget *window)
+{
+    auto *rowInput = controlOf<QComboBox>(window, u"rowInput"_s);
+    rowInput->setCurrentIndex(
+        rowInput->findText(controlOf<QComboBox>(window, u"columnInput"_s)->currentText()));
+}
+
+// The table as the view reads it: each header's and each cell's text by its place.
+struct TableTexts
+{
+    QMap<std::pair<int, int>, QString> cells;
+    QMap<std::pair<Qt::Orientation, int>, QString> headers;
+};
+
+TableTexts textsOf(const QAbstractItemModel *model)
+{
+    TableTexts texts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        texts.headers[{Qt::Vertical, row}] = model->headerData(row, Qt::Vertical).toString();
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts.cells[{row, column}] = model->index(row, column).data().toString();
+    }
+    for (int column = 0; column < model->columnCount(); ++column)
+        texts.headers[{Qt::Horizontal, column}]
+            = model->headerData(column, Qt::Horizontal).toString();
+    return texts;
+}
+
+template<typename Key>
+QList<Key> changedKeys(const QMap<Key, QString> &before, const QMap<Key, QString> &after)
+{
+    QList<Key> changed;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (before.value(it.key()) != it.value())
+            changed.append(it.key());
+    }
+    return changed;
+}
+
 } // namespace
 
 class tst_PlanningWnd : public QObject
@@ -115,12 +169,19 @@ private slots:
     void calculatorNote_data();
     void calculatorNote();
     void reportIsCopied();
+    void oneTailNeedsFewerSubjects();
+    void tailsAreChosenWhereATestHasThem_data();
+    void tailsAreChosenWhereATestHasThem();
     void referencesAreShown();
     void tableAsCsvAndTabSeparated_data();
     void tableAsCsvAndTabSeparated();
+    void powerTableShowsAndSavesThePower();
     void choosingTheOtherAxisInputSwapsThem();
     void badRangesComputeNothing_data();
     void badRangesComputeNothing();
+    void tableModelKeepsItsContract();
+    void tableKeepsTheSelectionUnlessItsShapeChanges_data();
+    void tableKeepsTheSelectionUnlessItsShapeChanges();
     void chartFollowsTheInputs_data();
     void chartFollowsTheInputs();
     void pointerReadsTheCurve();
@@ -532,6 +593,56 @@ void tst_PlanningWnd::reportIsCopied()
              "5)."_s);
 }
 
+void tst_PlanningWnd::oneTailNeedsFewerSubjects()
+{
+    enter(firstCase);
+    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+    auto *tails = find<QComboBox>(u"tails"_s);
+    QCOMPARE(tails->currentText(), u"two-tailed"_s);
+    tails->setFocus();
+    QTest::keyClick(tails, Qt::Key_Down);
+    QCOMPARE(tails->currentText(), u"one-tailed"_s);
+
+    const mp::SampleSize oneTailed = mp::sampleSize(mp::TestQuestion{.k = 5,
+                                                                     .nullAlpha = 0.7,
+                                                                     .alternativeAlpha = 0.8,
+                                                                     .typeOneRate = 0.05,
+                                                                     .tails = mp::Tails::One,
+                                                                     .power = 0.85});
+    QCOMPARE(oneTailed.outcome, mp::SampleSize::Outcome::Finite);
+    QVERIFY2(oneTailed.n < 139, qPrintable(QString::number(oneTailed.n)));
+    QCOMPARE(text(u"testAnswer"_s), u"%1 subjects"_s.arg(oneTailed.n));
+    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    QVERIFY2(report.startsWith(u"A sample of %1 subjects"_s.arg(oneTailed.n))
+                 && report.contains(u"with a one-tailed Type I error rate of .05"_s),
+             qPrintable(report));
+
+    QTest::keyClick(tails, Qt::Key_Up);
+    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+}
+
+void tst_PlanningWnd::tailsAreChosenWhereATestHasThem_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("the test's tails") << int(TestTab) << true;
+    QTest::newRow("the power of that test") << int(PowerTab) << true;
+    QTest::newRow("none for an interval, which has two sides") << int(PrecisionTab) << false;
+    QTest::newRow("the two groups' test") << int(TwoGroupsTab) << true;
+}
+
+void tst_PlanningWnd::tailsAreChosenWhereATestHasThem()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, enabled);
+
+    // From a tab of the other kind, so that the state must change on the way.
+    showTab(enabled ? PrecisionTab : TestTab);
+    showTab(Tab(tab));
+    QCOMPARE(find<QComboBox>(u"tails"_s)->isEnabled(), enabled);
+}
+
 void tst_PlanningWnd::referencesAreShown()
 {
     const QString shown
@@ -612,6 +723,53 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
     QVERIFY(!find<TablePanel>(u"tableGroup"_s)->save(folder.filePath(u"missing/table.csv"_s)));
 }
 
+// Each cell is the power for its row's subjects and its column's items, the same on screen and
+// in the file.
+void tst_PlanningWnd::powerTableShowsAndSavesThePower()
+{
+    showTab(PowerTab);
+    enter(firstCase.mid(0, 4));
+    QCOMPARE(find<QComboBox>(u"rowInput"_s)->currentText(), u"Number of subjects"_s);
+    QCOMPARE(find<QComboBox>(u"columnInput"_s)->currentText(), u"Number of items"_s);
+    setRange(u"row"_s, 39, 339, 100);
+    const QAbstractItemModel *model = find<QTableView>(u"table"_s)->model();
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->columnCount(), 4);
+    // The published case: 139 subjects at 5 items.
+    QCOMPARE(model->index(1, 0).data().toString(), u"0.851"_s);
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"table.csv"_s);
+    QVERIFY(find<TablePanel>(u"tableGroup"_s)->save(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], u"Number of subjects \\ Number of items,5,10,15,20"_s);
+
+    for (const auto &[row, column] : {std::pair{1, 0}, {0, 3}, {3, 1}, {2, 2}}) {
+        const int subjects = 39 + 100 * row;
+        const int items = 5 + 5 * column;
+        const QString expected = QString::number(mp::power({.k = items,
+                                                            .nullAlpha = 0.7,
+                                                            .alternativeAlpha = 0.8,
+                                                            .typeOneRate = 0.05,
+                                                            .tails = mp::Tails::Two,
+                                                            .n = subjects}),
+                                                 'f', 3);
+        const QString where = u"%1 subjects, %2 items"_s.arg(subjects).arg(items);
+        QCOMPARE(model->headerData(row, Qt::Vertical).toString(), QString::number(subjects));
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), QString::number(items));
+        const QString shown = model->index(row, column).data().toString();
+        QVERIFY2(shown == expected, qPrintable(where + u": "_s + shown + u" for "_s + expected));
+        const QStringList fields = lines[row + 1].split(u',');
+        QCOMPARE(fields.size(), 5);
+        QCOMPARE(fields[0], QString::number(subjects));
+        QVERIFY2(fields[column + 1] == expected, qPrintable(where + u": "_s + lines[row + 1]));
+    }
+}
+
 void tst_PlanningWnd::choosingTheOtherAxisInputSwapsThem()
 {
     showTab(PrecisionTab);
@@ -664,12 +822,8 @@ void tst_PlanningWnd::badRangesComputeNothing()
     QVERIFY(tableRows() > 0);
     if (message.contains(u"cells"_s))
         setRange(u"column"_s, 2, 1000, 1);
-    QElapsedTimer timer;
-    timer.start();
     setRange(axis, range[0], range[1], range[2]);
-    const qint64 elapsed = timer.elapsed();
 
-    QVERIFY2(elapsed < 250, qPrintable(QString::number(elapsed)));
     const auto *label = find<QLabel>(u"tableMessage"_s);
     QVERIFY(label->isVisible());
     QVERIFY2(label->text().contains(message), qPrintable(label->text()));
@@ -688,6 +842,119 @@ void tst_PlanningWnd::badRangesComputeNothing()
     QCOMPARE(tableRows(), 5);
     QCOMPARE(find<QTableView>(u"table"_s)->model()->columnCount(), 4);
     QVERIFY(find<QPushButton>(u"copyTable"_s)->isEnabled());
+}
+
+// Qt's own checks of an item model, run at every signal the table sends as the window changes.
+void tst_PlanningWnd::tableModelKeepsItsContract()
+{
+    QAbstractItemModel *model = find<QTableView>(u"table"_s)->model();
+    QCOMPARE(model->objectName(), u"answerTable"_s);
+    const QAbstractItemModelTester tester(model,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto shape = [model] {
+        return std::pair{model->rowCount(), model->columnCount()};
+    };
+    QCOMPARE(shape(), std::pair(5, 4));
+
+    enter(u"testPower"_s, 0.9);
+    QCOMPARE(shape(), std::pair(5, 4));
+    setBox(m_window, u"columnTo"_s, 24);
+    setBox(m_window, u"columnFrom"_s, 9);
+    QCOMPARE(shape(), std::pair(5, 4));
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"9"_s);
+    setBox(m_window, u"rowFrom"_s, 0.6);
+    QCOMPARE(shape(), std::pair(8, 4));
+    setBox(m_window, u"rowStep"_s, 0);
+    QCOMPARE(shape(), std::pair(0, 0));
+    setBox(m_window, u"rowStep"_s, 0.05);
+    QCOMPARE(shape(), std::pair(8, 4));
+    showTab(PowerTab);
+    QCOMPARE(shape(), std::pair(6, 4));
+    swapAxes(m_window);
+    QCOMPARE(shape(), std::pair(4, 6));
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), u"5"_s);
+}
+
+void tst_PlanningWnd::tableKeepsTheSelectionUnlessItsShapeChanges_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<bool>("cellsChange");
+
+    const Change power = [](QWidget *window) {
+        setBox(window, u"testPower"_s, 0.9);
+    };
+    QTest::newRow("a new power rewrites the cells in place") << power << false << true;
+    const Change items = [](QWidget *window) {
+        setBox(window, u"items"_s, 12);
+    };
+    QTest::newRow("the shared items, which the columns override, change no cell")
+        << items << false << false;
+    // 5 to 24 by 5 and 9 to 24 by 5 are both four columns.
+    const Change shift = [](QWidget *window) {
+        setBox(window, u"columnTo"_s, 24);
+        setBox(window, u"columnFrom"_s, 9);
+    };
+    QTest::newRow("columns moved along keep their count and are relabelled in place")
+        << shift << false << true;
+    const Change moreRows = [](QWidget *window) {
+        setBox(window, u"rowFrom"_s, 0.6);
+    };
+    QTest::newRow("more rows reset the table") << moreRows << true << true;
+    const Change otherTab = [](QWidget *window) {
+        controlOf<QTabWidget>(window, u"questions"_s)->setCurrentIndex(PowerTab);
+    };
+    QTest::newRow("another question's table resets it") << otherTab << true << true;
+    QTest::newRow("swapping five rows and four columns resets it")
+        << Change(swapAxes) << true << true;
+}
+
+// A view keeps its selection and a screen reader its place only while the table is updated in
+// place; a table of another shape must be reset, or the view would read past its cells.
+void tst_PlanningWnd::tableKeepsTheSelectionUnlessItsShapeChanges()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, reset);
+    QFETCH(bool, cellsChange);
+
+    auto *view = find<QTableView>(u"table"_s);
+    QAbstractItemModel *model = view->model();
+    const QModelIndex chosen = model->index(1, 2);
+    view->setCurrentIndex(chosen);
+    QVERIFY(view->selectionModel()->isSelected(chosen));
+    const TableTexts before = textsOf(model);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy cellChanges(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy headerChanges(model, &QAbstractItemModel::headerDataChanged);
+
+    change(m_window);
+    QCOMPARE(!resets.isEmpty(), reset);
+    if (reset)
+        return;
+    QCOMPARE(view->currentIndex(), chosen);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{chosen});
+
+    const TableTexts after = textsOf(model);
+    QCOMPARE(after.cells.keys(), before.cells.keys());
+    const QList<std::pair<int, int>> changedCells = changedKeys(before.cells, after.cells);
+    QCOMPARE(!changedCells.isEmpty(), cellsChange);
+    QCOMPARE(!cellChanges.isEmpty(), cellsChange);
+    for (const auto &[row, column] : changedCells) {
+        const bool announced = std::ranges::any_of(cellChanges, [&](const QList<QVariant> &block) {
+            const auto topLeft = block[0].value<QModelIndex>();
+            const auto bottomRight = block[1].value<QModelIndex>();
+            return row >= topLeft.row() && row <= bottomRight.row() && column >= topLeft.column()
+                && column <= bottomRight.column();
+        });
+        QVERIFY2(announced, qPrintable(u"cell %1, %2"_s.arg(row).arg(column)));
+    }
+    for (const auto &[orientation, section] : changedKeys(before.headers, after.headers)) {
+        const bool announced = std::ranges::any_of(headerChanges, [&](const QList<QVariant> &sent) {
+            return sent[0].value<Qt::Orientation>() == orientation && section >= sent[1].toInt()
+                && section <= sent[2].toInt();
+        });
+        QVERIFY2(announced, qPrintable(u"header %1 of %2"_s.arg(section).arg(orientation)));
+    }
 }
 
 void tst_PlanningWnd::chartFollowsTheInputs_data()

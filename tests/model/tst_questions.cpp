@@ -1,0 +1,261 @@
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+#include "model/questions.h"
+
+using namespace Qt::StringLiterals;
+namespace mp = model::planning;
+
+Q_DECLARE_METATYPE(mp::TestQuestion)
+
+namespace {
+
+// The first published case: k 5, .70 against .80, .05 two-tailed, power .85 needs 139.
+constexpr mp::TestQuestion published{.k = 5,
+                                     .nullAlpha = 0.7,
+                                     .alternativeAlpha = 0.8,
+                                     .typeOneRate = 0.05,
+                                     .tails = mp::Tails::Two,
+                                     .power = 0.85};
+
+QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+const mp::QuestionSpec &questionAt(int index)
+{
+    return mp::questions()[std::size_t(index)];
+}
+
+// Values the input's box accepts other than the current one: its limits, the ends of its
+// table's range, and a step either way.
+std::vector<double> otherValues(mp::Input input, double current)
+{
+    const mp::InputSpec &box = mp::specOf(input);
+    std::vector<double> candidates{box.minimum, box.maximum, current + box.step,
+                                   current - box.step};
+    if (box.table) {
+        candidates.push_back(box.table->from);
+        candidates.push_back(box.table->to);
+    }
+    std::erase_if(candidates, [&](double value) {
+        return value == current || value < box.minimum || value > box.maximum;
+    });
+    return candidates;
+}
+
+QString capitalised(std::string_view name)
+{
+    QString text = qtText(name);
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+} // namespace
+
+// The descriptions of the planning questions, which every window is built from.
+class tst_Questions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void inputsReachTheAnswerAndReportAsDescribed_data();
+    void inputsReachTheAnswerAndReportAsDescribed();
+    void tailsMatterWhereTheyAreChosen_data();
+    void tailsMatterWhereTheyAreChosen();
+    void boxNamesAreUnique();
+    void pointTextReadsTheInputsOwnValue_data();
+    void pointTextReadsTheInputsOwnValue();
+    void startingInputsTakeTheCalculatorsQuestion_data();
+    void startingInputsTakeTheCalculatorsQuestion();
+};
+
+void tst_Questions::inputsReachTheAnswerAndReportAsDescribed_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<bool>("reported");
+
+    for (std::size_t q = 0; q < mp::questions().size(); ++q) {
+        const mp::QuestionSpec &question = mp::questions()[q];
+        for (std::size_t i = 0; i < mp::inputCount; ++i) {
+            const auto input = mp::Input(i);
+            const bool read = std::ranges::count(question.inputs, input) > 0;
+            const bool reported = std::ranges::count(question.reported, input) > 0;
+            const char *role = read
+                ? (reported ? "read and reported" : "read, not reported")
+                : (reported ? "reported, not read" : "neither read nor reported");
+            QTest::addRow("%s: %s, %s", question.name.data(), mp::specOf(input).name.data(), role)
+                << int(q) << int(i) << read << reported;
+        }
+    }
+}
+
+// An input the description leaves out must not move the answer or the report, or the window
+// would show a stale page; one it names must, or the window would show a box that does nothing.
+void tst_Questions::inputsReachTheAnswerAndReportAsDescribed()
+{
+    QFETCH(int, question);
+    QFETCH(int, input);
+    QFETCH(bool, read);
+    QFETCH(bool, reported);
+
+    const mp::QuestionSpec &described = questionAt(question);
+    const auto changed = mp::Input(input);
+    const mp::Inputs base = mp::startingInputs(published);
+    const mp::Answer baseAnswer = described.answer(base);
+    const std::string baseReport = described.report(base);
+
+    const std::vector<double> values = otherValues(changed, base[changed]);
+    QVERIFY(!values.empty());
+    bool answerMoved = false;
+    for (const double value : values) {
+        mp::Inputs other = base;
+        other[changed] = value;
+        answerMoved = answerMoved || described.answer(other) != baseAnswer;
+        const QString report = qtText(described.report(other));
+        QVERIFY2((report != qtText(baseReport)) == reported,
+                 qPrintable(u"at %1: "_s.arg(value) + report));
+    }
+    QCOMPARE(answerMoved, read);
+}
+
+void tst_Questions::tailsMatterWhereTheyAreChosen_data()
+{
+    QTest::addColumn<int>("question");
+    for (std::size_t q = 0; q < mp::questions().size(); ++q)
+        QTest::addRow("%s", mp::questions()[q].name.data()) << int(q);
+}
+
+// The window offers the choice of tails only where the sides are the test's to choose.
+void tst_Questions::tailsMatterWhereTheyAreChosen()
+{
+    QFETCH(int, question);
+    const mp::QuestionSpec &described = questionAt(question);
+    const mp::Inputs two = mp::startingInputs(published);
+    mp::Inputs one = two;
+    one.tails = mp::Tails::One;
+    const bool chosen = described.sides == mp::Sides::Chosen;
+    QCOMPARE(described.answer(one) != described.answer(two), chosen);
+    QCOMPARE(described.report(one) != described.report(two), chosen);
+}
+
+// The window finds each box by its name; two boxes of one name would take each other's values.
+void tst_Questions::boxNamesAreUnique()
+{
+    QStringList names;
+    for (const mp::Input input : mp::sharedInputs())
+        names.append(qtText(mp::specOf(input).name));
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        for (const mp::Input input : mp::pageInputs(question))
+            names.append(qtText(question.name) + capitalised(mp::specOf(input).name));
+    }
+    QVERIFY(names.size() > int(mp::sharedInputs().size()));
+    const QSet<QString> unique(names.begin(), names.end());
+    QVERIFY2(unique.size() == names.size(), qPrintable(names.join(u", "_s)));
+}
+
+void tst_Questions::pointTextReadsTheInputsOwnValue_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("read");
+    QTest::addColumn<QString>("start");
+
+    const auto test = int(mp::Question::Test);
+    const auto power = int(mp::Question::Power);
+    const auto precision = int(mp::Question::Precision);
+    const auto twoGroups = int(mp::Question::TwoGroups);
+    QTest::newRow("test: .8213 is read at three decimals")
+        << test << 0.8213 << 0.821 << u"ρ₁ = .821: 87 subjects"_s;
+    QTest::newRow("test: past the top is the largest alpha")
+        << test << 1.2 << 0.999 << u"ρ₁ = .999: "_s;
+    QTest::newRow("test: below zero is the smallest alpha")
+        << test << -0.05 << 0.001 << u"ρ₁ = .001: "_s;
+    QTest::newRow("power: 138.6 subjects are 139, the published case")
+        << power << 138.6 << 139.0 << u"N = 139: power 0.851"_s;
+    QTest::newRow("power: the axis's start is the fewest subjects")
+        << power << 0.4 << 3.0 << u"N = 3: power "_s;
+    QTest::newRow("power: past the most subjects")
+        << power << 2e7 << 1e7 << u"N = 10000000: power "_s;
+    QTest::newRow("precision: .15049 is read at .15")
+        << precision << 0.15049 << 0.15 << u"width = .15: "_s;
+    QTest::newRow("precision: below the narrowest width")
+        << precision << 0.002 << 0.01 << u"width = .01: "_s;
+    QTest::newRow("two groups: .7004 is read at .70")
+        << twoGroups << 0.7004 << 0.7 << u"ρ₂ = .70: "_s;
+    QTest::newRow("two groups: past the top is the largest alpha")
+        << twoGroups << 1.0 << 0.999 << u"ρ₂ = .999: "_s;
+}
+
+// The pointer lies anywhere on the curve, but the text names a value the input's box could hold,
+// and the answer there.
+void tst_Questions::pointTextReadsTheInputsOwnValue()
+{
+    QFETCH(int, question);
+    QFETCH(double, x);
+    QFETCH(double, read);
+    QFETCH(QString, start);
+
+    const mp::QuestionSpec &described = questionAt(question);
+    const mp::Inputs inputs = mp::startingInputs(published);
+    const QString text = qtText(mp::pointText(described, inputs, x));
+    QVERIFY2(text.startsWith(start), qPrintable(text));
+    QCOMPARE(text, qtText(mp::pointText(described, inputs, read)));
+    mp::Inputs at = inputs;
+    at[described.chart.along] = read;
+    const QString answer = qtText(mp::answerText(described.kind, described.answer(at)));
+    QVERIFY2(text.endsWith(u": "_s + answer) || text.endsWith(u": power "_s + answer),
+             qPrintable(text + u" for "_s + answer));
+}
+
+void tst_Questions::startingInputsTakeTheCalculatorsQuestion_data()
+{
+    QTest::addColumn<mp::TestQuestion>("start");
+    QTest::addColumn<double>("subjects");
+
+    QTest::newRow("the published 139") << published << 139.0;
+    mp::TestQuestion oneTail = published;
+    oneTail.tails = mp::Tails::One;
+    QTest::newRow("one tail needs 112") << oneTail << 112.0;
+    mp::TestQuestion equal = published;
+    equal.alternativeAlpha = equal.nullAlpha;
+    QTest::newRow("equal alphas leave the subjects at their start")
+        << equal << mp::specOf(mp::Input::Subjects).starting;
+    const mp::TestQuestion huge{
+        .k = 2, .nullAlpha = 0.5, .alternativeAlpha = 0.501, .typeOneRate = 0.05, .power = 0.9};
+    QTest::newRow("past the largest sample, the subjects stay at their start")
+        << huge << mp::specOf(mp::Input::Subjects).starting;
+}
+
+void tst_Questions::startingInputsTakeTheCalculatorsQuestion()
+{
+    QFETCH(mp::TestQuestion, start);
+    QFETCH(double, subjects);
+
+    const mp::Inputs inputs = mp::startingInputs(start);
+    QCOMPARE(inputs[mp::Input::Items], double(start.k));
+    QCOMPARE(inputs[mp::Input::TypeOneRate], start.typeOneRate);
+    QCOMPARE(inputs.tails, start.tails);
+    QCOMPARE(inputs[mp::Input::NullAlpha], start.nullAlpha);
+    QCOMPARE(inputs[mp::Input::AlternativeAlpha], start.alternativeAlpha);
+    QCOMPARE(inputs[mp::Input::Power], start.power);
+    QCOMPARE(inputs[mp::Input::Dropout], mp::specOf(mp::Input::Dropout).starting);
+
+    QCOMPARE(inputs[mp::Input::Subjects], subjects);
+    // The Power question then shows the power asked for, which one subject fewer would miss.
+    if (subjects != mp::specOf(mp::Input::Subjects).starting) {
+        mp::PowerQuestion reached = mp::powerQuestion(inputs);
+        QVERIFY2(mp::power(reached) >= start.power,
+                 qPrintable(QString::number(mp::power(reached))));
+        --reached.n;
+        QVERIFY(mp::power(reached) < start.power);
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_Questions)
+#include "tst_questions.moc"
