@@ -21,12 +21,21 @@ bool Tarnik::InfoMenuItem_Action()
     return true;
 }
 
-// The planning window starts from what the calculator shows.
+// The planning window learns what the calculator shows whenever it changes.
 bool Tarnik::PlanningMenuItem_Action()
 {
-    const ControlWnd *const control = openWindow<ControlWnd>();
-    const model::SliderInputs inputs = control ? control->inputs() : model::startingInputs;
-    PlanningWnd::instance(model::planning::calculatorQuestion(inputs))->Show();
+    PlanningWnd *const planning
+        = PlanningWnd::instance([]() -> std::optional<model::planning::TestQuestion> {
+              const ControlWnd *const control = openWindow<ControlWnd>();
+              if (!control)
+                  return std::nullopt;
+              return model::planning::calculatorQuestion(control->inputs());
+          });
+    if (const ControlWnd *const control = openWindow<ControlWnd>()) {
+        connect(control, &ControlWnd::resultChanged, planning, &PlanningWnd::calculatorChanged,
+                Qt::UniqueConnection);
+    }
+    planning->Show();
     return true;
 }
 

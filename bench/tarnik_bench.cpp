@@ -8,15 +8,18 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineSeries>
+#include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "model/samplesize.h"
@@ -143,12 +146,10 @@ void benchPlanning()
 {
     constexpr double frameMs = 8;
     constexpr int changes = 300;
-    PlanningWnd window({.k = 5,
-                        .nullAlpha = 0.7,
-                        .alternativeAlpha = 0.8,
-                        .typeOneRate = 0.05,
-                        .tails = model::planning::Tails::Two,
-                        .power = 0.85});
+    // Not the plan the user keeps: the example, from a settings folder of its own.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    PlanningWnd window([] { return std::optional<model::planning::TestQuestion>(); });
     window.show();
     auto *rate = child<QDoubleSpinBox>(window, "typeOneRate");
     const auto *chart = child<AnswerChart>(window, "chart");

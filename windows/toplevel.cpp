@@ -2,10 +2,25 @@
 
 #include <QEvent>
 #include <QList>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include "shell/menu.h"
 
 TopLevelWindow::TopLevelWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QMenuBar *TopLevelWindow::useSharedMenuBar()
+{
+    QMenuBar *const bar = Menu::instance().createMenuBar(this);
+    setMenuBar(bar);
+    // The menus take no access keys, so F10 opens them, as on most desktops.
+    auto *openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(openMenus, &QShortcut::activated, bar,
+            [bar] { bar->setActiveAction(bar->actions().constFirst()); });
+    return bar;
 }
 
 void TopLevelWindow::Show()

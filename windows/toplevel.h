@@ -7,6 +7,8 @@
 
 // A top-level window of which at most one of its class is open at a time, reached through
 // singleInstance(). Hiding leaves it open; closing deletes it.
+class QMenuBar;
+
 class TopLevelWindow : public QMainWindow
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
 
 protected:
     TopLevelWindow();
+
+    // The program's one menu bar, whose menus F10 opens.
+    QMenuBar *useSharedMenuBar();
 
     // Runs once the window has been built and shown.
     virtual void Event_Open() { }

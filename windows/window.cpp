@@ -7,13 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
-
-#include "shell/menu.h"
 
 using namespace Qt::StringLiterals;
 
@@ -121,14 +118,9 @@ void Window::Event_EnableMenuItems()
 void Window::applySettings(const WindowSettings &settings)
 {
     if (settings.menuBar) {
-        QMenuBar *const bar = Menu::instance().createMenuBar(this);
-        setMenuBar(bar);
+        const QMenuBar *const bar = useSharedMenuBar();
         for (const QAction *title : bar->actions())
             connect(title->menu(), &QMenu::aboutToShow, this, &Window::Event_EnableMenuItems);
-        // The menus take no access keys, so F10 opens them, as on most desktops.
-        auto *openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
-        connect(openMenus, &QShortcut::activated, bar,
-                [bar] { bar->setActiveAction(bar->actions().constFirst()); });
     }
 
     Qt::WindowFlags flags = (settings.dialogFrame ? Qt::Dialog : Qt::Window)

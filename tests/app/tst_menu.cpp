@@ -1,12 +1,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QSlider>
-#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -68,6 +70,7 @@ class tst_Menu : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -101,10 +104,20 @@ private:
 
     ControlWnd *m_control = nullptr;
     InfoWnd *m_info = nullptr;
+    QTemporaryDir m_settings;
 };
+
+// The planning window keeps its plan between runs: here in a folder of the test's own, empty
+// before each test.
+void tst_Menu::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
 
 void tst_Menu::init()
 {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, u"Tarnik"_s, u"Tarnik"_s).clear();
     m_control = ControlWnd::instance();
     m_info = InfoWnd::instance();
     QVERIFY(QTest::qWaitForWindowActive(m_info));
@@ -206,15 +219,16 @@ void tst_Menu::planningWindowFromEitherWindow_data()
 }
 
 // The third Window command opens one planning window, with what the calculator shows, and
-// brings it back to the front from either main window.
+// brings it back to the front from either main window. Its note on the calculator's answer
+// follows the calculator as it changes.
 void tst_Menu::planningWindowFromEitherWindow()
 {
     QFETCH(bool, fromInfo);
     for (const auto &[slider, position] : {std::pair{u"kSlider"_s, 5},
                                            {u"rSlider"_s, 70},
-                                           {u"oSlider"_s, 80},
+                                           {u"oSlider"_s, 78},
                                            {u"Type1Slider"_s, 3},
-                                           {u"Type2Slider"_s, 6}})
+                                           {u"Type2Slider"_s, 5}})
         controlOf<QSlider>(m_control, slider)->setValue(position);
     QMainWindow *first = fromInfo ? static_cast<QMainWindow *>(m_info) : m_control;
     QMainWindow *second = fromInfo ? static_cast<QMainWindow *>(m_control) : m_info;
@@ -226,11 +240,17 @@ void tst_Menu::planningWindowFromEitherWindow()
     PlanningWnd *const planning = openWindow<PlanningWnd>();
     QVERIFY(planning);
     QVERIFY(QTest::qWaitForWindowActive(planning));
-    QCOMPARE(controlOf<QSpinBox>(planning, u"items"_s)->value(), 5);
+    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"items"_s)->value(), 5);
     QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testNullAlpha"_s)->value(), 0.70);
-    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testAlternativeAlpha"_s)->value(), 0.80);
+    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testAlternativeAlpha"_s)->value(), 0.78);
     QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"typeOneRate"_s)->value(), 0.05);
-    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testPower"_s)->value(), 0.85);
+    QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testPower"_s)->value(), 0.80);
+    const auto *note = controlOf<QLabel>(planning, u"testNote"_s);
+    QCOMPARE(note->text(),
+             u"The calculator shows 207: it rounds its normal deviates to three decimals."_s);
+    QVERIFY(note->isVisible());
+    controlOf<QSlider>(m_control, u"oSlider"_s)->setValue(80);
+    QVERIFY(!note->isVisible());
 
     static_cast<Window *>(second)->Show();
     QVERIFY(QTest::qWaitForWindowActive(second));

@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QGesture>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -60,12 +62,16 @@ private slots:
 private:
     void verifyNothingGrew() const;
 
+    QTemporaryDir m_settings;
     qsizetype m_objects = 0;
     int m_widgets = 0;
 };
 
 void tst_Soak::initTestCase()
 {
+    // The planning window keeps its plan in a folder of the test's own.
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
     Startup::LateStartup();
     QTest::keyClick(AboutWnd::instance(), Qt::Key_Space);
     QVERIFY(QTest::qWaitForWindowExposed(openWindow<ControlWnd>()));

@@ -1,5 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -7,17 +8,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSettings>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QValueAxis>
+
+#include <optional>
 
 #include "support/windows.h"
 #include "windows/planning/answerchart.h"
@@ -37,6 +41,14 @@ constexpr mp::TestQuestion calculatorStart{.k = 2,
                                            .typeOneRate = 0.2,
                                            .tails = mp::Tails::Two,
                                            .power = 0.6};
+
+// A calculator that shows the question.
+PlanningWnd::Calculator showing(const mp::TestQuestion &question)
+{
+    return [question] {
+        return std::optional(question);
+    };
+}
 
 using Entries = QList<std::pair<QString, double>>;
 
@@ -96,11 +108,7 @@ using Change = void (*)(QWidget *window);
 // In one step, as the arrows or a paste give it: typing passes through the values on the way.
 void setBox(QWidget *window, const QString &name, double value)
 {
-    auto *box = controlOf<QAbstractSpinBox>(window, name);
-    if (auto *fraction = qobject_cast<QDoubleSpinBox *>(box))
-        fraction->setValue(value);
-    else
-        static_cast<QSpinBox *>(box)->setValue(int(value));
+    controlOf<QDoubleSpinBox>(window, name)->setValue(value);
 }
 
 // Choosing for the rows the columns' input, which swaps the two.
@@ -149,6 +157,7 @@ class tst_PlanningWnd : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -163,8 +172,8 @@ private slots:
     void powerAtThePublishedSize();
     void equalAlphasGiveWords_data();
     void equalAlphasGiveWords();
-    void typedValuesStayWithinLimits_data();
-    void typedValuesStayWithinLimits();
+    void typingChangesNothingBehindTheUsersBack_data();
+    void typingChangesNothingBehindTheUsersBack();
     void anInputOnTwoPagesIsOneValue();
     void calculatorNote_data();
     void calculatorNote();
@@ -199,12 +208,31 @@ private:
     void setRange(const QString &axis, double from, double to, double step) const;
     int tableRows() const { return find<QTableView>(u"table"_s)->model()->rowCount(); }
 
+    // Forgets the plan kept from earlier windows, as on a first run.
+    static void forgetPlans();
+
     PlanningWnd *m_window = nullptr;
+    QTemporaryDir m_settings;
+    std::optional<mp::TestQuestion> m_calculatorShows; // what the calculator shows now
 };
+
+void tst_PlanningWnd::forgetPlans()
+{
+    QSettings(QSettings::IniFormat, QSettings::UserScope, u"Tarnik"_s, u"Tarnik"_s).clear();
+}
+
+// Plans kept between runs go to a folder of the test's own, emptied before each test.
+void tst_PlanningWnd::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
 
 void tst_PlanningWnd::init()
 {
-    m_window = PlanningWnd::instance(calculatorStart);
+    forgetPlans();
+    m_calculatorShows = calculatorStart;
+    m_window = PlanningWnd::instance([this] { return m_calculatorShows; });
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
@@ -220,10 +248,7 @@ void tst_PlanningWnd::enter(const QString &name, double value) const
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, QString::number(value, 'g', 10));
     QTest::keyClick(box, Qt::Key_Return);
-    if (auto *fraction = qobject_cast<QDoubleSpinBox *>(box))
-        QCOMPARE(fraction->value(), value);
-    else
-        QCOMPARE(double(static_cast<QSpinBox *>(box)->value()), value);
+    QCOMPARE(static_cast<QDoubleSpinBox *>(box)->value(), value);
 }
 
 void tst_PlanningWnd::enter(const Entries &entries) const
@@ -242,13 +267,14 @@ void tst_PlanningWnd::setRange(const QString &axis, double from, double to, doub
 void tst_PlanningWnd::startsWithTheCalculatorsQuestion()
 {
     removeAllWindows();
-    m_window = PlanningWnd::instance({.k = 12,
-                                      .nullAlpha = 0.6,
-                                      .alternativeAlpha = 0.75,
-                                      .typeOneRate = 0.01,
-                                      .tails = mp::Tails::Two,
-                                      .power = 0.9});
-    QCOMPARE(find<QSpinBox>(u"items"_s)->value(), 12);
+    forgetPlans();
+    m_window = PlanningWnd::instance(showing({.k = 12,
+                                              .nullAlpha = 0.6,
+                                              .alternativeAlpha = 0.75,
+                                              .typeOneRate = 0.01,
+                                              .tails = mp::Tails::Two,
+                                              .power = 0.9}));
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 12);
     QCOMPARE(find<QDoubleSpinBox>(u"typeOneRate"_s)->value(), 0.01);
     QCOMPARE(find<QComboBox>(u"tails"_s)->currentText(), u"two-tailed"_s);
     QCOMPARE(find<QDoubleSpinBox>(u"dropout"_s)->value(), 0.0);
@@ -264,32 +290,44 @@ void tst_PlanningWnd::startsWithTheCalculatorsQuestion()
 
     // The Power question starts at the size the test needs, so it shows the power asked for.
     const QString needed = text(u"testAnswer"_s).section(u' ', 0, 0);
-    QCOMPARE(QString::number(find<QSpinBox>(u"powerSubjects"_s)->value()), needed);
+    QCOMPARE(QString::number(find<QDoubleSpinBox>(u"powerSubjects"_s)->value()), needed);
     QVERIFY2(text(u"powerAnswer"_s).toDouble() >= 0.9, qPrintable(text(u"powerAnswer"_s)));
 }
 
+// The calculator untouched, its alphas equal, the window starts from the example.
 void tst_PlanningWnd::oneWindowAtATime()
 {
-    QCOMPARE(PlanningWnd::instance(calculatorStart), m_window);
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 5);
+    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+    enter(u"items"_s, 12);
+    showTab(PowerTab);
     const mp::TestQuestion other{
         .k = 40, .nullAlpha = 0.5, .alternativeAlpha = 0.6, .typeOneRate = 0.05, .power = 0.8};
-    QCOMPARE(PlanningWnd::instance(other), m_window);
+    QCOMPARE(PlanningWnd::instance(showing(other)), m_window);
     QCOMPARE(windowCount<PlanningWnd>(), 1);
     // The open window keeps its inputs: a second request only finds it.
-    QCOMPARE(find<QSpinBox>(u"items"_s)->value(), 2);
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 12);
 
+    // Closed and opened again, or in the next run, it brings back the plan as it was left.
     QVERIFY(m_window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(windowCount<PlanningWnd>(), 0);
-    m_window = PlanningWnd::instance(other);
+    m_window = PlanningWnd::instance(showing(other));
     QCOMPARE(windowCount<PlanningWnd>(), 1);
-    QCOMPARE(find<QSpinBox>(u"items"_s)->value(), 40);
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 12);
+    QCOMPARE(find<QTabWidget>(u"questions"_s)->currentIndex(), int(PowerTab));
 }
 
 void tst_PlanningWnd::aResizableWindowOfItsOwn()
 {
-    QCOMPARE(m_window->windowTitle(), u"Planning"_s);
-    QVERIFY(!m_window->menuWidget());
+    QCOMPARE(m_window->windowTitle(), u"Untitled plan[*] — Planning"_s);
+    // The shared menus, with the Plan menu of this window's own.
+    const auto *bar = qobject_cast<const QMenuBar *>(m_window->menuWidget());
+    QVERIFY(bar);
+    QStringList menus;
+    for (const QAction *menu : bar->actions())
+        menus.append(menu->text());
+    QCOMPARE(menus, QStringList({u"File"_s, u"Edit"_s, u"Window"_s, u"Plan"_s}));
     QVERIFY(m_window->minimumSize() != m_window->maximumSize());
     const QSize before = m_window->size();
     m_window->resize(before + QSize(200, 100));
@@ -476,48 +514,68 @@ void tst_PlanningWnd::equalAlphasGiveWords()
         QVERIFY(std::isfinite(point.y()));
 }
 
-void tst_PlanningWnd::typedValuesStayWithinLimits_data()
+void tst_PlanningWnd::typingChangesNothingBehindTheUsersBack_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("minimum");
-    QTest::addColumn<double>("maximum");
-    QTest::addColumn<double>("refused");
+    QTest::addColumn<QString>("shown"); // what the box holds once typed
+    QTest::addColumn<double>("value"); // the last valid value on the way; NaN: the old one
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("an alpha of 1.5") << u"testNullAlpha"_s << u"1.5"_s << 0.001 << 0.999 << 1.5;
-    QTest::newRow("an alpha of 0") << u"testAlternativeAlpha"_s << u"0"_s << 0.001 << 0.999 << 0.0;
-    QTest::newRow("a letter in an alpha")
-        << u"testAlternativeAlpha"_s << u"x"_s << 0.001 << 0.999 << 0.0;
-    QTest::newRow("5000 items") << u"items"_s << u"5000"_s << 2.0 << 1000.0 << 5000.0;
-    QTest::newRow("a Type I error rate of .9")
-        << u"typeOneRate"_s << u"0.9"_s << 0.0001 << 0.5 << 0.9;
-    QTest::newRow("a power of .3") << u"testPower"_s << u"0.3"_s << 0.5 << 0.9999 << 0.3;
-    QTest::newRow("2 subjects") << u"powerSubjects"_s << u"2"_s << 3.0 << 10'000'000.0 << 2.0;
-    QTest::newRow("a dropout of 95 %") << u"dropout"_s << u"95"_s << 0.0 << 90.0 << 95.0;
-    QTest::newRow("a comma is no decimal point")
-        << u"precisionWidth"_s << u"0,2"_s << 0.01 << 0.9 << 0.2;
+    const double old = qQNaN();
+    QTest::newRow("a comma reads as a decimal point")
+        << u"testNullAlpha"_s << u"0,75"_s << u"0,75"_s << 0.75 << QString();
+    QTest::newRow("a comma in the dropout")
+        << u"dropout"_s << u"2,5"_s << u"2,5"_s << 2.5 << QString();
+    QTest::newRow("1001 items are past the limit, not 100")
+        << u"items"_s << u"1001"_s << u"1001"_s << 100.0 << u"Number of items: from 2 to 1000"_s;
+    QTest::newRow("95 % dropout is past the limit, not 9")
+        << u"dropout"_s << u"95"_s << u"95"_s << 9.0 << u"Expected dropout (%): from 0 to 90"_s;
+    QTest::newRow("half a subject is no number of subjects")
+        << u"powerSubjects"_s << u"150,5"_s << u"150,5"_s << 150.0
+        << u"Number of subjects: a whole number"_s;
+    QTest::newRow("an alpha of 1.5") << u"testNullAlpha"_s << u"1.5"_s << u"1.5"_s << old
+                                     << u"Alpha under the null hypothesis: from .001 to .999"_s;
+    QTest::newRow("a power of .3")
+        << u"testPower"_s << u".3"_s << u".3"_s << old << u"Power: from .50 to .9999"_s;
+    QTest::newRow("four decimals of an alpha")
+        << u"testAlternativeAlpha"_s << u".8125"_s << u".8125"_s << 0.812
+        << u"Alpha under the alternative hypothesis: at most 3 decimals"_s;
+    QTest::newRow("a letter is refused as it is typed")
+        << u"testAlternativeAlpha"_s << u"x"_s << u".800"_s << old << QString();
 }
 
-void tst_PlanningWnd::typedValuesStayWithinLimits()
+void tst_PlanningWnd::typingChangesNothingBehindTheUsersBack()
 {
     QFETCH(QString, box);
     QFETCH(QString, typed);
-    QFETCH(double, minimum);
-    QFETCH(double, maximum);
-    QFETCH(double, refused);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+    QFETCH(QString, message);
 
-    auto *spinBox = find<QAbstractSpinBox>(box);
+    auto *spinBox = find<QDoubleSpinBox>(box);
+    if (qIsNaN(value))
+        value = spinBox->value();
     spinBox->setFocus();
     QTest::keyClick(spinBox, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(spinBox, typed);
-    QTest::keyClick(spinBox, Qt::Key_Return);
-    const double value = qobject_cast<QDoubleSpinBox *>(spinBox)
-        ? static_cast<QDoubleSpinBox *>(spinBox)->value()
-        : static_cast<QSpinBox *>(spinBox)->value();
-    QVERIFY2(value >= minimum && value <= maximum, qPrintable(QString::number(value)));
-    QVERIFY2(value != refused, qPrintable(QString::number(value)));
-    for (const char *answer : {"testAnswer", "powerAnswer", "precisionAnswer", "twoGroupsAnswer"})
-        QVERIFY(!text(QString::fromLatin1(answer)).contains(u"nan"_s));
+    QCOMPARE(spinBox->text(), shown);
+    QCOMPARE(spinBox->value(), value);
+    const auto *note = find<QLabel>(u"inputMessage"_s);
+    QCOMPARE(note->isVisible(), !message.isEmpty());
+    QCOMPARE(note->text(), message);
+    if (message.isEmpty())
+        return;
+    // The answers wait rather than show the last valid value as if it were the one typed.
+    QCOMPARE(text(u"testAnswer"_s), u"Waiting for a valid value"_s);
+    QCOMPARE(spinBox->accessibleDescription(), message);
+
+    // Leaving the box shows its last valid value again, and the answers for it.
+    find<QWidget>(u"report"_s)->setFocus();
+    QTRY_VERIFY(!note->isVisible());
+    QCOMPARE(spinBox->value(), value);
+    QCOMPARE(spinBox->text(), spinBox->textFromValue(value));
+    QVERIFY(text(u"testAnswer"_s) != u"Waiting for a valid value"_s);
 }
 
 void tst_PlanningWnd::anInputOnTwoPagesIsOneValue()
@@ -530,13 +588,14 @@ void tst_PlanningWnd::anInputOnTwoPagesIsOneValue()
     enter(u"twoGroupsPower"_s, 0.95);
     QCOMPARE(find<QDoubleSpinBox>(u"testPower"_s)->value(), 0.95);
     // The group alphas are a question of their own.
-    QCOMPARE(find<QDoubleSpinBox>(u"twoGroupsAlpha1"_s)->value(), 0.01);
+    QCOMPARE(find<QDoubleSpinBox>(u"twoGroupsAlpha1"_s)->value(), 0.7);
 }
 
 void tst_PlanningWnd::calculatorNote_data()
 {
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("calculatorShowsThem");
 
     QTest::newRow("on the grid, rounded deviates give 207 for 206")
         << Entries{{u"items"_s, 5},
@@ -544,25 +603,38 @@ void tst_PlanningWnd::calculatorNote_data()
                    {u"testNullAlpha"_s, 0.7},
                    {u"testAlternativeAlpha"_s, 0.78},
                    {u"testPower"_s, 0.8}}
-        << u"The calculator shows 207: it rounds its normal deviates to three decimals."_s;
-    QTest::newRow("on the grid, where both give 139") << firstCase << QString();
+        << u"The calculator shows 207: it rounds its normal deviates to three decimals."_s << true;
+    QTest::newRow("the calculator shows other values now")
+        << Entries{{u"items"_s, 5},
+                   {u"typeOneRate"_s, 0.05},
+                   {u"testNullAlpha"_s, 0.7},
+                   {u"testAlternativeAlpha"_s, 0.78},
+                   {u"testPower"_s, 0.8}}
+        << QString() << false;
+    QTest::newRow("on the grid, where both give 139") << firstCase << QString() << true;
     QTest::newRow("off the grid: power .83")
         << firstCase + Entries{{u"testAlternativeAlpha"_s, 0.78}, {u"testPower"_s, 0.83}}
-        << QString();
+        << QString() << true;
     QTest::newRow("off the grid: 150 items") << Entries{{u"items"_s, 150},
                                                         {u"typeOneRate"_s, 0.05},
                                                         {u"testNullAlpha"_s, 0.7},
                                                         {u"testAlternativeAlpha"_s, 0.78},
                                                         {u"testPower"_s, 0.8}}
-                                             << QString();
+                                             << QString() << true;
 }
 
 void tst_PlanningWnd::calculatorNote()
 {
     QFETCH(Entries, entries);
     QFETCH(QString, note);
+    QFETCH(bool, calculatorShowsThem);
 
     enter(entries);
+    // The note speaks of what the calculator shows now, and follows it.
+    if (calculatorShowsThem) {
+        m_calculatorShows = mp::testQuestion(m_window->plan().inputs);
+        m_window->calculatorChanged();
+    }
     const auto *label = find<QLabel>(u"testNote"_s);
     QCOMPARE(label->isVisible(), !note.isEmpty());
     if (!note.isEmpty()) {
@@ -626,6 +698,7 @@ void tst_PlanningWnd::tailsAreChosenWhereATestHasThem_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<bool>("enabled");
 
+    // An interval's two sides are said in words in place of a choice that cannot be made.
     QTest::newRow("the test's tails") << int(TestTab) << true;
     QTest::newRow("the power of that test") << int(PowerTab) << true;
     QTest::newRow("none for an interval, which has two sides") << int(PrecisionTab) << false;
@@ -640,7 +713,8 @@ void tst_PlanningWnd::tailsAreChosenWhereATestHasThem()
     // From a tab of the other kind, so that the state must change on the way.
     showTab(enabled ? PrecisionTab : TestTab);
     showTab(Tab(tab));
-    QCOMPARE(find<QComboBox>(u"tails"_s)->isEnabled(), enabled);
+    QCOMPARE(find<QComboBox>(u"tails"_s)->isVisible(), enabled);
+    QCOMPARE(find<QLabel>(u"twoSided"_s)->isVisible(), !enabled);
 }
 
 void tst_PlanningWnd::referencesAreShown()
@@ -703,7 +777,7 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
 
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"table.csv"_s);
-    QVERIFY(find<TablePanel>(u"tableGroup"_s)->save(path));
+    QCOMPARE(find<TablePanel>(u"tableGroup"_s)->save(path), QString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), csv);
@@ -720,7 +794,9 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
     QCOMPARE(model->headerData(1, Qt::Vertical).toString(), lastRow[0]);
     QCOMPARE(model->index(1, 0).data().toString(), lastRow[1]);
 
-    QVERIFY(!find<TablePanel>(u"tableGroup"_s)->save(folder.filePath(u"missing/table.csv"_s)));
+    QVERIFY(!find<TablePanel>(u"tableGroup"_s)
+                 ->save(folder.filePath(u"missing/table.csv"_s))
+                 .isEmpty());
 }
 
 // Each cell is the power for its row's subjects and its column's items, the same on screen and
@@ -740,7 +816,7 @@ void tst_PlanningWnd::powerTableShowsAndSavesThePower()
 
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"table.csv"_s);
-    QVERIFY(find<TablePanel>(u"tableGroup"_s)->save(path));
+    QCOMPARE(find<TablePanel>(u"tableGroup"_s)->save(path), QString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
@@ -1047,11 +1123,13 @@ void tst_PlanningWnd::chartIsSavedAsPng()
 {
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"chart.png"_s);
-    QVERIFY(find<ChartPanel>(u"chartGroup"_s)->save(path));
+    QCOMPARE(find<ChartPanel>(u"chartGroup"_s)->save(path), QString());
     QImage saved;
     QVERIFY(saved.load(path, "PNG"));
     QVERIFY(saved.width() >= find<AnswerChart>(u"chart"_s)->width());
-    QVERIFY(!find<ChartPanel>(u"chartGroup"_s)->save(folder.filePath(u"missing/chart.png"_s)));
+    QVERIFY(!find<ChartPanel>(u"chartGroup"_s)
+                 ->save(folder.filePath(u"missing/chart.png"_s))
+                 .isEmpty());
 
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(find<QPushButton>(u"copyChart"_s), Qt::LeftButton);

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QScreen>
+#include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -68,6 +70,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
+
+    // The planning window shows the calculator's question, not a plan kept from another run.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
     Startup::LateStartup();
     AboutWnd *splash = AboutWnd::instance();

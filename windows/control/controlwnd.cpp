@@ -301,4 +301,5 @@ void ControlWnd::DoIt()
     SubsFld()->setVisible(true);
     nText()->setVisible(true);
     nText()->setText(result);
+    emit resultChanged();
 }

@@ -19,6 +19,10 @@ public:
     // Always what the sliders show.
     const model::SliderInputs &inputs() const { return m_model; }
 
+signals:
+    // The result line shows the answer for new inputs.
+    void resultChanged();
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

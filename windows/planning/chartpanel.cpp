@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,8 +40,11 @@ ChartPanel::ChartPanel(QWidget *parent)
     QPushButton *save = newButton(u"Save chart…"_s, u"saveChart"_s, this);
     connect(copy, &QPushButton::clicked, this, &ChartPanel::copy);
     connect(save, &QPushButton::clicked, this, [this] {
-        askToSave(this, u"Save chart"_s, u"chart.png"_s, u"PNG images (*.png)"_s,
-                  [this](const QString &path) { return this->save(path); });
+        const QString path = askWhereToSave(this, u"Save chart"_s, u"chart.png"_s,
+                                            u"PNG images (*.png)"_s, u"png"_s);
+        if (!path.isEmpty())
+            saveOrSay(this, u"Save chart"_s, path,
+                      [this](const QString &to) { return this->save(to); });
     });
     layout->addLayout(buttonRow({copy, save}));
 }
@@ -56,9 +60,13 @@ void ChartPanel::setInputs(const mp::Inputs &inputs)
     m_chart->setInputs(inputs);
 }
 
-bool ChartPanel::save(const QString &path) const
+QString ChartPanel::save(const QString &path) const
 {
-    return m_chart->grab().save(path, "PNG");
+    const QImage image = m_chart->grab().toImage();
+    return writeFile(path, [&image](QIODevice &file) {
+        QImageWriter writer(&file, "png");
+        return writer.write(image);
+    });
 }
 
 void ChartPanel::copy() const

@@ -19,8 +19,8 @@ public:
     void setQuestion(const model::planning::QuestionSpec &question);
     void setInputs(const model::planning::Inputs &inputs);
 
-    // False when the file cannot be written.
-    bool save(const QString &path) const;
+    // A PNG; why it could not be written, or nothing.
+    QString save(const QString &path) const;
 
 private:
     void copy() const;

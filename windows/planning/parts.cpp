@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -49,16 +51,49 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
     return row;
 }
 
-void askToSave(QWidget *parent, const QString &title, const QString &fileName,
-               const QString &filter, const std::function<bool(const QString &path)> &save)
+QString writeFile(const QString &path, const std::function<bool(QIODevice &file)> &write)
 {
-    const QString suggested
-        = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-              .filePath(fileName);
-    const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
-    if (!path.isEmpty() && !save(path)) {
-        QMessageBox::warning(
-            parent, title,
-            u"The file could not be saved as %1."_s.arg(QDir::toNativeSeparators(path)));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!write(file) || !file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
     }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    return writeFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
+
+QString askWhereToSave(QWidget *parent, const QString &title, const QString &suggested,
+                       const QString &filter, const QString &extension)
+{
+    const QFileInfo file(suggested);
+    QFileDialog dialog(parent, title, {}, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension);
+    dialog.setDirectory(file.isRelative()
+                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                            : file.absolutePath());
+    dialog.selectFile(file.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool saveOrSay(QWidget *parent, const QString &title, const QString &path,
+               const std::function<QString(const QString &path)> &save)
+{
+    const QString why = save(path);
+    if (why.isEmpty())
+        return true;
+    QMessageBox::warning(
+        parent, title, u"Tarnik could not save %1: %2."_s.arg(QDir::toNativeSeparators(path), why));
+    return false;
 }

@@ -8,6 +8,7 @@
 
 class QGroupBox;
 class QHBoxLayout;
+class QIODevice;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -27,6 +28,17 @@ QPushButton *newButton(const QString &text, const QString &name, QWidget *parent
 // Buttons at the right of a row.
 QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
-// Asks where to save, starting in the user's documents, and says so when writing fails.
-void askToSave(QWidget *parent, const QString &title, const QString &fileName,
-               const QString &filter, const std::function<bool(const QString &path)> &save);
+// Writes a file whole or not at all: through a QSaveFile, committed only when every write and
+// the flush succeeded, so that a failure leaves any old file as it was. Returns why it failed,
+// in the system's words, or nothing.
+QString writeFile(const QString &path, const std::function<bool(QIODevice &file)> &write);
+// Writes bytes as writeFile() does.
+QString writeFile(const QString &path, const QByteArray &bytes);
+
+// Asks where to save, starting in the user's documents with the file name suggested, in a
+// dialog that adds the extension (without its dot) to a bare name; empty when cancelled.
+QString askWhereToSave(QWidget *parent, const QString &title, const QString &suggested,
+                       const QString &filter, const QString &extension);
+// Saves, and says why in a message when saving fails; false then.
+bool saveOrSay(QWidget *parent, const QString &title, const QString &path,
+               const std::function<QString(const QString &path)> &save);

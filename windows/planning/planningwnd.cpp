@@ -1,23 +1,37 @@
 #include "windows/planning/planningwnd.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
+#include <QScrollArea>
+#include <QSettings>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 
 #include <algorithm>
 
+#include "version.h"
 #include "windows/planning/chartpanel.h"
+#include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
 #include "windows/planning/tablepanel.h"
 
@@ -39,36 +53,21 @@ constexpr auto references
       "<p>Feldt, L. S. (1965). The approximate sampling distribution of Kuder–Richardson "
       "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>";
 
-// A full stop separates the decimals whatever the user's locale, as in the calculator.
-QAbstractSpinBox *newSpinBox(const mp::InputSpec &spec, double value, QWidget *parent)
+const QString planFilter = u"Tarnik plans (*.tarnikplan)"_s;
+const QString planExtension = u"tarnikplan"_s;
+const QString waiting = u"Waiting for a valid value"_s;
+
+// Where the plan is kept between runs: an INI file in the user's settings folder, whatever the
+// platform, so that tests can point it elsewhere with QSettings::setPath().
+QSettings storedPlans()
 {
-    QAbstractSpinBox *box = nullptr;
-    if (spec.decimals == 0) {
-        auto *whole = new QSpinBox(parent);
-        whole->setRange(int(spec.minimum), int(spec.maximum));
-        whole->setSingleStep(int(spec.step));
-        whole->setValue(int(value));
-        box = whole;
-    } else {
-        auto *fraction = new QDoubleSpinBox(parent);
-        fraction->setDecimals(spec.decimals);
-        fraction->setRange(spec.minimum, spec.maximum);
-        fraction->setSingleStep(spec.step);
-        fraction->setValue(value);
-        box = fraction;
-    }
-    box->setLocale(QLocale::c());
-    box->setAccelerated(true);
-    return box;
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral(TARNIK_NAME),
+                     QStringLiteral(TARNIK_NAME));
 }
 
-void setSpinValue(QAbstractSpinBox *box, double value)
-{
-    if (auto *fraction = qobject_cast<QDoubleSpinBox *>(box))
-        fraction->setValue(value);
-    else
-        static_cast<QSpinBox *>(box)->setValue(int(value));
-}
+const QString planKey = u"planning/plan"_s;
+const QString savedKey = u"planning/saved"_s;
+const QString fileKey = u"planning/file"_s;
 
 QString capitalised(std::string_view name)
 {
@@ -78,15 +77,47 @@ QString capitalised(std::string_view name)
     return text;
 }
 
+bool sameQuestion(const mp::TestQuestion &a, const mp::TestQuestion &b)
+{
+    return a.k == b.k && a.nullAlpha == b.nullAlpha && a.alternativeAlpha == b.alternativeAlpha
+        && a.typeOneRate == b.typeOneRate && a.tails == b.tails && a.power == b.power;
+}
+
+// The plan a run starts from: the last run's, else the calculator's question, else the example.
+Plan firstPlan(const std::optional<mp::TestQuestion> &calculator)
+{
+    if (const PlanReading kept = readPlan(storedPlans().value(planKey).toByteArray()); kept.plan)
+        return *kept.plan;
+    if (!calculator || calculator->nullAlpha == calculator->alternativeAlpha)
+        return examplePlan();
+    return startingPlan(*calculator);
+}
+
 } // namespace
 
-PlanningWnd::PlanningWnd(const mp::TestQuestion &start)
-    : m_inputs(mp::startingInputs(start))
+PlanningWnd::PlanningWnd(Calculator calculator)
+    : m_calculator(std::move(calculator))
 {
-    setWindowTitle(u"Planning"_s);
-    auto *content = new QWidget(this);
+    const Plan first = firstPlan(m_calculator());
+    m_inputs = first.inputs;
+    {
+        const QSettings kept = storedPlans();
+        m_filePath = kept.value(fileKey).toString();
+        const PlanReading saved = readPlan(kept.value(savedKey).toByteArray());
+        m_savedPlan = saved.plan.value_or(first);
+    }
+
+    createMenus();
+    // Everything scrolls, so that each control can be reached on a small screen at any scale.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(u"scroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(scroll);
+    auto *content = new QWidget(scroll);
     content->setObjectName(u"content"_s);
-    setCentralWidget(content);
+    scroll->setWidget(content);
 
     // Built in reading order, which is also the order Tab follows.
     auto *layout = new QVBoxLayout(content);
@@ -94,16 +125,7 @@ PlanningWnd::PlanningWnd(const mp::TestQuestion &start)
     sides->setObjectName(u"sides"_s);
     sides->setChildrenCollapsible(false);
     layout->addWidget(sides, 1);
-
-    auto *inputs = new QWidget(sides);
-    inputs->setObjectName(u"inputsSide"_s);
-    auto *inputsLayout = new QVBoxLayout(inputs);
-    inputsLayout->setContentsMargins({});
-    createStudyInputs(inputs);
-    createQuestions(inputs);
-    createReport(inputs);
-    inputsLayout->addStretch();
-
+    createInputs(sides);
     auto *results = new QSplitter(Qt::Vertical, sides);
     results->setObjectName(u"resultsSide"_s);
     results->setChildrenCollapsible(false);
@@ -115,22 +137,85 @@ PlanningWnd::PlanningWnd(const mp::TestQuestion &start)
     createReferences(content);
 
     connect(m_questions, &QTabWidget::currentChanged, this, &PlanningWnd::questionChanged);
-    recompute();
-    questionChanged();
+    connect(m_table, &TablePanel::setupChanged, this, &PlanningWnd::planChanged);
+    showPlan(first);
+}
+
+PlanningWnd *PlanningWnd::instance(Calculator calculator)
+{
+    return singleInstance<PlanningWnd>(std::move(calculator));
 }
 
 // Its own size, unless the screen is smaller: known only once the style has sized the
 // controls, just before the window first shows.
 void PlanningWnd::showEvent(QShowEvent *event)
 {
-    if (!std::exchange(m_sized, true))
-        resize(sizeHint().boundedTo(screen()->availableGeometry().size()));
+    if (!std::exchange(m_sized, true)) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        resize(sizeHint().boundedTo(screen()->availableGeometry().size() - frame));
+    }
     TopLevelWindow::showEvent(event);
 }
 
-PlanningWnd *PlanningWnd::instance(const mp::TestQuestion &start)
+// An untitled plan is kept for the next run whatever happens; a plan file's changes are the
+// user's to save or to drop.
+void PlanningWnd::closeEvent(QCloseEvent *event)
 {
-    return singleInstance<PlanningWnd>(start);
+    if (!m_filePath.isEmpty() && !maybeSave()) {
+        event->ignore();
+        return;
+    }
+    TopLevelWindow::closeEvent(event);
+}
+
+void PlanningWnd::createMenus()
+{
+    QMenuBar *bar = useSharedMenuBar();
+    QMenu *menu = bar->addMenu(u"Plan"_s);
+    menu->setObjectName(u"PlanMenu"_s);
+    const auto add = [this, menu](const QString &name, const QString &text,
+                                  QKeySequence::StandardKey key, auto handler) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    add(u"PlanNew"_s, u"New Plan"_s, QKeySequence::New, &PlanningWnd::newPlan);
+    add(u"PlanOpen"_s, u"Open Plan…"_s, QKeySequence::Open, &PlanningWnd::askToOpen);
+    add(u"PlanSave"_s, u"Save Plan"_s, QKeySequence::Save, &PlanningWnd::save);
+    add(u"PlanSaveAs"_s, u"Save Plan As…"_s, QKeySequence::SaveAs, &PlanningWnd::saveAs);
+    menu->addSeparator();
+    add(u"PlanUseCalculator"_s, u"Use the Calculator's Values"_s, QKeySequence::UnknownKey,
+        &PlanningWnd::useCalculator);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        findChild<QAction *>(u"PlanUseCalculator"_s)->setEnabled(m_calculator().has_value());
+    });
+}
+
+QWidget *PlanningWnd::createInputs(QWidget *parent)
+{
+    auto *inputs = new QWidget(parent);
+    inputs->setObjectName(u"inputsSide"_s);
+    auto *layout = new QVBoxLayout(inputs);
+    layout->setContentsMargins({});
+    createStudyInputs(inputs);
+
+    // Said where the inputs are, and to screen readers as it appears.
+    m_inputMessage = new QLabel(inputs);
+    m_inputMessage->setObjectName(u"inputMessage"_s);
+    m_inputMessage->setWordWrap(true);
+    QFont bold = m_inputMessage->font();
+    bold.setBold(true);
+    m_inputMessage->setFont(bold);
+    makeReadable(m_inputMessage);
+    m_inputMessage->hide();
+    layout->addWidget(m_inputMessage);
+
+    createQuestions(inputs);
+    createReport(inputs);
+    layout->addStretch();
+    return inputs;
 }
 
 void PlanningWnd::createStudyInputs(QWidget *parent)
@@ -182,43 +267,44 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
     const mp::InputSpec &spec = mp::specOf(input);
     const QString name = page.isEmpty() ? qtText(spec.name) : page + capitalised(spec.name);
     QWidget *const parent = form->parentWidget();
-    QWidget *field = nullptr;
-    QAbstractSpinBox *box = nullptr;
+    auto *box = new NumberBox(spec, parent);
+    QWidget *field = box;
     if (spec.takesTails) {
         field = new QWidget(parent);
         field->setObjectName(name + u"Row"_s);
         auto *row = new QHBoxLayout(field);
         row->setContentsMargins({});
-        box = newSpinBox(spec, m_inputs[input], field);
+        box->setParent(field);
         row->addWidget(box);
-        m_tails = new QComboBox(field);
+        // An interval has two sides whatever the tests use: where the question asks for one,
+        // the choice gives way to words that say so.
+        m_sides = new QStackedWidget(field);
+        m_tails = new QComboBox(m_sides);
         m_tails->setObjectName(u"tails"_s);
         m_tails->setAccessibleName(u"Tails"_s);
         m_tails->addItem(u"two-tailed"_s, int(mp::Tails::Two));
         m_tails->addItem(u"one-tailed"_s, int(mp::Tails::One));
-        m_tails->setCurrentIndex(m_inputs.tails == mp::Tails::Two ? 0 : 1);
         connect(m_tails, &QComboBox::currentIndexChanged, this, [this] {
             m_inputs.tails = mp::Tails(m_tails->currentData().toInt());
             recompute();
+            planChanged();
         });
-        row->addWidget(m_tails);
+        auto *twoSided = new QLabel(u"two-sided"_s, m_sides);
+        twoSided->setObjectName(u"twoSided"_s);
+        m_sides->addWidget(m_tails);
+        m_sides->addWidget(twoSided);
+        m_sides->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row->addWidget(m_sides);
         row->addStretch();
-    } else {
-        box = newSpinBox(spec, m_inputs[input], parent);
-        field = box;
     }
     box->setObjectName(name);
     form->addRow(newCaption(qtText(spec.caption), name + u"Caption"_s, box, parent), field);
     box->setAccessibleName(qtText(spec.accessibleName));
-    m_spinBoxes.emplace_back(input, box);
-
-    if (auto *fraction = qobject_cast<QDoubleSpinBox *>(box)) {
-        connect(fraction, &QDoubleSpinBox::valueChanged, this,
-                [this, input, box](double value) { setInput(input, value, box); });
-    } else {
-        connect(static_cast<QSpinBox *>(box), &QSpinBox::valueChanged, this,
-                [this, input, box](int value) { setInput(input, value, box); });
-    }
+    m_boxes.emplace_back(input, box);
+    connect(box, &QDoubleSpinBox::valueChanged, this,
+            [this, input, box](double value) { setInput(input, value, box); });
+    connect(box, &NumberBox::problemChanged, this,
+            [this, box](const QString &problem) { setProblem(box, problem); });
 }
 
 QLabel *PlanningWnd::addAnswerRow(QFormLayout *form, const QString &caption, const QString &name)
@@ -272,16 +358,33 @@ const mp::QuestionSpec &PlanningWnd::currentQuestion() const
     return mp::questions()[std::size_t(std::max(m_questions->currentIndex(), 0))];
 }
 
-// An input shown on two pages is one value: both spin boxes follow it.
-void PlanningWnd::setInput(Input input, double value, const QAbstractSpinBox *changed)
+// An input shown on two pages is one value: both boxes follow it.
+void PlanningWnd::setInput(Input input, double value, const NumberBox *changed)
 {
     m_inputs[input] = value;
-    for (const auto &[shown, box] : m_spinBoxes) {
+    for (const auto &[shown, box] : m_boxes) {
         // Setting a value rewrites the text, so the box being typed in is left alone.
         if (shown == input && box != changed) {
             const QSignalBlocker quiet(box);
-            setSpinValue(box, value);
+            box->setValue(value);
         }
+    }
+    recompute();
+    planChanged();
+}
+
+void PlanningWnd::setProblem(const NumberBox *box, const QString &problem)
+{
+    std::erase_if(m_problems, [box](const auto &pending) { return pending.first == box; });
+    if (!problem.isEmpty())
+        m_problems.emplace_back(box, problem);
+    const QString message = m_problems.empty() ? QString() : m_problems.back().second;
+    const bool news = !message.isEmpty() && message != m_inputMessage->text();
+    m_inputMessage->setText(message);
+    m_inputMessage->setVisible(!message.isEmpty());
+    if (news) {
+        QAccessibleEvent alert(m_inputMessage, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
     }
     recompute();
 }
@@ -289,16 +392,21 @@ void PlanningWnd::setInput(Input input, double value, const QAbstractSpinBox *ch
 void PlanningWnd::questionChanged()
 {
     const mp::QuestionSpec &question = currentQuestion();
-    m_tails->setEnabled(question.sides == mp::Sides::Chosen);
+    m_sides->setCurrentIndex(question.sides == mp::Sides::Two ? 1 : 0);
     m_chart->setQuestion(question);
     m_table->setQuestion(question);
-    m_report->setPlainText(qtText(question.report(m_inputs)));
+    recompute();
+    planChanged();
 }
 
 // Every tab's answers, so that a tab shows its answer as soon as it is chosen; the chart, the
 // table and the report of the tab shown.
 void PlanningWnd::recompute()
 {
+    const bool valid = m_problems.empty();
+    const std::optional<mp::TestQuestion> calculator = m_calculator();
+    const bool calculatorShowsThis
+        = calculator && sameQuestion(*calculator, mp::testQuestion(m_inputs));
     const auto specs = mp::questions();
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const mp::QuestionSpec &question = specs[i];
@@ -306,19 +414,184 @@ void PlanningWnd::recompute()
         const Answers &labels = m_answers[i];
         // Named by their captions, the answers reach screen readers as descriptions.
         for (const auto &[label, text] :
-             {std::pair{labels.answer, qtText(mp::answerText(question.kind, answer))},
-              std::pair{labels.recruit,
-                        qtText(mp::recruitText(question.kind, mp::recruitOf(answer, m_inputs)))}}) {
+             {std::pair{labels.answer,
+                        valid ? qtText(mp::answerText(question.kind, answer)) : waiting},
+              std::pair{
+                  labels.recruit,
+                  valid ? qtText(mp::recruitText(question.kind, mp::recruitOf(answer, m_inputs)))
+                        : waiting}}) {
             label->setText(text);
             label->setAccessibleDescription(text);
         }
-        const QString note = qtText(question.note(m_inputs));
+        // The note speaks of the calculator, so only while it shows these values.
+        const QString note
+            = valid && calculatorShowsThis ? qtText(question.note(m_inputs)) : QString();
         labels.note->setText(note);
         labels.note->setVisible(!note.isEmpty());
     }
     m_chart->setInputs(m_inputs);
     m_table->setInputs(m_inputs);
-    m_report->setPlainText(qtText(currentQuestion().report(m_inputs)));
+    m_report->setPlainText(valid ? qtText(currentQuestion().report(m_inputs)) : waiting + u'.');
+}
+
+void PlanningWnd::calculatorChanged()
+{
+    recompute();
+}
+
+Plan PlanningWnd::plan() const
+{
+    return {m_inputs, currentQuestion().question, m_table->setups()};
+}
+
+void PlanningWnd::showPlan(const Plan &plan)
+{
+    const bool wasShowing = std::exchange(m_showing, true);
+    m_inputs = plan.inputs;
+    for (const auto &[input, box] : m_boxes) {
+        const QSignalBlocker quiet(box);
+        box->setValue(m_inputs[input]);
+    }
+    {
+        const QSignalBlocker quiet(m_tails);
+        m_tails->setCurrentIndex(m_tails->findData(int(m_inputs.tails)));
+    }
+    m_table->setSetups(plan.tables);
+    {
+        const QSignalBlocker quiet(m_questions);
+        m_questions->setCurrentIndex(int(plan.question));
+    }
+    questionChanged();
+    m_showing = wasShowing;
+    planChanged();
+}
+
+// Kept at once, so that a crash loses at most the change being made; marked as unsaved while
+// it differs from its file.
+void PlanningWnd::planChanged()
+{
+    if (m_showing)
+        return;
+    remember();
+    setWindowModified(plan() != m_savedPlan);
+    showFileName();
+}
+
+void PlanningWnd::showFileName()
+{
+    const QString name
+        = m_filePath.isEmpty() ? u"Untitled plan"_s : QFileInfo(m_filePath).fileName();
+    setWindowTitle(u"%1[*] — Planning"_s.arg(name));
+}
+
+void PlanningWnd::remember() const
+{
+    QSettings kept = storedPlans();
+    kept.setValue(planKey, planFile(plan()));
+    kept.setValue(savedKey, planFile(m_savedPlan));
+    kept.setValue(fileKey, m_filePath);
+    kept.sync();
+}
+
+// Asks what to do with unsaved changes; false when the user would rather keep working.
+bool PlanningWnd::maybeSave()
+{
+    if (!isWindowModified())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, u"Planning"_s,
+        u"The plan has changes that are not saved. Save them before it closes?"_s,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    switch (answer) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        showPlan(m_savedPlan);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PlanningWnd::save()
+{
+    return m_filePath.isEmpty() ? saveAs() : savePlan(m_filePath);
+}
+
+bool PlanningWnd::saveAs()
+{
+    const QString suggested = m_filePath.isEmpty() ? u"plan.tarnikplan"_s : m_filePath;
+    const QString path
+        = askWhereToSave(this, u"Save Plan As"_s, suggested, planFilter, planExtension);
+    return !path.isEmpty() && savePlan(path);
+}
+
+bool PlanningWnd::savePlan(const QString &path)
+{
+    const Plan shown = plan();
+    if (!saveOrSay(this, u"Save Plan"_s, path,
+                   [&shown](const QString &to) { return writeFile(to, planFile(shown)); }))
+        return false;
+    m_filePath = path;
+    m_savedPlan = shown;
+    planChanged();
+    return true;
+}
+
+void PlanningWnd::newPlan()
+{
+    if (!maybeSave())
+        return;
+    m_filePath.clear();
+    m_savedPlan = examplePlan();
+    showPlan(m_savedPlan);
+}
+
+void PlanningWnd::askToOpen()
+{
+    if (!maybeSave())
+        return;
+    const QString folder = m_filePath.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        : QFileInfo(m_filePath).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(this, u"Open Plan"_s, folder, planFilter);
+    if (!path.isEmpty())
+        openPlan(path);
+}
+
+bool PlanningWnd::openPlan(const QString &path)
+{
+    QFile file(path);
+    PlanReading reading;
+    if (!file.open(QIODevice::ReadOnly))
+        reading.problem = file.errorString();
+    else
+        reading = readPlan(file.readAll());
+    if (!reading.plan) {
+        QMessageBox::warning(this, u"Open Plan"_s,
+                             u"Tarnik cannot open the plan %1: %2."_s.arg(
+                                 QDir::toNativeSeparators(path), reading.problem));
+        return false;
+    }
+    m_filePath = path;
+    m_savedPlan = *reading.plan;
+    showPlan(m_savedPlan);
+    return true;
+}
+
+// The calculator's five values replace the plan's; the rest of the plan stays.
+void PlanningWnd::useCalculator()
+{
+    const std::optional<mp::TestQuestion> calculator = m_calculator();
+    if (!calculator)
+        return;
+    Plan changed = plan();
+    const mp::Inputs taken = mp::startingInputs(*calculator);
+    for (const Input input : {Input::Items, Input::TypeOneRate, Input::NullAlpha,
+                              Input::AlternativeAlpha, Input::Power})
+        changed.inputs[input] = taken[input];
+    changed.inputs.tails = taken.tails;
+    showPlan(changed);
 }
 
 void PlanningWnd::copyReport() const

@@ -1,37 +1,58 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "model/questions.h"
+#include "windows/planning/plan.h"
 #include "windows/toplevel.h"
 
 class ChartPanel;
-class QAbstractSpinBox;
+class NumberBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
 class QPlainTextEdit;
+class QStackedWidget;
 class QTabWidget;
 class TablePanel;
 
 // Planning a study beyond the calculator's one question: a tab for each of the model's
 // planning questions, answered at every change, with a chart along one input, a table over
-// two and a report to copy. A window with layouts, following the platform's font and scale.
+// two and a report to copy. The plan is kept from one run to the next and in plan files. A
+// window with layouts, following the platform's font and scale.
 class PlanningWnd final : public TopLevelWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlanningWnd)
 public:
-    explicit PlanningWnd(const model::planning::TestQuestion &start);
-    // The open window, or a new one shown with the calculator's question.
-    static PlanningWnd *instance(const model::planning::TestQuestion &start);
+    // What the calculator shows now, or nothing when it is not open.
+    using Calculator = std::function<std::optional<model::planning::TestQuestion>()>;
 
-    // Every answer, the chart, the table and the report, for the inputs as they stand.
-    void recompute();
+    // The plan of the last run; in the first run, the calculator's question, or the example
+    // when the calculator's alphas are still equal.
+    explicit PlanningWnd(Calculator calculator);
+    // The open window, or a new one, shown.
+    static PlanningWnd *instance(Calculator calculator);
+
+    Plan plan() const;
+    // The plan file shown, or empty for a plan never saved.
+    QString filePath() const { return m_filePath; }
+    // Shows the plan in the file, or says why it cannot and changes nothing; false then.
+    bool openPlan(const QString &path);
+    // Saves the plan as that file, or says why it cannot; false then.
+    bool savePlan(const QString &path);
+
+    // What the calculator shows has changed.
+    void calculatorChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct Answers
@@ -41,6 +62,8 @@ private:
         QLabel *note;
     };
 
+    void createMenus();
+    QWidget *createInputs(QWidget *parent);
     void createStudyInputs(QWidget *parent);
     void createQuestions(QWidget *parent);
     void createReport(QWidget *parent);
@@ -49,17 +72,37 @@ private:
     QLabel *addAnswerRow(QFormLayout *form, const QString &caption, const QString &name);
 
     const model::planning::QuestionSpec &currentQuestion() const;
-    void setInput(model::planning::Input input, double value, const QAbstractSpinBox *changed);
+    void setInput(model::planning::Input input, double value, const NumberBox *changed);
+    void setProblem(const NumberBox *box, const QString &problem);
     void questionChanged();
+    void recompute();
+    void showPlan(const Plan &plan);
+    void planChanged();
+    void showFileName();
+    void remember() const;
+
+    bool maybeSave();
+    bool save();
+    bool saveAs();
+    void newPlan();
+    void askToOpen();
+    void useCalculator();
     void copyReport() const;
 
+    Calculator m_calculator;
     model::planning::Inputs m_inputs;
-    std::vector<std::pair<model::planning::Input, QAbstractSpinBox *>> m_spinBoxes;
+    std::vector<std::pair<model::planning::Input, NumberBox *>> m_boxes;
+    std::vector<std::pair<const NumberBox *, QString>> m_problems; // boxes with invalid text
     QComboBox *m_tails = nullptr;
+    QStackedWidget *m_sides = nullptr; // the tails, or words that say the interval has two sides
+    QLabel *m_inputMessage = nullptr;
     QTabWidget *m_questions = nullptr;
     std::vector<Answers> m_answers; // one for each question
     QPlainTextEdit *m_report = nullptr;
     ChartPanel *m_chart = nullptr;
     TablePanel *m_table = nullptr;
+    QString m_filePath;
+    Plan m_savedPlan; // as in its file, or as it started
+    bool m_showing = false; // a whole plan is being shown: no change of the user's yet
     bool m_sized = false;
 };

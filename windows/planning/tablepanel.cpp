@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -77,10 +76,7 @@ TablePanel::TablePanel(QWidget *parent)
     , m_table(new AnswerTable(this))
 {
     setObjectName(u"tableGroup"_s);
-    for (const mp::QuestionSpec &question : mp::questions()) {
-        m_setups.push_back({question.tableRows, *mp::specOf(question.tableRows).table,
-                            question.tableColumns, *mp::specOf(question.tableColumns).table});
-    }
+    m_setups = examplePlan().tables;
 
     auto *layout = new QVBoxLayout(this);
     auto *axes = new QGridLayout;
@@ -157,8 +153,10 @@ TablePanel::TablePanel(QWidget *parent)
     m_save = newButton(u"Save table…"_s, u"saveTable"_s, this);
     connect(m_copy, &QPushButton::clicked, this, &TablePanel::copy);
     connect(m_save, &QPushButton::clicked, this, [this] {
-        askToSave(this, u"Save table"_s, u"table.csv"_s, u"CSV files (*.csv)"_s,
-                  [this](const QString &path) { return save(path); });
+        const QString path = askWhereToSave(this, u"Save table"_s, u"table.csv"_s,
+                                            u"CSV files (*.csv)"_s, u"csv"_s);
+        if (!path.isEmpty())
+            saveOrSay(this, u"Save table"_s, path, [this](const QString &to) { return save(to); });
     });
     layout->addLayout(buttonRow({m_copy, m_save}));
 }
@@ -166,6 +164,13 @@ TablePanel::TablePanel(QWidget *parent)
 void TablePanel::setQuestion(const mp::QuestionSpec &question)
 {
     m_question = &question;
+    showSetup();
+    recompute();
+}
+
+void TablePanel::setSetups(std::vector<TableSetup> setups)
+{
+    m_setups = std::move(setups);
     showSetup();
     recompute();
 }
@@ -178,7 +183,7 @@ void TablePanel::setInputs(const mp::Inputs &inputs)
 
 void TablePanel::showSetup()
 {
-    const Setup &shown = setup();
+    const TableSetup &shown = setup();
     const std::array<std::pair<mp::Input, mp::Range>, 2> axes{
         {{shown.rowInput, shown.rows}, {shown.columnInput, shown.columns}}};
     for (std::size_t axis = 0; axis < axes.size(); ++axis) {
@@ -205,7 +210,7 @@ void TablePanel::showSetup()
 // Choosing for one axis the input of the other swaps the two.
 void TablePanel::inputChosen(std::size_t axis)
 {
-    Setup &changed = setup();
+    TableSetup &changed = setup();
     const auto chosen = mp::Input(m_axes[axis].input->currentData().toInt());
     mp::Input &mine = axis == 0 ? changed.rowInput : changed.columnInput;
     const mp::Input other = axis == 0 ? changed.columnInput : changed.rowInput;
@@ -218,19 +223,21 @@ void TablePanel::inputChosen(std::size_t axis)
     }
     showSetup();
     recompute();
+    emit setupChanged();
 }
 
 void TablePanel::rangeChanged()
 {
-    Setup &changed = setup();
+    TableSetup &changed = setup();
     changed.rows = {m_axes[0].from->value(), m_axes[0].to->value(), m_axes[0].step->value()};
     changed.columns = {m_axes[1].from->value(), m_axes[1].to->value(), m_axes[1].step->value()};
     recompute();
+    emit setupChanged();
 }
 
 void TablePanel::recompute()
 {
-    const Setup &shown = setup();
+    const TableSetup &shown = setup();
     const mp::InputSpec &rows = mp::specOf(shown.rowInput);
     const mp::InputSpec &columns = mp::specOf(shown.columnInput);
     const mp::RangeProblem problem = mp::checkTable(
@@ -254,13 +261,9 @@ void TablePanel::recompute()
                      {shown.columnInput, mp::values(shown.columns)});
 }
 
-bool TablePanel::save(const QString &path) const
+QString TablePanel::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(m_table->text(AnswerTable::Format::Csv).toUtf8());
-    return file.commit();
+    return writeFile(path, m_table->text(AnswerTable::Format::Csv).toUtf8());
 }
 
 void TablePanel::copy() const

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/questions.h"
+#include "windows/planning/plan.h"
 
 class AnswerTable;
 class QComboBox;
@@ -24,18 +25,18 @@ public:
 
     void setQuestion(const model::planning::QuestionSpec &question);
     void setInputs(const model::planning::Inputs &inputs);
+    // Each question's choice of inputs and ranges, in the order of the questions.
+    const std::vector<TableSetup> &setups() const { return m_setups; }
+    void setSetups(std::vector<TableSetup> setups);
 
-    // False when the file cannot be written.
-    bool save(const QString &path) const;
+    // CSV; why it could not be written, or nothing.
+    QString save(const QString &path) const;
+
+signals:
+    // The user chose other inputs or ranges.
+    void setupChanged();
 
 private:
-    struct Setup
-    {
-        model::planning::Input rowInput;
-        model::planning::Range rows;
-        model::planning::Input columnInput;
-        model::planning::Range columns;
-    };
     struct AxisControls
     {
         QComboBox *input;
@@ -44,7 +45,7 @@ private:
         QDoubleSpinBox *step;
     };
 
-    Setup &setup() { return m_setups[std::size_t(m_question->question)]; }
+    TableSetup &setup() { return m_setups[std::size_t(m_question->question)]; }
     void showSetup();
     void inputChosen(std::size_t axis);
     void rangeChanged();
@@ -53,7 +54,7 @@ private:
 
     const model::planning::QuestionSpec *m_question;
     model::planning::Inputs m_inputs;
-    std::vector<Setup> m_setups; // one for each question
+    std::vector<TableSetup> m_setups;
     std::array<AxisControls, 2> m_axes{};
     AnswerTable *m_table;
     QLabel *m_message = nullptr;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+
+#include "model/questions.h"
+
+// A spin box for one of the model's inputs that never changes what was typed behind the
+// user's back. It reads a comma as a decimal point as well as a full stop, and writes values
+// as a methods section does (".700"). A text that is not a value within the input's limits
+// stays in the box, marked invalid, with a message that says why, until it is corrected or
+// the box loses the focus, when the box shows its last valid value again.
+class NumberBox final : public QDoubleSpinBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NumberBox)
+public:
+    NumberBox(const model::planning::InputSpec &spec, QWidget *parent = nullptr);
+
+    // Why the text typed is no valid value ("Number of items: from 2 to 1000"); empty
+    // while it is one.
+    QString problem() const { return m_problem; }
+
+signals:
+    void problemChanged(const QString &problem);
+
+protected:
+    QValidator::State validate(QString &text, int &position) const override;
+    double valueFromText(const QString &text) const override;
+    QString textFromValue(double value) const override;
+    void fixup(QString &text) const override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    struct Reading
+    {
+        QValidator::State state;
+        QString problem;
+    };
+    Reading read(const QString &text) const;
+    void textEdited(const QString &text);
+    void setProblem(const QString &problem);
+
+    const model::planning::InputSpec &m_spec;
+    QString m_problem;
+};

@@ -1,0 +1,230 @@
+#include "windows/planning/plan.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+#include "version.h"
+#include "windows/planning/parts.h"
+
+using namespace Qt::StringLiterals;
+namespace mp = model::planning;
+
+namespace {
+
+// Raised whenever the file's layout changes; a newer file is refused rather than misread.
+constexpr int planFormat = 1;
+
+const QString twoTailed = u"two-tailed"_s;
+const QString oneTailed = u"one-tailed"_s;
+
+TableSetup firstTable(const mp::QuestionSpec &question)
+{
+    return {question.tableRows, *mp::specOf(question.tableRows).table, question.tableColumns,
+            *mp::specOf(question.tableColumns).table};
+}
+
+std::vector<TableSetup> firstTables()
+{
+    std::vector<TableSetup> tables;
+    for (const mp::QuestionSpec &question : mp::questions())
+        tables.push_back(firstTable(question));
+    return tables;
+}
+
+QJsonObject axisJson(mp::Input input, const mp::Range &range)
+{
+    return {{u"input"_s, qtText(mp::specOf(input).name)},
+            {u"from"_s, range.from},
+            {u"to"_s, range.to},
+            {u"step"_s, range.step}};
+}
+
+std::optional<mp::Input> inputNamed(const QString &name)
+{
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        if (qtText(mp::specOf(mp::Input(i)).name) == name)
+            return mp::Input(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<mp::Question> questionNamed(const QString &name)
+{
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        if (qtText(question.name) == name)
+            return question.question;
+    }
+    return std::nullopt;
+}
+
+// Reads a plan field by field; the first problem found is the one reported.
+class Reader
+{
+public:
+    QString problem;
+
+    bool fail(const QString &why)
+    {
+        if (problem.isEmpty())
+            problem = why;
+        return false;
+    }
+
+    bool readInput(const QJsonObject &inputs, mp::Input input, double &value)
+    {
+        const mp::InputSpec &spec = mp::specOf(input);
+        const QString caption = qtText(spec.caption);
+        const QJsonValue field = inputs.value(qtText(spec.name));
+        if (!field.isDouble())
+            return fail(u"the value of %1 is missing"_s.arg(caption));
+        value = field.toDouble();
+        const QString written = QString::number(value);
+        if (!(value >= spec.minimum && value <= spec.maximum)) {
+            return fail(u"%1 is %2; it must be from %3 to %4"_s.arg(
+                caption, written, qtText(mp::valueText(input, spec.minimum)),
+                qtText(mp::valueText(input, spec.maximum))));
+        }
+        if (spec.scale == mp::Scale::Count && value != std::round(value))
+            return fail(u"%1 is %2; it must be a whole number"_s.arg(caption, written));
+        return true;
+    }
+
+    bool readAxis(const QJsonObject &table, const QString &axis, const mp::QuestionSpec &question,
+                  mp::Input &input, mp::Range &range)
+    {
+        const QString where = u"the %1 of the %2 table"_s.arg(axis, qtText(question.tab));
+        const QJsonObject json = table.value(axis).toObject();
+        const std::optional<mp::Input> named = inputNamed(json.value(u"input"_s).toString());
+        if (!named || std::ranges::find(question.inputs, *named) == question.inputs.end())
+            return fail(u"%1 run over no input of that question"_s.arg(where));
+        input = *named;
+        const double limit = mp::tableLimit(input);
+        for (const auto &[key, value] :
+             {std::pair{u"from"_s, &range.from}, std::pair{u"to"_s, &range.to},
+              std::pair{u"step"_s, &range.step}}) {
+            const QJsonValue field = json.value(key);
+            *value = field.toDouble();
+            if (!field.isDouble() || !(*value >= 0 && *value <= limit))
+                return fail(u"%1 have no %2 from 0 to %3"_s.arg(
+                    where, key, qtText(mp::valueText(input, limit))));
+        }
+        return true;
+    }
+
+    bool readTable(const QJsonObject &tables, const mp::QuestionSpec &question, TableSetup &setup)
+    {
+        const QJsonValue json = tables.value(qtText(question.name));
+        // A plan from before this question was asked starts its table afresh.
+        if (json.isUndefined()) {
+            setup = firstTable(question);
+            return true;
+        }
+        const QJsonObject table = json.toObject();
+        if (!readAxis(table, u"rows"_s, question, setup.rowInput, setup.rows)
+            || !readAxis(table, u"columns"_s, question, setup.columnInput, setup.columns))
+            return false;
+        if (setup.rowInput == setup.columnInput) {
+            return fail(u"the rows and the columns of the %1 table run over one input"_s.arg(
+                qtText(question.tab)));
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool operator==(const TableSetup &a, const TableSetup &b)
+{
+    const auto same = [](const mp::Range &x, const mp::Range &y) {
+        return x.from == y.from && x.to == y.to && x.step == y.step;
+    };
+    return a.rowInput == b.rowInput && same(a.rows, b.rows) && a.columnInput == b.columnInput
+        && same(a.columns, b.columns);
+}
+
+Plan startingPlan(const mp::TestQuestion &start)
+{
+    return {mp::startingInputs(start), mp::Question::Test, firstTables()};
+}
+
+Plan examplePlan()
+{
+    return startingPlan({.k = 5,
+                         .nullAlpha = 0.7,
+                         .alternativeAlpha = 0.8,
+                         .typeOneRate = 0.05,
+                         .tails = mp::Tails::Two,
+                         .power = 0.85});
+}
+
+QByteArray planFile(const Plan &plan)
+{
+    QJsonObject inputs;
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        const auto input = mp::Input(i);
+        inputs.insert(qtText(mp::specOf(input).name), plan.inputs[input]);
+    }
+    QJsonObject tables;
+    const auto questions = mp::questions();
+    for (std::size_t i = 0; i < questions.size() && i < plan.tables.size(); ++i) {
+        const TableSetup &table = plan.tables[i];
+        tables.insert(qtText(questions[i].name),
+                      QJsonObject{{u"rows"_s, axisJson(table.rowInput, table.rows)},
+                                  {u"columns"_s, axisJson(table.columnInput, table.columns)}});
+    }
+    const QJsonObject file{
+        {u"format"_s, planFormat},
+        {u"tarnik"_s, QStringLiteral(TARNIK_SHORT_VERSION)},
+        {u"question"_s, qtText(mp::specOf(plan.question).name)},
+        {u"tails"_s, plan.inputs.tails == mp::Tails::Two ? twoTailed : oneTailed},
+        {u"inputs"_s, inputs},
+        {u"tables"_s, tables},
+    };
+    return QJsonDocument(file).toJson();
+}
+
+PlanReading readPlan(const QByteArray &file)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return {std::nullopt,
+                u"it is damaged: %1 at character %2"_s.arg(error.errorString()).arg(error.offset)};
+    }
+    const QJsonObject json = document.object();
+    const QJsonValue format = json.value(u"format"_s);
+    if (!format.isDouble() || json.value(u"inputs"_s).type() != QJsonValue::Object)
+        return {std::nullopt, u"it is not a Tarnik plan"_s};
+    if (format.toDouble() > planFormat) {
+        return {std::nullopt,
+                u"it was saved by a newer Tarnik (%1, plan format %2); this one "
+                "reads plan format %3"_s.arg(json.value(u"tarnik"_s).toString())
+                    .arg(format.toDouble())
+                    .arg(planFormat)};
+    }
+
+    Plan plan;
+    Reader reader;
+    const std::optional<mp::Question> question
+        = questionNamed(json.value(u"question"_s).toString());
+    if (!question)
+        reader.fail(u"it names no question of Tarnik's as the one shown"_s);
+    plan.question = question.value_or(mp::Question::Test);
+    const QString tails = json.value(u"tails"_s).toString();
+    if (tails != twoTailed && tails != oneTailed)
+        reader.fail(u"its tails are neither \"%1\" nor \"%2\""_s.arg(twoTailed, oneTailed));
+    plan.inputs.tails = tails == oneTailed ? mp::Tails::One : mp::Tails::Two;
+
+    const QJsonObject inputs = json.value(u"inputs"_s).toObject();
+    for (std::size_t i = 0; i < mp::inputCount; ++i)
+        reader.readInput(inputs, mp::Input(i), plan.inputs.values[i]);
+    const QJsonObject tables = json.value(u"tables"_s).toObject();
+    for (const mp::QuestionSpec &spec : mp::questions())
+        reader.readTable(tables, spec, plan.tables.emplace_back());
+    if (!reader.problem.isEmpty())
+        return {std::nullopt, reader.problem};
+    return {plan, {}};
+}
