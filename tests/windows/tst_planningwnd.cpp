@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -19,8 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QValueAxis>
 
+#include <functional>
 #include <optional>
 
 #include "support/windows.h"
@@ -41,6 +46,39 @@ constexpr mp::TestQuestion calculatorStart{.k = 2,
                                            .typeOneRate = 0.2,
                                            .tails = mp::Tails::Two,
                                            .power = 0.6};
+
+// Runs the action, answering the message box it shows with the button; gives the box's text.
+QString answeringMessage(QMessageBox::StandardButton button, const std::function<void()> &action)
+{
+    QString text;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&text, button] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->button(button)->click();
+        }
+    });
+    watch.start(10);
+    action();
+    return text;
+}
+
+// What a user reads of a plan in the window: every input, the tab, the tails and the table.
+QStringList shownPlan(const QWidget *window)
+{
+    QStringList shown;
+    for (const auto *box : window->findChildren<QDoubleSpinBox *>())
+        shown.append(box->objectName() + u'=' + box->text());
+    shown.sort();
+    shown.append(controlOf<QComboBox>(window, u"tails"_s)->currentText());
+    shown.append(QString::number(controlOf<QTabWidget>(window, u"questions"_s)->currentIndex()));
+    const QAbstractItemModel *table = controlOf<QTableView>(window, u"table"_s)->model();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column)
+            shown.append(table->index(row, column).data().toString());
+    }
+    return shown;
+}
 
 // A calculator that shows the question.
 PlanningWnd::Calculator showing(const mp::TestQuestion &question)
@@ -178,6 +216,12 @@ private slots:
     void calculatorNote_data();
     void calculatorNote();
     void reportIsCopied();
+    void aPlanSavedComesBackWhole();
+    void aDamagedPlanChangesNothing();
+    void closingAsksAboutAPlanFilesChanges_data();
+    void closingAsksAboutAPlanFilesChanges();
+    void theCalculatorsValuesOnDemand();
+    void aNewPlanIsTheExample();
     void oneTailNeedsFewerSubjects();
     void tailsAreChosenWhereATestHasThem_data();
     void tailsAreChosenWhereATestHasThem();
@@ -641,6 +685,142 @@ void tst_PlanningWnd::calculatorNote()
         QCOMPARE(label->text(), note);
         QCOMPARE(text(u"testAnswer"_s), u"206 subjects"_s);
     }
+}
+
+// Saved, the program quit and started again, and the file opened: the same plan each time.
+void tst_PlanningWnd::aPlanSavedComesBackWhole()
+{
+    enter(firstCase + Entries{{u"dropout"_s, 10}, {u"precisionWidth"_s, 0.125}});
+    find<QComboBox>(u"tails"_s)->setCurrentIndex(1);
+    showTab(PrecisionTab);
+    setRange(u"row"_s, 0.05, 0.3, 0.05);
+    const QStringList plan = shownPlan(m_window);
+    const QString answer = text(u"precisionAnswer"_s);
+    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"study.tarnikplan"_s);
+    QVERIFY(m_window->savePlan(path));
+    QCOMPARE(m_window->windowTitle(), u"study.tarnikplan[*] — Planning"_s);
+    QVERIFY(!m_window->isWindowModified());
+    enter(u"items"_s, 7);
+    QVERIFY(m_window->isWindowModified());
+    enter(u"items"_s, 5);
+    QVERIFY(!m_window->isWindowModified());
+
+    // Quitting deletes the window without a word; the next run finds its plan.
+    removeAllWindows();
+    m_window = PlanningWnd::instance(showing(calculatorStart));
+    QCOMPARE(shownPlan(m_window), plan);
+    QCOMPARE(m_window->filePath(), path);
+    QCOMPARE(text(u"precisionAnswer"_s), answer);
+    QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(), report);
+
+    removeAllWindows();
+    forgetPlans();
+    m_window = PlanningWnd::instance(showing(calculatorStart));
+    QVERIFY(shownPlan(m_window) != plan);
+    QVERIFY(m_window->openPlan(path));
+    QCOMPARE(shownPlan(m_window), plan);
+    QCOMPARE(text(u"precisionAnswer"_s), answer);
+    QVERIFY(!m_window->isWindowModified());
+}
+
+void tst_PlanningWnd::aDamagedPlanChangesNothing()
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"damaged.tarnikplan"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": 1, \"inputs\": {");
+    file.close();
+    enter(u"items"_s, 12);
+    const QStringList before = shownPlan(m_window);
+
+    bool opened = true;
+    const QString message
+        = answeringMessage(QMessageBox::Ok, [&] { opened = m_window->openPlan(path); });
+    QVERIFY(!opened);
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QVERIFY2(message.contains(u"it is damaged"_s), qPrintable(message));
+    QCOMPARE(shownPlan(m_window), before);
+    QVERIFY(m_window->filePath().isEmpty());
+
+    const QString missing = folder.filePath(u"missing.tarnikplan"_s);
+    const QString notThere
+        = answeringMessage(QMessageBox::Ok, [&] { opened = m_window->openPlan(missing); });
+    QVERIFY(!opened);
+    QVERIFY2(notThere.contains(u"No such file or directory"_s), qPrintable(notThere));
+    QCOMPARE(shownPlan(m_window), before);
+}
+
+void tst_PlanningWnd::closingAsksAboutAPlanFilesChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<double>("itemsInTheFile");
+
+    QTest::newRow("save") << int(QMessageBox::Save) << true << 12.0;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << 5.0;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << 5.0;
+}
+
+void tst_PlanningWnd::closingAsksAboutAPlanFilesChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(double, itemsInTheFile);
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"study.tarnikplan"_s);
+    QVERIFY(m_window->savePlan(path));
+    enter(u"items"_s, 12);
+    bool accepted = false;
+    const QString question = answeringMessage(QMessageBox::StandardButton(answer),
+                                              [&] { accepted = m_window->close(); });
+    QVERIFY2(question.contains(u"not saved"_s), qPrintable(question));
+    QCOMPARE(accepted, closed);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const PlanReading saved = readPlan(file.readAll());
+    QVERIFY(saved.plan);
+    QCOMPARE(saved.plan->inputs[mp::Input::Items], itemsInTheFile);
+    if (!closed)
+        QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 12.0);
+}
+
+// The calculator's five values replace the plan's on request; the rest of the plan stays.
+void tst_PlanningWnd::theCalculatorsValuesOnDemand()
+{
+    enter({{u"dropout"_s, 10}, {u"precisionWidth"_s, 0.2}});
+    m_calculatorShows = {.k = 8,
+                         .nullAlpha = 0.6,
+                         .alternativeAlpha = 0.75,
+                         .typeOneRate = 0.01,
+                         .tails = mp::Tails::Two,
+                         .power = 0.9};
+    // Nothing changes until asked.
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 5.0);
+    m_window->findChild<QAction *>(u"PlanUseCalculator"_s)->trigger();
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 8.0);
+    QCOMPARE(find<QDoubleSpinBox>(u"typeOneRate"_s)->value(), 0.01);
+    QCOMPARE(find<QDoubleSpinBox>(u"powerNullAlpha"_s)->value(), 0.6);
+    QCOMPARE(find<QDoubleSpinBox>(u"testAlternativeAlpha"_s)->value(), 0.75);
+    QCOMPARE(find<QDoubleSpinBox>(u"twoGroupsPower"_s)->value(), 0.9);
+    QCOMPARE(find<QDoubleSpinBox>(u"dropout"_s)->value(), 10.0);
+    QCOMPARE(find<QDoubleSpinBox>(u"precisionWidth"_s)->value(), 0.2);
+}
+
+void tst_PlanningWnd::aNewPlanIsTheExample()
+{
+    const QStringList example = shownPlan(m_window);
+    enter(u"items"_s, 12);
+    showTab(TwoGroupsTab);
+    answeringMessage(QMessageBox::Discard,
+                     [this] { m_window->findChild<QAction *>(u"PlanNew"_s)->trigger(); });
+    QCOMPARE(shownPlan(m_window), example);
+    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
 }
 
 void tst_PlanningWnd::reportIsCopied()
