@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -15,6 +18,7 @@
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/planningwnd.h"
 #include "windows/splash/aboutwnd.h"
 
 using namespace Qt::StringLiterals;
@@ -144,10 +148,42 @@ private slots:
     void rectanglesOnScreen();
     void aRectangleAtAFractionalOffset_data();
     void aRectangleAtAFractionalOffset();
+    void planningWindowFitsTheScreen();
 
 private:
     static void windows();
 };
+
+// At any scale the planning window opens within the screen, and each control that takes the
+// focus can be scrolled into sight.
+void tst_Scaling::planningWindowFitsTheScreen()
+{
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    PlanningWnd *window
+        = PlanningWnd::instance([] { return std::optional<model::planning::TestQuestion>(); });
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY2(screen.contains(window->frameGeometry()),
+             qPrintable(u"%1 x %2 on %3 x %4"_s.arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+
+    auto *scroll = controlOf<QScrollArea>(window, u"scroll"_s);
+    int reached = 0;
+    for (QWidget *control : scroll->widget()->findChildren<QWidget *>()) {
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window))
+            continue;
+        const QPoint at = control->mapTo(scroll->widget(), QPoint());
+        scroll->ensureVisible(at.x(), at.y(), 1, 1);
+        const QPoint corner = control->mapTo(scroll->viewport(), QPoint());
+        QVERIFY2(scroll->viewport()->rect().contains(corner), qPrintable(control->objectName()));
+        ++reached;
+    }
+    // Past the inputs, the chart and the table, so the walk saw the whole window.
+    QVERIFY2(reached > 30, qPrintable(QString::number(reached)));
+}
 
 void tst_Scaling::cleanup()
 {
