@@ -151,8 +151,11 @@ PlanningWnd *PlanningWnd::instance(Calculator calculator)
 void PlanningWnd::showEvent(QShowEvent *event)
 {
     if (!std::exchange(m_sized, true)) {
+        // A scroll area asks for little room of its own: the window asks for its content's.
+        const auto *scroll = static_cast<const QScrollArea *>(centralWidget());
+        const QSize wanted = sizeHint() - scroll->sizeHint() + scroll->widget()->sizeHint();
         const QSize frame = frameGeometry().size() - geometry().size();
-        resize(sizeHint().boundedTo(screen()->availableGeometry().size() - frame));
+        resize(wanted.boundedTo(screen()->availableGeometry().size() - frame));
     }
     TopLevelWindow::showEvent(event);
 }
