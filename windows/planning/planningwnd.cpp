@@ -196,7 +196,7 @@ void PlanningWnd::createMenus()
     });
 }
 
-QWidget *PlanningWnd::createInputs(QWidget *parent)
+void PlanningWnd::createInputs(QWidget *parent)
 {
     auto *inputs = new QWidget(parent);
     inputs->setObjectName(u"inputsSide"_s);
@@ -218,7 +218,6 @@ QWidget *PlanningWnd::createInputs(QWidget *parent)
     createQuestions(inputs);
     createReport(inputs);
     layout->addStretch();
-    return inputs;
 }
 
 void PlanningWnd::createStudyInputs(QWidget *parent)

@@ -63,7 +63,7 @@ private:
     };
 
     void createMenus();
-    QWidget *createInputs(QWidget *parent);
+    void createInputs(QWidget *parent);
     void createStudyInputs(QWidget *parent);
     void createQuestions(QWidget *parent);
     void createReport(QWidget *parent);
