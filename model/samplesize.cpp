@@ -20,7 +20,9 @@ const Deviate &powerRow(int position)
 // Evaluated step by step in this order: published results are reproduced only so.
 double sampleSize(const SliderInputs &inputs)
 {
-    const double f = static_cast<double>(2 * inputs.k) / static_cast<double>(inputs.k - 1);
+    // In doubles, where no k overflows; for any k below 2^53 the same values as in integers.
+    const double items = static_cast<double>(inputs.k);
+    const double f = (2.0 * items) / (items - 1.0);
     const double s = inputs.Type1 + inputs.Type2;
     const double a = f * (s * s);
     const double x = (1.0 - inputs.o) / (1.0 - inputs.r);

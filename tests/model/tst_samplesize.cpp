@@ -46,6 +46,11 @@ void tst_SampleSize::result_data()
         << qint64(2) << 0.70 << 0.80 << 1.282 << 0.253 << u"60"_s;
     QTest::newRow("equal values give the infinite result")
         << qint64(37) << 0.55 << 0.55 << 2.576 << 0.842 << u"∞"_s;
+    // 2k / (k - 1) tends to 2 as k grows either way: half the first row's 265.4, plus 2.
+    QTest::newRow("the most negative k, without overflow")
+        << std::numeric_limits<qint64>::min() << 0.70 << 0.80 << 1.645 << 1.645 << u"134"_s;
+    QTest::newRow("the largest k, without overflow")
+        << std::numeric_limits<qint64>::max() << 0.70 << 0.80 << 1.645 << 1.645 << u"134"_s;
 }
 
 void tst_SampleSize::result()
