@@ -57,7 +57,8 @@ inline constexpr SliderInputs startingInputs{
     .Type2 = powerTable.front().value,
 };
 
-// Subjects needed; positive infinity when the two alpha values are equal.
+// Subjects needed; positive infinity when the two alpha values are equal. Takes any inputs:
+// off the sliders' values an answer may be NaN, which resultText() writes as nothing.
 double sampleSize(const SliderInputs &inputs);
 
 } // namespace model

@@ -20,6 +20,10 @@ private slots:
     void proportionTextReadsBack();
     void proportionText_data();
     void proportionText();
+    void decimalText_data();
+    void decimalText();
+    void groupedText_data();
+    void groupedText();
     void readNumberRefusesWhatIsNotANumber_data();
     void readNumberRefusesWhatIsNotANumber();
 };
@@ -51,6 +55,8 @@ void tst_SampleSize::result_data()
         << std::numeric_limits<qint64>::min() << 0.70 << 0.80 << 1.645 << 1.645 << u"134"_s;
     QTest::newRow("the largest k, without overflow")
         << std::numeric_limits<qint64>::max() << 0.70 << 0.80 << 1.645 << 1.645 << u"134"_s;
+    QTest::newRow("an alpha past one gives no number, written as nothing")
+        << qint64(2) << 1.5 << 0.80 << 1.645 << 1.645 << QString();
 }
 
 void tst_SampleSize::result()
@@ -114,19 +120,76 @@ void tst_SampleSize::proportionTextReadsBack()
 void tst_SampleSize::proportionText_data()
 {
     QTest::addColumn<double>("value");
+    QTest::addColumn<int>("most");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no digit before the point") << 0.7 << u".70"_s;
-    QTest::newRow("rounded to two decimals") << 0.126 << u".13"_s;
-    QTest::newRow("zero") << 0.0 << u".00"_s;
-    QTest::newRow("one and more keep their digits") << 1.5 << u"1.50"_s;
-    QTest::newRow("negative") << -0.25 << u"-.25"_s;
+    QTest::newRow("no digit before the point") << 0.7 << 2 << u".70"_s;
+    QTest::newRow("rounded to two decimals") << 0.126 << 2 << u".13"_s;
+    QTest::newRow("zero") << 0.0 << 2 << u".00"_s;
+    QTest::newRow("one and more keep their digits") << 1.5 << 2 << u"1.50"_s;
+    QTest::newRow("negative") << -0.25 << 2 << u"-.25"_s;
+    QTest::newRow("a negative value that rounds to zero has no sign") << -0.001 << 2 << u".00"_s;
+    QTest::newRow("up to four decimals where the value has them") << 0.725 << 4 << u".725"_s;
+    QTest::newRow("fewer than two decimals gives nothing") << 0.5 << 1 << QString();
+    QTest::newRow("not a number gives nothing")
+        << std::numeric_limits<double>::quiet_NaN() << 2 << QString();
+    QTest::newRow("infinity gives nothing")
+        << std::numeric_limits<double>::infinity() << 2 << QString();
 }
 
 void tst_SampleSize::proportionText()
 {
     QFETCH(double, value);
+    QFETCH(int, most);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(model::proportionText(value)), text);
+    QCOMPARE(QString::fromStdString(model::proportionText(value, most)), text);
+}
+
+void tst_SampleSize::decimalText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("trailing zeros dropped") << 12.5 << 3 << 0 << u"12.5"_s;
+    QTest::newRow("a whole number drops its point") << 95.0 << 3 << 0 << u"95"_s;
+    QTest::newRow("zeros kept down to least") << 0.5 << 3 << 3 << u"0.500"_s;
+    QTest::newRow("least past most gives nothing") << 0.5 << 2 << 3 << QString();
+    QTest::newRow("a negative least gives nothing") << 0.0 << 2 << -2 << QString();
+    QTest::newRow("more decimals than the text holds gives nothing")
+        << 1.0 << 400 << 0 << QString();
+    QTest::newRow("not a number gives nothing")
+        << std::numeric_limits<double>::quiet_NaN() << 3 << 0 << QString();
+    QTest::newRow("the largest double in full") << std::numeric_limits<double>::max() << 20 << 0
+                                                << QString::number(1.7976931348623157e308, 'f', 0);
+}
+
+void tst_SampleSize::decimalText()
+{
+    QFETCH(double, value);
+    QFETCH(int, most);
+    QFETCH(int, least);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(model::decimalText(value, most, least)), text);
+}
+
+void tst_SampleSize::groupedText_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("four digits stay plain") << qint64(9999) << u"9999"_s;
+    QTest::newRow("grouped from 10,000 on") << qint64(10'000) << u"10,000"_s;
+    QTest::newRow("every thousand set apart") << qint64(10'000'000) << u"10,000,000"_s;
+    QTest::newRow("a negative number keeps its sign outside the groups")
+        << qint64(-123'456) << u"-123,456"_s;
+    QTest::newRow("the most negative number")
+        << std::numeric_limits<qint64>::min() << u"-9,223,372,036,854,775,808"_s;
+}
+
+void tst_SampleSize::groupedText()
+{
+    QFETCH(qint64, n);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(model::groupedText(n)), text);
 }
 
 void tst_SampleSize::readNumberRefusesWhatIsNotANumber_data()
@@ -136,6 +199,9 @@ void tst_SampleSize::readNumberRefusesWhatIsNotANumber_data()
     QTest::newRow("letters") << u"abc"_s;
     QTest::newRow("trailing letters") << u".7x"_s;
     QTest::newRow("decimal comma") << u",70"_s;
+    QTest::newRow("not a number") << u"nan"_s;
+    QTest::newRow("infinity") << u"inf"_s;
+    QTest::newRow("infinity in full") << u"infinity"_s;
 }
 
 void tst_SampleSize::readNumberRefusesWhatIsNotANumber()
