@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include <boost/math/distributions/fisher_f.hpp>
@@ -28,13 +29,56 @@ using Policy = policies::policy<
 using Normal = boost::math::normal_distribution<double, Policy>;
 using FisherF = boost::math::fisher_f_distribution<double, Policy>;
 
-// The number at or above v, unless v is past the cap or not a number at all.
+const SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
+
+// The number at or above v and at least the smallest, unless v is past the cap or not a
+// number at all.
 SampleSize wholeSubjects(double v)
 {
     const double n = std::ceil(v);
     if (!(n <= static_cast<double>(largestSampleSize)))
         return {.outcome = SampleSize::Outcome::TooLarge};
-    return {.outcome = SampleSize::Outcome::Finite, .n = static_cast<std::int64_t>(n)};
+    return {.outcome = SampleSize::Outcome::Finite,
+            .n = std::max(static_cast<std::int64_t>(n), smallestSampleSize)};
+}
+
+bool isWithin(const Limits &limits, std::int64_t value)
+{
+    return limits.contains(static_cast<double>(value));
+}
+
+bool isTails(Tails tails)
+{
+    return tails == Tails::One || tails == Tails::Two;
+}
+
+bool isValid(const TestQuestion &question)
+{
+    return isWithin(itemLimits, question.k) && alphaLimits.contains(question.nullAlpha)
+        && alphaLimits.contains(question.alternativeAlpha)
+        && typeOneRateLimits.contains(question.typeOneRate) && isTails(question.tails)
+        && powerLimits.contains(question.power);
+}
+
+bool isValid(const PowerQuestion &question)
+{
+    return isWithin(itemLimits, question.k) && alphaLimits.contains(question.nullAlpha)
+        && alphaLimits.contains(question.alternativeAlpha)
+        && typeOneRateLimits.contains(question.typeOneRate) && isTails(question.tails)
+        && isWithin(subjectLimits, question.n);
+}
+
+bool isValid(const PrecisionQuestion &question)
+{
+    return isWithin(itemLimits, question.k) && alphaLimits.contains(question.planningAlpha)
+        && typeOneRateLimits.contains(question.typeOneRate) && widthLimits.contains(question.width);
+}
+
+bool isValid(const TwoGroupQuestion &question)
+{
+    return isWithin(itemLimits, question.k) && alphaLimits.contains(question.alpha1)
+        && alphaLimits.contains(question.alpha2) && typeOneRateLimits.contains(question.typeOneRate)
+        && isTails(question.tails) && powerLimits.contains(question.power);
 }
 
 // The log of the ratio of the two alphas' complements, which sets the effect's size.
@@ -43,7 +87,8 @@ double logRatio(double alpha1, double alpha2)
     return std::log((1.0 - alpha1) / (1.0 - alpha2));
 }
 
-// Bonett's formula for one sample (factor 2) and for each of two groups (factor 4).
+// Bonett's formula for one sample (factor 2) and for each of two groups (factor 4), for
+// inputs within their limits.
 SampleSize testSampleSize(double factor, std::int64_t k, double alpha1, double alpha2,
                           double typeOneRate, Tails tails, double power)
 {
@@ -58,12 +103,17 @@ SampleSize testSampleSize(double factor, std::int64_t k, double alpha1, double a
 // The dropout is read in thousandths of a percent, so that the exact cases stay exact.
 inline constexpr std::int64_t dropoutScale = 100'000;
 
-// Below zero counts as none; nan, like 100 % and more, leaves nobody.
+// For a dropout within its limits.
 std::int64_t lostThousandths(double dropoutPercent)
 {
-    if (!(dropoutPercent < 100.0))
-        return dropoutScale;
-    return std::llround(std::max(dropoutPercent, 0.0) * 1000.0);
+    return std::llround(dropoutPercent * 1000.0);
+}
+
+std::string invalidReport()
+{
+    std::string text(invalidText);
+    text.front() = 'N';
+    return text + ".";
 }
 
 // "an 8-item scale", "an 80 % interval": the number read aloud starts with a vowel.
@@ -166,27 +216,81 @@ bool isWithin(const Range &range, double minimum, double maximum)
         && range.to <= maximum;
 }
 
+bool isWithinTableValues(const Range &range)
+{
+    return isWithin(range, -largestTableValue, largestTableValue);
+}
+
+// A table's values in whole units: ten-thousandths.
+constexpr double unitsPerOne = [] {
+    double units = 1;
+    for (int i = 0; i < tableDecimals; ++i)
+        units *= 10;
+    return units;
+}();
+
+// The tolerance takes .7 as it is meant despite binary fractions.
+bool isWholeUnits(double value)
+{
+    const double units = value * unitsPerOne;
+    return std::abs(units - std::round(units)) <= 1e-6 + std::abs(units) * 1e-15;
+}
+
+bool hasTooManyDecimals(const Range &range)
+{
+    return !isWholeUnits(range.from) || !isWholeUnits(range.to) || !isWholeUnits(range.step)
+        || std::round(range.step * unitsPerOne) < 1.0;
+}
+
+// A range in whole units, for one within the table values that has no more decimals than a
+// table writes: exact integers, so that no value repeats or passes the end.
+struct Units
+{
+    std::int64_t from;
+    std::int64_t to;
+    std::int64_t step;
+
+    std::int64_t count() const { return (to - from) / step + 1; }
+};
+
+Units unitsOf(const Range &range)
+{
+    // A step past the whole range gives `from` alone, however large it is.
+    const double step = std::min(range.step, 4.0 * largestTableValue);
+    return {.from = std::llround(range.from * unitsPerOne),
+            .to = std::llround(range.to * unitsPerOne),
+            .step = std::llround(step * unitsPerOne)};
+}
+
 } // namespace
 
 double criticalDeviate(double typeOneRate, Tails tails)
 {
+    if (!typeOneRateLimits.contains(typeOneRate) || !isTails(tails))
+        return std::numeric_limits<double>::quiet_NaN();
     const double tail = tails == Tails::Two ? typeOneRate / 2.0 : typeOneRate;
     return boost::math::quantile(boost::math::complement(Normal(), tail));
 }
 
 double powerDeviate(double power)
 {
+    if (!powerLimits.contains(power))
+        return std::numeric_limits<double>::quiet_NaN();
     return boost::math::quantile(Normal(), power);
 }
 
 SampleSize sampleSize(const TestQuestion &question)
 {
+    if (!isValid(question))
+        return invalid;
     return testSampleSize(2.0, question.k, question.nullAlpha, question.alternativeAlpha,
                           question.typeOneRate, question.tails, question.power);
 }
 
 double power(const PowerQuestion &question)
 {
+    if (!isValid(question))
+        return std::numeric_limits<double>::quiet_NaN();
     const double items = static_cast<double>(question.k);
     const double subjects = static_cast<double>(question.n);
     const double shift = std::sqrt((subjects - 2.0) * (items - 1.0) / (2.0 * items))
@@ -197,6 +301,8 @@ double power(const PowerQuestion &question)
 
 SampleSize sampleSize(const PrecisionQuestion &question)
 {
+    if (!isValid(question))
+        return invalid;
     const double items = static_cast<double>(question.k);
     const double spread = 1.0 - question.planningAlpha;
     const double z = criticalDeviate(question.typeOneRate, Tails::Two) / question.width;
@@ -218,17 +324,20 @@ SampleSize sampleSize(const PrecisionQuestion &question)
 
 SampleSize sampleSize(const TwoGroupQuestion &question)
 {
+    if (!isValid(question))
+        return invalid;
     return testSampleSize(4.0, question.k, question.alpha1, question.alpha2, question.typeOneRate,
                           question.tails, question.power);
 }
 
 SampleSize toRecruit(SampleSize needed, double dropoutPercent)
 {
-    if (needed.outcome != SampleSize::Outcome::Finite)
+    const bool finite = needed.outcome == SampleSize::Outcome::Finite;
+    if ((finite && !isWithin(subjectLimits, needed.n)) || !dropoutLimits.contains(dropoutPercent))
+        return invalid;
+    if (!finite)
         return needed;
     const std::int64_t kept = dropoutScale - lostThousandths(dropoutPercent);
-    if (kept <= 0)
-        return {.outcome = SampleSize::Outcome::TooLarge};
     // In whole numbers: the quotient is exact, so 100 at 20 % is 125, not 126.
     const std::int64_t recruited = (needed.n * dropoutScale + kept - 1) / kept;
     if (recruited > largestSampleSize)
@@ -275,13 +384,17 @@ std::string sampleSizeText(SampleSize size)
 {
     switch (size.outcome) {
     case SampleSize::Outcome::Finite:
+        if (!isWithin(subjectLimits, size.n))
+            break;
         return std::to_string(size.n);
     case SampleSize::Outcome::EqualAlphas:
         return "no finite sample size: the two alphas are equal";
     case SampleSize::Outcome::TooLarge:
+        return "more than " + groupedText(largestSampleSize);
+    case SampleSize::Outcome::Invalid:
         break;
     }
-    return "more than " + groupedText(largestSampleSize);
+    return std::string(invalidText);
 }
 
 RangeProblem checkTable(const Range &rows, double rowMinimum, double rowMaximum,
@@ -293,32 +406,40 @@ RangeProblem checkTable(const Range &rows, double rowMinimum, double rowMaximum,
         return RangeProblem::Empty;
     if (rows.from > rows.to || columns.from > columns.to)
         return RangeProblem::Backwards;
-    if (!isWithin(rows, rowMinimum, rowMaximum) || !isWithin(columns, columnMinimum, columnMaximum))
+    if (!isWithin(rows, rowMinimum, rowMaximum) || !isWithin(columns, columnMinimum, columnMaximum)
+        || !isWithinTableValues(rows) || !isWithinTableValues(columns))
         return RangeProblem::OutsideLimits;
+    // Counted in doubles first, so that an astronomical count is refused before any integer.
     if (valueCount(rows) * valueCount(columns) > static_cast<double>(largestTable))
+        return RangeProblem::TooManyCells;
+    if (hasTooManyDecimals(rows) || hasTooManyDecimals(columns))
+        return RangeProblem::TooManyDecimals;
+    // Counted exactly, where the count in doubles may be one short of the last value.
+    if (static_cast<double>(unitsOf(rows).count()) * static_cast<double>(unitsOf(columns).count())
+        > static_cast<double>(largestTable))
         return RangeProblem::TooManyCells;
     return RangeProblem::None;
 }
 
 std::vector<double> values(const Range &range)
 {
-    if (isEmpty(range) || range.from > range.to)
+    if (isEmpty(range) || range.from > range.to || !isWithinTableValues(range)
+        || valueCount(range) > static_cast<double>(largestTable) || hasTooManyDecimals(range))
         return {};
-    const double count = valueCount(range);
-    if (count > static_cast<double>(largestTable))
+    const Units units = unitsOf(range);
+    if (units.count() > largestTable)
         return {};
-    const auto size = static_cast<std::size_t>(count);
     std::vector<double> result;
-    result.reserve(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        const double value = range.from + static_cast<double>(i) * range.step;
-        result.push_back(std::round(value * 10'000.0) / 10'000.0);
-    }
+    result.reserve(static_cast<std::size_t>(units.count()));
+    for (std::int64_t value = units.from; value <= units.to; value += units.step)
+        result.push_back(static_cast<double>(value) / unitsPerOne);
     return result;
 }
 
 std::string report(const TestQuestion &question, double dropoutPercent)
 {
+    if (!isValid(question) || !dropoutLimits.contains(dropoutPercent))
+        return invalidReport();
     const std::string claim = hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
         + scale(question.k) + errorRates(question.typeOneRate, question.tails, question.power)
         + " (Bonett, 2002, eq. 5)";
@@ -330,6 +451,8 @@ std::string report(const TestQuestion &question, double dropoutPercent)
 
 std::string report(const PowerQuestion &question)
 {
+    if (!isValid(question))
+        return invalidReport();
     return "With " + std::to_string(question.n) + " subjects, a " + tailed(question.tails)
         + " test of " + hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
         + scale(question.k) + " at a Type I error rate of "
@@ -339,6 +462,8 @@ std::string report(const PowerQuestion &question)
 
 std::string report(const PrecisionQuestion &question, double dropoutPercent)
 {
+    if (!isValid(question) || !dropoutLimits.contains(dropoutPercent))
+        return invalidReport();
     const std::string purpose = "for "
         + withArticle(decimalText(100.0 * (1.0 - question.typeOneRate), 6, 0))
         + " % confidence interval for α of width " + proportionText(question.width, 6)
@@ -349,6 +474,8 @@ std::string report(const PrecisionQuestion &question, double dropoutPercent)
 
 std::string report(const TwoGroupQuestion &question, double dropoutPercent)
 {
+    if (!isValid(question) || !dropoutLimits.contains(dropoutPercent))
+        return invalidReport();
     const std::string claim = "that α differs between two independent groups (H1: α = "
         + proportionText(question.alpha1, 6) + " in group 1 and "
         + proportionText(question.alpha2, 6) + " in group 2) for " + scale(question.k)

@@ -3,22 +3,47 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/samplesize.h"
 
 // The questions of study planning beyond the calculator's one: any values rather than the
 // slider grid, with exact normal and F quantiles.
+//
+// Each function takes the inputs within the limits below and answers anything else as
+// invalid, in the way its comment says: nothing here throws, and no text reads "nan" or "inf".
 namespace model::planning {
 
 enum class Tails { One, Two };
 
 // Answers past this many subjects mean nothing for planning and are reported as too large.
 inline constexpr std::int64_t largestSampleSize = 10'000'000;
+// No answer is smaller: with two subjects the test's statistic has no spread at all.
+inline constexpr std::int64_t smallestSampleSize = 3;
+
+// An input's limits, both included. The planning window's boxes keep to them.
+struct Limits
+{
+    double minimum;
+    double maximum;
+    // False for NaN.
+    constexpr bool contains(double value) const { return value >= minimum && value <= maximum; }
+};
+inline constexpr Limits itemLimits{2, 1000};
+inline constexpr Limits alphaLimits{0.001, 0.999};
+inline constexpr Limits typeOneRateLimits{0.0001, 0.5};
+inline constexpr Limits powerLimits{0.5, 0.9999};
+inline constexpr Limits subjectLimits{smallestSampleSize, largestSampleSize};
+inline constexpr Limits widthLimits{0.01, 0.9};
+inline constexpr Limits dropoutLimits{0, 90}; // percent
+
+// The words of an answer to inputs outside their limits.
+inline constexpr std::string_view invalidText = "no answer: an input is outside its limits";
 
 struct SampleSize
 {
-    enum class Outcome { Finite, EqualAlphas, TooLarge };
+    enum class Outcome { Finite, EqualAlphas, TooLarge, Invalid };
     Outcome outcome;
     std::int64_t n = 0; // only for Finite
     friend bool operator==(const SampleSize &, const SampleSize &) = default;
@@ -66,31 +91,39 @@ struct TwoGroupQuestion
     double power;
 };
 
-// The standard normal deviates behind a Type I error rate and a power.
+// The standard normal deviates behind a Type I error rate and a power, each within its
+// limits; NaN for anything else.
 double criticalDeviate(double typeOneRate, Tails tails);
 double powerDeviate(double power);
 
+// Each question takes k, alphas, rate, power, subjects and width within their limits and
+// Tails::One or Tails::Two. A sample size is at least smallestSampleSize; a question with an
+// input outside its limits has the Invalid sample size and the power NaN.
 SampleSize sampleSize(const TestQuestion &question);
 double power(const PowerQuestion &question);
 SampleSize sampleSize(const PrecisionQuestion &question);
 SampleSize sampleSize(const TwoGroupQuestion &question); // per group
 
-// How many to recruit so that `needed` remain after the expected dropout, in percent
-// (read to a thousandth of a percent; 100 % or more is TooLarge).
+// How many to recruit so that `needed` remain after the expected dropout, in percent, read
+// to a thousandth of a percent. Takes a finite size within subjectLimits or any other outcome,
+// which passes through, and a dropout within its limits; Invalid for anything else.
 SampleSize toRecruit(SampleSize needed, double dropoutPercent);
 
 // What the calculator shows for these inputs, when they lie on its sliders' grid (its
 // Type I error and power tables, two tails, k up to 100, alphas in hundredths); its table
-// deviates are rounded, so its answer may differ from sampleSize().
+// deviates are rounded, so its answer may differ from sampleSize(). Takes any question:
+// off the grid there is no such answer.
 std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question);
 
 // The calculator's question, with the rate and the power as its fields write them (.05, not
-// the deviate 1.96).
+// the deviate 1.96). Takes any inputs; a deviate that is not finite gives a question that
+// sampleSize() answers as invalid.
 TestQuestion calculatorQuestion(const SliderInputs &inputs);
 
 // "139", "more than 10,000,000", "no finite sample size: the two alphas are equal".
 // Finite answers are plain digits, as the calculator shows them; only the cap, a round
-// figure in words, has its thousands grouped.
+// figure in words, has its thousands grouped. A finite size outside subjectLimits, like the
+// Invalid outcome, reads invalidText.
 std::string sampleSizeText(SampleSize size);
 
 // The values a table's rows or columns run through: from, from + step, … up to `to`.
@@ -100,17 +133,27 @@ struct Range
     double to;
     double step;
 };
-enum class RangeProblem { None, Empty, Backwards, OutsideLimits, TooManyCells };
+enum class RangeProblem { None, Empty, Backwards, OutsideLimits, TooManyCells, TooManyDecimals };
 // At most this many cells in one table.
 inline constexpr std::int64_t largestTable = 10'000;
+// A table writes its values to this many decimals, so its ranges' ends and steps have no more:
+// values counted in whole ten-thousandths never repeat.
+inline constexpr int tableDecimals = 4;
+// Past this size no value of a table is within limits, and ten-thousandths of it still count
+// exactly in a double.
+inline constexpr double largestTableValue = 1e9;
+// Takes any ranges and limits; a limit that is not finite makes the table Empty.
 RangeProblem checkTable(const Range &rows, double rowMinimum, double rowMaximum,
                         const Range &columns, double columnMinimum, double columnMaximum);
-// Each value is from + i * step rounded to four decimals; a range checkTable() refuses on
-// its own (empty, backwards, more values than a table may have) gives none.
+// from, from + step, … up to `to`, each exact to tableDecimals decimals. Takes any range: one
+// that checkTable() refuses on its own (empty, backwards, past largestTableValue, with more
+// decimals than a table writes, more values than a table may have) gives none, so no value
+// ever repeats or passes `to`.
 std::vector<double> values(const Range &range);
 
 // One paragraph for a study's methods section: question, inputs, answer, the number to
-// recruit and the method's reference.
+// recruit and the method's reference. Takes what the question's sampleSize() or power() takes
+// and a dropout within its limits; anything else gives the sentence of invalidText.
 std::string report(const TestQuestion &question, double dropoutPercent);
 std::string report(const PowerQuestion &question);
 std::string report(const PrecisionQuestion &question, double dropoutPercent);

@@ -14,49 +14,58 @@ namespace {
 constexpr std::array<InputSpec, inputCount> inputSpecs{{
     {.input = Input::Items, .name = "items", .caption = "Number of items",
      .accessibleName = "Number of items", .unit = "", .symbol = "k", .scale = Scale::Count,
-     .minimum = 2, .maximum = 1000, .step = 1, .decimals = 0, .starting = 5, .shared = true,
-     .takesTails = false, .table = Range{5, 20, 5}},
+     .minimum = itemLimits.minimum, .maximum = itemLimits.maximum, .step = 1, .decimals = 0,
+     .starting = 5, .shared = true, .takesTails = false, .table = Range{5, 20, 5}},
     {.input = Input::TypeOneRate, .name = "typeOneRate", .caption = "Type I error rate",
      .accessibleName = "Type I error rate", .unit = "", .symbol = "α", .scale = Scale::Proportion,
-     .minimum = 0.0001, .maximum = 0.5, .step = 0.01, .decimals = 4, .starting = 0.05,
-     .shared = true, .takesTails = true, .table = Range{0.01, 0.05, 0.01}},
+     .minimum = typeOneRateLimits.minimum, .maximum = typeOneRateLimits.maximum, .step = 0.01,
+     .decimals = 4, .starting = 0.05, .shared = true, .takesTails = true,
+     .table = Range{0.01, 0.05, 0.01}},
     {.input = Input::Dropout, .name = "dropout", .caption = "Expected dropout (%)",
      .accessibleName = "Expected dropout (%)", .unit = "%", .symbol = "dropout",
-     .scale = Scale::Percent, .minimum = 0, .maximum = 90, .step = 1, .decimals = 1,
-     .starting = 0, .shared = true, .takesTails = false, .table = std::nullopt},
+     .scale = Scale::Percent, .minimum = dropoutLimits.minimum, .maximum = dropoutLimits.maximum,
+     .step = 1, .decimals = 1, .starting = 0, .shared = true, .takesTails = false,
+     .table = std::nullopt},
     {.input = Input::NullAlpha, .name = "nullAlpha", .caption = "Alpha under the null hypothesis",
      .accessibleName = "Alpha under the null hypothesis", .unit = "", .symbol = "ρ₀",
-     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
-     .starting = 0.7, .shared = false, .takesTails = false, .table = Range{0.6, 0.8, 0.05}},
+     .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
+     .step = 0.01, .decimals = 3, .starting = 0.7, .shared = false, .takesTails = false,
+     .table = Range{0.6, 0.8, 0.05}},
     {.input = Input::AlternativeAlpha, .name = "alternativeAlpha",
      .caption = "Alpha under the alternative hypothesis",
      .accessibleName = "Alpha under the alternative hypothesis", .unit = "", .symbol = "ρ₁",
-     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
-     .starting = 0.8, .shared = false, .takesTails = false, .table = Range{0.75, 0.95, 0.05}},
+     .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
+     .step = 0.01, .decimals = 3, .starting = 0.8, .shared = false, .takesTails = false,
+     .table = Range{0.75, 0.95, 0.05}},
     {.input = Input::Power, .name = "power", .caption = "Power", .accessibleName = "Power",
-     .unit = "", .symbol = "power", .scale = Scale::Proportion, .minimum = 0.5,
-     .maximum = 0.9999, .step = 0.01, .decimals = 4, .starting = 0.85, .shared = false,
-     .takesTails = false, .table = Range{0.7, 0.95, 0.05}},
+     .unit = "", .symbol = "power", .scale = Scale::Proportion, .minimum = powerLimits.minimum,
+     .maximum = powerLimits.maximum, .step = 0.01, .decimals = 4, .starting = 0.85,
+     .shared = false, .takesTails = false, .table = Range{0.7, 0.95, 0.05}},
     {.input = Input::Subjects, .name = "subjects", .caption = "Number of subjects",
      .accessibleName = "Number of subjects", .unit = "", .symbol = "N", .scale = Scale::Count,
-     .minimum = 3, .maximum = 10'000'000, .step = 1, .decimals = 0, .starting = 100,
-     .shared = false, .takesTails = false, .table = Range{50, 300, 50}},
+     .minimum = subjectLimits.minimum, .maximum = subjectLimits.maximum, .step = 1,
+     .decimals = 0, .starting = 100, .shared = false, .takesTails = false,
+     .table = Range{50, 300, 50}},
     {.input = Input::PlanningAlpha, .name = "planningAlpha", .caption = "Planning value of alpha",
      .accessibleName = "Planning value of alpha", .unit = "", .symbol = "ρ",
-     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
-     .starting = 0.8, .shared = false, .takesTails = false, .table = Range{0.7, 0.9, 0.05}},
+     .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
+     .step = 0.01, .decimals = 3, .starting = 0.8, .shared = false, .takesTails = false,
+     .table = Range{0.7, 0.9, 0.05}},
     {.input = Input::Width, .name = "width", .caption = "Width of the interval",
      .accessibleName = "Width of the interval", .unit = "", .symbol = "width",
-     .scale = Scale::Proportion, .minimum = 0.01, .maximum = 0.9, .step = 0.01, .decimals = 3,
-     .starting = 0.1, .shared = false, .takesTails = false, .table = Range{0.05, 0.25, 0.05}},
+     .scale = Scale::Proportion, .minimum = widthLimits.minimum, .maximum = widthLimits.maximum,
+     .step = 0.01, .decimals = 3, .starting = 0.1, .shared = false, .takesTails = false,
+     .table = Range{0.05, 0.25, 0.05}},
     {.input = Input::Alpha1, .name = "alpha1", .caption = "Alpha in group 1",
      .accessibleName = "Alpha in group 1", .unit = "", .symbol = "ρ₁",
-     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
-     .starting = 0.7, .shared = false, .takesTails = false, .table = Range{0.6, 0.8, 0.05}},
+     .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
+     .step = 0.01, .decimals = 3, .starting = 0.7, .shared = false, .takesTails = false,
+     .table = Range{0.6, 0.8, 0.05}},
     {.input = Input::Alpha2, .name = "alpha2", .caption = "Alpha in group 2",
      .accessibleName = "Alpha in group 2", .unit = "", .symbol = "ρ₂",
-     .scale = Scale::Proportion, .minimum = 0.001, .maximum = 0.999, .step = 0.01, .decimals = 3,
-     .starting = 0.8, .shared = false, .takesTails = false, .table = Range{0.75, 0.95, 0.05}},
+     .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
+     .step = 0.01, .decimals = 3, .starting = 0.8, .shared = false, .takesTails = false,
+     .table = Range{0.75, 0.95, 0.05}},
 }};
 // clang-format on
 
@@ -103,9 +112,28 @@ constexpr std::array twoGroupInputs{Input::Items, Input::TypeOneRate, Input::Alp
 constexpr std::array twoGroupReported{Input::Items,  Input::TypeOneRate, Input::Dropout,
                                       Input::Alpha1, Input::Alpha2,      Input::Power};
 
+// Far past any count's limits, and still a whole number that a double and llround hold.
+constexpr double largestCount = 1e15;
+
+// A count that is not finite, or far past any count's limits, reads as 0, which no question
+// takes.
 std::int64_t whole(double value)
 {
-    return std::llround(value);
+    return std::abs(value) <= largestCount ? std::llround(value) : 0;
+}
+
+bool isPower(double power)
+{
+    return power >= 0.0 && power <= 1.0;
+}
+
+bool isAnswered(const Answer &answer)
+{
+    if (const double *power = std::get_if<double>(&answer))
+        return isPower(*power);
+    const auto size = std::get<SampleSize>(answer);
+    return size.outcome != SampleSize::Outcome::Invalid
+        && (size.outcome != SampleSize::Outcome::Finite || subjectLimits.contains(double(size.n)));
 }
 
 // Enough for a smooth curve at any window size.
@@ -410,6 +438,8 @@ std::vector<Input> sharedInputs()
 
 SampleSize recruitOf(const Answer &answer, const Inputs &inputs)
 {
+    if (!isAnswered(answer))
+        return {.outcome = SampleSize::Outcome::Invalid};
     const SampleSize needed = std::holds_alternative<double>(answer)
         ? SampleSize{SampleSize::Outcome::Finite, whole(inputs[Input::Subjects])}
         : std::get<SampleSize>(answer);
@@ -419,9 +449,11 @@ SampleSize recruitOf(const Answer &answer, const Inputs &inputs)
 std::string valueText(Input input, double value)
 {
     const InputSpec &spec = specOf(input);
+    if (!std::isfinite(value))
+        return {};
     switch (spec.scale) {
     case Scale::Count:
-        return std::to_string(whole(value));
+        return std::abs(value) <= largestCount ? std::to_string(whole(value)) : std::string();
     case Scale::Proportion:
         return proportionText(value, spec.decimals);
     case Scale::Percent:
@@ -439,6 +471,8 @@ std::string limitsText(Input input)
 
 std::string cellText(const Answer &answer)
 {
+    if (!isAnswered(answer))
+        return "invalid input";
     if (const double *power = std::get_if<double>(&answer))
         return decimalText(*power, 3, 3);
     const auto size = std::get<SampleSize>(answer);
@@ -449,6 +483,8 @@ std::string cellText(const Answer &answer)
 
 std::string answerText(AnswerKind kind, const Answer &answer)
 {
+    if (!isAnswered(answer))
+        return std::string(invalidText);
     if (const double *power = std::get_if<double>(&answer))
         return decimalText(*power, 3, 3);
     const auto size = std::get<SampleSize>(answer);
@@ -461,7 +497,7 @@ std::string answerText(AnswerKind kind, const Answer &answer)
 std::string recruitText(AnswerKind kind, SampleSize size)
 {
     const std::string text = answerText(kind, size);
-    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+    if (size.outcome == SampleSize::Outcome::EqualAlphas || !isAnswered(size))
         return text;
     return text + " to recruit";
 }
@@ -481,8 +517,10 @@ std::string calculatorNote(const Inputs &inputs)
 
 std::optional<double> plotted(const Answer &answer)
 {
+    if (!isAnswered(answer))
+        return std::nullopt;
     if (const double *power = std::get_if<double>(&answer))
-        return std::isfinite(*power) ? std::optional(*power) : std::nullopt;
+        return *power;
     const auto size = std::get<SampleSize>(answer);
     if (size.outcome != SampleSize::Outcome::Finite)
         return std::nullopt;
@@ -491,14 +529,19 @@ std::optional<double> plotted(const Answer &answer)
 
 std::string pointText(const QuestionSpec &question, const Inputs &inputs, double x)
 {
+    if (!std::isfinite(x))
+        return std::string(invalidText);
     const Input along = question.chart.along;
     const InputSpec &spec = specOf(along);
     const double scale = std::pow(10.0, spec.decimals);
     Inputs at = inputs;
     at[along] = std::clamp(std::round(x * scale) / scale, spec.minimum, spec.maximum);
-    const std::string answer = answerText(question.kind, question.answer(at));
+    const Answer answer = question.answer(at);
+    if (!isAnswered(answer))
+        return std::string(invalidText);
+    const std::string text = answerText(question.kind, answer);
     return std::string(spec.symbol) + " = " + valueText(along, at[along]) + ": "
-        + (question.kind == AnswerKind::Power ? "power " + answer : answer);
+        + (question.kind == AnswerKind::Power ? "power " + text : text);
 }
 
 double chartTop(const QuestionSpec &question, std::span<const double> heights,
@@ -506,11 +549,16 @@ double chartTop(const QuestionSpec &question, std::span<const double> heights,
 {
     if (question.chart.top == ChartTop::One)
         return 1;
-    if (heights.empty())
+    std::vector<double> finite;
+    std::ranges::copy_if(heights, std::back_inserter(finite),
+                         [](double height) { return std::isfinite(height); });
+    if (finite.empty())
         return 10;
     if (question.chart.top == ChartTop::Highest)
-        return std::ranges::max(heights);
-    return std::max(10.0, 3 * current.value_or(heights[heights.size() / 2]));
+        return std::ranges::max(finite);
+    if (current && !std::isfinite(*current))
+        current.reset();
+    return std::max(10.0, 3 * current.value_or(finite[finite.size() / 2]));
 }
 
 std::string tableProblemText(RangeProblem problem, Input rows, Input columns)
@@ -528,6 +576,10 @@ std::string tableProblemText(RangeProblem problem, Input rows, Input columns)
     case RangeProblem::TooManyCells:
         return "No table: it would have more than " + groupedText(largestTable)
             + " cells. Take larger steps or narrower ranges.";
+    case RangeProblem::TooManyDecimals:
+        static_assert(tableDecimals == 4, "the words name the decimals");
+        return "No table: from, to and step can have at most four decimals, as the table writes "
+               "its values.";
     }
     return {};
 }

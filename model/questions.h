@@ -14,6 +14,9 @@
 // The planning questions as data: what each one asks for, how its inputs are written and
 // limited, what its answer, chart, table and report are. Every front end builds its windows
 // from these descriptions, so a question or an input is added here and nowhere else.
+//
+// The functions take any of an enumeration's named values and any numbers: inputs outside
+// their limits, as planning.h gives them, are answered in words, never as "nan" or "inf".
 namespace model::planning {
 
 enum class Input {
@@ -70,8 +73,11 @@ struct Inputs
 };
 
 // The calculator's question, with starting values for the other questions taken from it.
+// Takes any question; the Power question starts at the size it needs where that is finite.
 Inputs startingInputs(const TestQuestion &start);
 
+// The question the inputs ask, counts rounded to whole numbers. Takes any inputs: a count that
+// is not finite or is far past its limits reads as 0, which the question refuses.
 TestQuestion testQuestion(const Inputs &inputs);
 PowerQuestion powerQuestion(const Inputs &inputs);
 PrecisionQuestion precisionQuestion(const Inputs &inputs);
@@ -86,7 +92,8 @@ enum class AnswerKind { Subjects = 1, SubjectsPerGroup, Power };
 // An interval has two sides whatever the tests use.
 enum class Sides { Chosen = 1, Two };
 
-// Where a chart's curve runs: values of its input, and the x axis around them.
+// Where a chart's curve runs: values of its input, and the x axis around them. For inputs
+// outside their limits a value may be NaN, whose answer is invalid.
 struct Sweep
 {
     std::vector<double> values;
@@ -140,29 +147,39 @@ std::vector<Input> pageInputs(const QuestionSpec &question);
 // The inputs shown once, above every question.
 std::vector<Input> sharedInputs();
 
+// An answer that is invalid: the Invalid sample size, a finite one outside subjectLimits or a
+// power outside 0 to 1 (NaN). The texts below write it in words.
+
 // The answer as subjects to recruit for the expected dropout; for a power, the subjects it
-// was computed for.
+// was computed for. Invalid for an invalid answer or inputs outside their limits.
 SampleSize recruitOf(const Answer &answer, const Inputs &inputs);
 
 // ".75", ".0025", "5", "12.5": no digit before the point of a proportion, at least two
-// decimals, none that adds nothing.
+// decimals, none that adds nothing; counts are whole numbers. Takes any finite value,
+// within the input's limits or not (a count up to 10^15); anything else gives the empty text.
 std::string valueText(Input input, double value);
 // "Number of items from 2 to 1000"
 std::string limitsText(Input input);
-// One cell of a table: "139", "0.851", "equal alphas", "more than 10,000,000".
+// One cell of a table: "139", "0.851", "equal alphas", "more than 10,000,000";
+// "invalid input" for an invalid answer.
 std::string cellText(const Answer &answer);
-// "139 subjects", "77 subjects per group", "0.851", or the model's words.
+// "139 subjects", "77 subjects per group", "0.851", or the model's words; invalidText for an
+// invalid answer.
 std::string answerText(AnswerKind kind, const Answer &answer);
-// "155 subjects to recruit", "97 subjects per group to recruit".
+// "155 subjects to recruit", "97 subjects per group to recruit"; invalidText for an invalid
+// size.
 std::string recruitText(AnswerKind kind, SampleSize size);
-// "The calculator shows 140: …" where its rounded deviates give another sample size.
+// "The calculator shows 140: …" where its rounded deviates give another sample size. Empty for
+// inputs off its grid or invalid.
 std::string calculatorNote(const Inputs &inputs);
-// The answer as a number to plot, or nothing where there is none.
+// The answer as a number to plot, or nothing where there is none or it is invalid.
 std::optional<double> plotted(const Answer &answer);
 // "ρ₁ = .82: 95 subjects": the answer with the chart's input at x, rounded to the input's
-// decimals and kept within its limits.
+// decimals and kept within its limits. invalidText for an x that is not finite or inputs
+// outside their limits.
 std::string pointText(const QuestionSpec &question, const Inputs &inputs, double x);
-// The top of the chart's y axis for the curve's heights and the current answer.
+// The top of the chart's y axis for the curve's heights and the current answer; heights and
+// a current answer that are not finite are passed over.
 double chartTop(const QuestionSpec &question, std::span<const double> heights,
                 std::optional<double> current);
 // Why a table cannot be made, in a sentence; empty when it can.

@@ -14,6 +14,7 @@ using Question = std::variant<TestQuestion, PrecisionQuestion, TwoGroupQuestion>
 
 Q_DECLARE_METATYPE(Question)
 Q_DECLARE_METATYPE(TestQuestion)
+Q_DECLARE_METATYPE(PowerQuestion)
 Q_DECLARE_METATYPE(SampleSize)
 Q_DECLARE_METATYPE(Range)
 Q_DECLARE_METATYPE(RangeProblem)
@@ -37,6 +38,8 @@ SampleSize subjects(std::int64_t n)
 
 const SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
 const SampleSize equalAlphas{.outcome = SampleSize::Outcome::EqualAlphas};
+const SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 SampleSize answer(const Question &question)
 {
@@ -58,8 +61,12 @@ private slots:
     void publishedValues();
     void limits_data();
     void limits();
+    void refusesInputsOutsideTheirLimits_data();
+    void refusesInputsOutsideTheirLimits();
     void deviates_data();
     void deviates();
+    void powerOutsideTheLimitsIsNaN_data();
+    void powerOutsideTheLimitsIsNaN();
     void powerReachesTargetAtTheSampleSize();
     void toRecruit_data();
     void toRecruit();
@@ -145,19 +152,38 @@ void tst_Planning::limits_data()
     QTest::newRow("two groups at every extreme at once") << Question(TwoGroupQuestion{
         .k = 1000, .alpha1 = .999, .alpha2 = .001, .typeOneRate = .0001, .power = .9999})
                                                          << subjects(7);
-    QTest::newRow("precision: k 1000, .999, .0001, width .001") << Question(
-        PrecisionQuestion{.k = 1000, .planningAlpha = .999, .typeOneRate = .0001, .width = .001})
-                                                                << subjects(124);
+    // The formula gives ⌈0 + 2⌉ = 2 where both deviates are zero.
+    QTest::newRow("the fewest: one tail at .5 and power .5 give 3, not 2")
+        << Question(TestQuestion{.k = 5,
+                                 .nullAlpha = .70,
+                                 .alternativeAlpha = .80,
+                                 .typeOneRate = .5,
+                                 .tails = Tails::One,
+                                 .power = .5})
+        << subjects(3);
+    QTest::newRow("the fewest per group: one tail at .5 and power .5 give 3, not 2")
+        << Question(TwoGroupQuestion{.k = 5,
+                                     .alpha1 = .70,
+                                     .alpha2 = .80,
+                                     .typeOneRate = .5,
+                                     .tails = Tails::One,
+                                     .power = .5})
+        << subjects(3);
+    QTest::newRow("precision: k 1000, .999, .0001, the smallest width .01") << Question(
+        PrecisionQuestion{.k = 1000, .planningAlpha = .999, .typeOneRate = .0001, .width = .01})
+                                                                            << subjects(4);
     QTest::newRow("precision: the F stage makes the answer larger than the first stage")
         << Question(
                PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .001, .width = .15})
         << subjects(307);
-    QTest::newRow("precision: tiny width, millions of subjects") << Question(
-        PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .001})
-                                                                 << subjects(2'400'914);
-    QTest::newRow("precision: tinier width passes the cap") << Question(
-        PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .0001})
-                                                            << tooLarge;
+    QTest::newRow("precision: the smallest width, tens of thousands of subjects")
+        << Question(
+               PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .01})
+        << subjects(24'012);
+    QTest::newRow("precision: the smallest width at every other extreme, millions of subjects")
+        << Question(
+               PrecisionQuestion{.k = 2, .planningAlpha = .001, .typeOneRate = .0001, .width = .01})
+        << subjects(2'417'056);
     QTest::newRow("just under the cap") << Question(TestQuestion{
         .k = 2, .nullAlpha = .500, .alternativeAlpha = .501, .typeOneRate = .05, .power = .85})
                                         << subjects(8'960'446);
@@ -174,6 +200,62 @@ void tst_Planning::limits()
     QFETCH(Question, question);
     QFETCH(SampleSize, expected);
     QCOMPARE(answer(question), expected);
+}
+
+void tst_Planning::refusesInputsOutsideTheirLimits_data()
+{
+    QTest::addColumn<Question>("question");
+
+    const TestQuestion test{
+        .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .85};
+    TestQuestion changed = test;
+    changed.k = std::numeric_limits<std::int64_t>::min();
+    QTest::newRow("test: the most negative k") << Question(changed);
+    changed = test;
+    changed.k = 1;
+    QTest::newRow("test: one item") << Question(changed);
+    changed = test;
+    changed.nullAlpha = notANumber;
+    QTest::newRow("test: an alpha that is not a number") << Question(changed);
+    changed = test;
+    changed.alternativeAlpha = 1;
+    QTest::newRow("test: an alpha of 1") << Question(changed);
+    changed = test;
+    changed.typeOneRate = 0;
+    QTest::newRow("test: a Type I error rate of 0") << Question(changed);
+    changed = test;
+    changed.power = 1;
+    QTest::newRow("test: a power of 1") << Question(changed);
+    changed = test;
+    changed.tails = Tails(2);
+    QTest::newRow("test: tails neither one nor two") << Question(changed);
+
+    const PrecisionQuestion precision{
+        .k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15};
+    PrecisionQuestion narrower = precision;
+    narrower.width = -.15;
+    QTest::newRow("precision: a negative width") << Question(narrower);
+    narrower.width = .0001;
+    QTest::newRow("precision: a width below .01") << Question(narrower);
+    narrower = precision;
+    narrower.k = std::numeric_limits<std::int64_t>::max();
+    QTest::newRow("precision: the largest k, which Boost's F quantile throws at")
+        << Question(narrower);
+
+    const TwoGroupQuestion groups{
+        .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80};
+    TwoGroupQuestion other = groups;
+    other.alpha2 = 1;
+    QTest::newRow("two groups: an alpha of 1") << Question(other);
+    other = groups;
+    other.power = notANumber;
+    QTest::newRow("two groups: a power that is not a number") << Question(other);
+}
+
+void tst_Planning::refusesInputsOutsideTheirLimits()
+{
+    QFETCH(Question, question);
+    QCOMPARE(answer(question), invalid);
 }
 
 // Normal deviates as printed in statistical tables.
@@ -194,6 +276,31 @@ void tst_Planning::deviates()
     QFETCH(double, deviate);
     QFETCH(double, expected);
     QVERIFY2(std::abs(deviate - expected) < 5e-7, qPrintable(QString::number(deviate, 'f', 9)));
+}
+
+void tst_Planning::powerOutsideTheLimitsIsNaN_data()
+{
+    QTest::addColumn<PowerQuestion>("question");
+
+    const PowerQuestion published{
+        .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .n = 139};
+    PowerQuestion changed = published;
+    changed.n = 2;
+    QTest::newRow("two subjects") << changed;
+    changed.n = 10'000'001;
+    QTest::newRow("one past ten million subjects") << changed;
+    changed = published;
+    changed.k = std::numeric_limits<std::int64_t>::min();
+    QTest::newRow("the most negative k") << changed;
+    changed = published;
+    changed.typeOneRate = .6;
+    QTest::newRow("a Type I error rate past .5") << changed;
+}
+
+void tst_Planning::powerOutsideTheLimitsIsNaN()
+{
+    QFETCH(PowerQuestion, question);
+    QVERIFY(std::isnan(power(question)));
 }
 
 // The test's answer is the smallest number of subjects whose power reaches the target.
@@ -234,9 +341,10 @@ void tst_Planning::powerReachesTargetAtTheSampleSize()
                                                   .arg(size.n);
                         QVERIFY2(size.outcome == SampleSize::Outcome::Finite, qPrintable(where));
                         QVERIFY2(powerAt(size.n) >= target, qPrintable(where));
-                        // Below two subjects the power formula means nothing.
-                        if (size.n > 2)
+                        // No question takes fewer subjects.
+                        if (size.n > smallestSampleSize) {
                             QVERIFY2(powerAt(size.n - 1) < target, qPrintable(where));
+                        }
                     }
                 }
             }
@@ -253,8 +361,8 @@ void tst_Planning::toRecruit_data()
     QTest::newRow("no dropout keeps the number") << subjects(139) << 0.0 << subjects(139);
     QTest::newRow("an exact quotient stays exact: 100 at 20 %")
         << subjects(100) << 20.0 << subjects(125);
-    QTest::newRow("an exact quotient stays exact: 1 at 90 %")
-        << subjects(1) << 90.0 << subjects(10);
+    QTest::newRow("an exact quotient stays exact: 5 at 90 %")
+        << subjects(5) << 90.0 << subjects(50);
     QTest::newRow("an exact quotient stays exact: 3 at 70 %")
         << subjects(3) << 70.0 << subjects(10);
     QTest::newRow("an exact quotient stays exact: 175 at 12.5 %")
@@ -266,6 +374,15 @@ void tst_Planning::toRecruit_data()
     QTest::newRow("one past the cap is too large") << subjects(9'000'001) << 10.0 << tooLarge;
     QTest::newRow("too large passes through") << tooLarge << 10.0 << tooLarge;
     QTest::newRow("equal alphas pass through") << equalAlphas << 10.0 << equalAlphas;
+    QTest::newRow("a size past any count is invalid, not a negative number")
+        << subjects(100'000'000'000'000) << 10.0 << invalid;
+    QTest::newRow("a size below three is invalid") << subjects(2) << 10.0 << invalid;
+    QTest::newRow("a negative dropout is invalid") << subjects(139) << -5.0 << invalid;
+    QTest::newRow("a dropout past 90 % is invalid") << subjects(139) << 95.0 << invalid;
+    QTest::newRow("a dropout that is not a number is invalid")
+        << subjects(139) << notANumber << invalid;
+    QTest::newRow("equal alphas with a dropout past its limits are invalid")
+        << equalAlphas << 100.0 << invalid;
 }
 
 void tst_Planning::toRecruit()
@@ -380,6 +497,10 @@ void tst_Planning::sampleSizeText_data()
     QTest::newRow("too large names the cap, grouped") << tooLarge << u"more than 10,000,000"_s;
     QTest::newRow("equal alphas in words")
         << equalAlphas << u"no finite sample size: the two alphas are equal"_s;
+    const QString refused = u"no answer: an input is outside its limits"_s;
+    QTest::newRow("invalid in words") << invalid << refused;
+    QTest::newRow("a finite size below three is invalid") << subjects(2) << refused;
+    QTest::newRow("a finite size past the cap is invalid") << subjects(10'000'001) << refused;
 }
 
 void tst_Planning::sampleSizeText()
@@ -399,12 +520,14 @@ void tst_Planning::report_data()
     QTest::newRow("test with dropout")
         << toQString(model::planning::report(published, 10))
         << u"A sample of 139 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
-           u"5-item scale, with a two-tailed Type I error rate of .05 and power of .85 (Bonett, "
+           u"5-item scale, with a two-tailed Type I error rate of .05 and power of .85 "
+           u"(Bonett, "
            u"2002, eq. 5); allowing for 10 % dropout, 155 should be recruited."_s;
     QTest::newRow("no dropout ends after the reference")
         << toQString(model::planning::report(published, 0))
         << u"A sample of 139 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
-           u"5-item scale, with a two-tailed Type I error rate of .05 and power of .85 (Bonett, "
+           u"5-item scale, with a two-tailed Type I error rate of .05 and power of .85 "
+           u"(Bonett, "
            u"2002, eq. 5)."_s;
     QTest::newRow("one tail, three and four decimals, a dropout with a decimal")
         << toQString(model::planning::report(TestQuestion{.k = 11,
@@ -415,11 +538,13 @@ void tst_Planning::report_data()
                                                           .power = .9999},
                                              12.5))
         << u"A sample of 1203 subjects is needed to test H0: α = .725 against H1: α = .80 for "
-           u"an 11-item scale, with a one-tailed Type I error rate of .0001 and power of .9999 "
-           u"(Bonett, 2002, eq. 5); allowing for 12.5 % dropout, 1375 should be recruited."_s;
+           u"an 11-item scale, with a one-tailed Type I error rate of .0001 and power of "
+           u".9999 (Bonett, 2002, eq. 5); allowing for 12.5 % dropout, 1375 should be "
+           u"recruited."_s;
+    const PowerQuestion powerAsked{
+        .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .n = 139};
     QTest::newRow("power with three decimals and a leading zero")
-        << toQString(model::planning::report(PowerQuestion{
-               .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .n = 139}))
+        << toQString(model::planning::report(powerAsked))
         << u"With 139 subjects, a two-tailed test of H0: α = .70 against H1: α = .80 for a "
            u"5-item scale at a Type I error rate of .05 has a power of 0.851 (Bonett, 2002, "
            u"eq. 5)."_s;
@@ -434,7 +559,8 @@ void tst_Planning::report_data()
         << toQString(model::planning::report(
                PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .001, .width = .15},
                12.5))
-        << u"A sample of 307 subjects is needed for a 99.9 % confidence interval for α of width "
+        << u"A sample of 307 subjects is needed for a 99.9 % confidence interval for α of "
+           u"width "
            u".15 around a planning value of .75 for a 5-item scale (Bonett & Wright, 2015; "
            u"Feldt, 1965); allowing for 12.5 % dropout, 351 should be recruited."_s;
     QTest::newRow("precision at 80 % takes \"an\"")
@@ -450,7 +576,8 @@ void tst_Planning::report_data()
                    .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80},
                10))
         << u"A sample of 77 subjects per group is needed to test that α differs between two "
-           u"independent groups (H1: α = .85 in group 1 and .70 in group 2) for an 8-item scale, "
+           u"independent groups (H1: α = .85 in group 1 and .70 in group 2) for an 8-item "
+           u"scale, "
            u"with a two-tailed Type I error rate of .05 and power of .80 (Bonett, 2003); "
            u"allowing for 10 % dropout, 86 should be recruited per group."_s;
 
@@ -476,8 +603,8 @@ void tst_Planning::report_data()
     QTest::newRow("too large in words, nothing to recruit")
         << toQString(model::planning::report(huge, 10))
         << u"More than 10,000,000 subjects would be needed to test H0: α = .50 against H1: "
-           u"α = .501 for a 2-item scale, with a two-tailed Type I error rate of .05 and power "
-           u"of .90 (Bonett, 2002, eq. 5)."_s;
+           u"α = .501 for a 2-item scale, with a two-tailed Type I error rate of .05 and "
+           u"power of .90 (Bonett, 2002, eq. 5)."_s;
     huge.power = .85;
     QTest::newRow("recruiting past the cap in words")
         << toQString(model::planning::report(huge, 20))
@@ -485,6 +612,27 @@ void tst_Planning::report_data()
            u"for a 2-item scale, with a two-tailed Type I error rate of .05 and power of .85 "
            u"(Bonett, 2002, eq. 5); allowing for 20 % dropout, more than 10,000,000 should be "
            u"recruited."_s;
+
+    const QString refused = u"No answer: an input is outside its limits."_s;
+    PowerQuestion oneSubject = powerAsked;
+    oneSubject.n = 1;
+    QTest::newRow("power with one subject: in words, never nan")
+        << toQString(model::planning::report(oneSubject)) << refused;
+    TestQuestion unknownAlpha = published;
+    unknownAlpha.nullAlpha = notANumber;
+    QTest::newRow("an alpha that is not a number: in words, never nan")
+        << toQString(model::planning::report(unknownAlpha, 0)) << refused;
+    QTest::newRow("a dropout of 100 %: in words")
+        << toQString(model::planning::report(published, 100)) << refused;
+    QTest::newRow("precision with a negative width: in words") << toQString(model::planning::report(
+        PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = -.15}, 0))
+                                                               << refused;
+    QTest::newRow("two groups with a negative dropout: in words")
+        << toQString(model::planning::report(
+               TwoGroupQuestion{
+                   .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80},
+               -10))
+        << refused;
 }
 
 void tst_Planning::report()
@@ -555,6 +703,13 @@ void tst_Planning::checkTable_data()
     QTest::newRow("one column past the largest table")
         << Range{.from = .001, .to = .991, .step = .01} << Range{.from = 2, .to = 102, .step = 1}
         << RangeProblem::TooManyCells;
+    QTest::newRow("a step below .0001 has more decimals than a table writes")
+        << Range{.from = .70, .to = .7001, .step = .00001} << items
+        << RangeProblem::TooManyDecimals;
+    QTest::newRow("an end between ten-thousandths has more decimals than a table writes")
+        << Range{.from = .70005, .to = .80, .step = .01} << items << RangeProblem::TooManyDecimals;
+    QTest::newRow("too many cells before too many decimals")
+        << Range{.from = .001, .to = .999, .step = .00001} << items << RangeProblem::TooManyCells;
 }
 
 void tst_Planning::checkTable()
@@ -596,6 +751,19 @@ void tst_Planning::values_data()
         << Range{.from = .80, .to = .70, .step = .01} << QList<double>{};
     QTest::newRow("a step of zero gives none")
         << Range{.from = .70, .to = .80, .step = 0} << QList<double>{};
+    QTest::newRow("a step below .0001 gives none, not .7000 repeated")
+        << Range{.from = .70, .to = .7001, .step = .00001} << QList<double>{};
+    QTest::newRow("a step below .0001 gives none, not .7001 past .70008")
+        << Range{.from = .70, .to = .70008, .step = .00004} << QList<double>{};
+    QTest::newRow("an end between ten-thousandths gives none, not .7001 past .70007")
+        << Range{.from = .70006, .to = .70007, .step = .0001} << QList<double>{};
+    QTest::newRow("ten-thousandths are exact") << Range{.from = .0001, .to = .0004, .step = .0001}
+                                               << QList<double>{.0001, .0002, .0003, .0004};
+    QTest::newRow("a step past every value gives from alone")
+        << Range{.from = .70, .to = .80, .step = 1e300} << QList<double>{.70};
+    QTest::newRow("subjects up to ten million")
+        << Range{.from = 3, .to = 10'000'000, .step = 2'500'000}
+        << QList<double>{3, 2'500'003, 5'000'003, 7'500'003};
 }
 
 void tst_Planning::values()

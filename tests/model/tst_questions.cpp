@@ -2,6 +2,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "model/questions.h"
@@ -10,6 +12,12 @@ using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 
 Q_DECLARE_METATYPE(mp::TestQuestion)
+Q_DECLARE_METATYPE(mp::Answer)
+Q_DECLARE_METATYPE(mp::SampleSize)
+Q_DECLARE_METATYPE(mp::Input)
+Q_DECLARE_METATYPE(mp::Question)
+Q_DECLARE_METATYPE(mp::AnswerKind)
+Q_DECLARE_METATYPE(mp::RangeProblem)
 
 namespace {
 
@@ -55,6 +63,14 @@ QString capitalised(std::string_view name)
     return text;
 }
 
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const QString refused = qtText(mp::invalidText);
+
+mp::SampleSize subjects(std::int64_t n)
+{
+    return {.outcome = mp::SampleSize::Outcome::Finite, .n = n};
+}
+
 } // namespace
 
 // The descriptions of the planning questions, which every window is built from.
@@ -71,6 +87,18 @@ private slots:
     void pointTextReadsTheInputsOwnValue();
     void startingInputsTakeTheCalculatorsQuestion_data();
     void startingInputsTakeTheCalculatorsQuestion();
+    void refusesEachInputOutsideItsLimits_data();
+    void refusesEachInputOutsideItsLimits();
+    void answerAndCellText_data();
+    void answerAndCellText();
+    void recruitText_data();
+    void recruitText();
+    void valueText_data();
+    void valueText();
+    void pointTextWritesTheAnswer_data();
+    void pointTextWritesTheAnswer();
+    void tableProblemText_data();
+    void tableProblemText();
 };
 
 void tst_Questions::inputsReachTheAnswerAndReportAsDescribed_data()
@@ -255,6 +283,193 @@ void tst_Questions::startingInputsTakeTheCalculatorsQuestion()
         --reached.n;
         QVERIFY(mp::power(reached) < start.power);
     }
+}
+
+// Each input a question reads or reports, just below its limits, just above them and not a
+// number: the answer, the number to recruit and the report are words, never a number.
+void tst_Questions::refusesEachInputOutsideItsLimits_data()
+{
+    QTest::addColumn<mp::Question>("question");
+    QTest::addColumn<mp::Input>("input");
+    QTest::addColumn<double>("value");
+
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        for (const mp::Input input : question.reported) {
+            const mp::InputSpec &box = mp::specOf(input);
+            const bool proportion = box.scale == mp::Scale::Proportion;
+            const double below = proportion ? box.minimum / 2 : box.minimum - 1;
+            const double above = proportion ? (box.maximum + 1) / 2 : box.maximum + 1;
+            for (const double value : {below, above, notANumber}) {
+                QTest::addRow("%s: %s at %g", question.name.data(), box.name.data(), value)
+                    << question.question << input << value;
+            }
+        }
+    }
+}
+
+void tst_Questions::refusesEachInputOutsideItsLimits()
+{
+    QFETCH(mp::Question, question);
+    QFETCH(mp::Input, input);
+    QFETCH(double, value);
+
+    const mp::QuestionSpec &described = mp::specOf(question);
+    mp::Inputs inputs = mp::startingInputs(published);
+    inputs[input] = value;
+    const mp::Answer answer = described.answer(inputs);
+    QCOMPARE(qtText(mp::recruitText(described.kind, mp::recruitOf(answer, inputs))), refused);
+    QCOMPARE(qtText(described.report(inputs)), u"No answer: an input is outside its limits."_s);
+    if (input == mp::Input::Dropout)
+        return;
+    QCOMPARE(qtText(mp::answerText(described.kind, answer)), refused);
+    QCOMPARE(qtText(mp::cellText(answer)), u"invalid input"_s);
+    QVERIFY(!mp::plotted(answer));
+    // The pointer keeps the chart's own input within its limits.
+    if (input != described.chart.along)
+        QCOMPARE(qtText(mp::pointText(described, inputs, inputs[described.chart.along])), refused);
+}
+
+void tst_Questions::answerAndCellText_data()
+{
+    QTest::addColumn<mp::AnswerKind>("kind");
+    QTest::addColumn<mp::Answer>("answer");
+    QTest::addColumn<QString>("answerText");
+    QTest::addColumn<QString>("cellText");
+
+    QTest::newRow("subjects") << mp::AnswerKind::Subjects << mp::Answer(subjects(139))
+                              << u"139 subjects"_s << u"139"_s;
+    QTest::newRow("per group") << mp::AnswerKind::SubjectsPerGroup << mp::Answer(subjects(77))
+                               << u"77 subjects per group"_s << u"77"_s;
+    QTest::newRow("too large") << mp::AnswerKind::Subjects
+                               << mp::Answer(
+                                      mp::SampleSize{.outcome = mp::SampleSize::Outcome::TooLarge})
+                               << u"more than 10,000,000 subjects"_s << u"more than 10,000,000"_s;
+    QTest::newRow("equal alphas") << mp::AnswerKind::Subjects
+                                  << mp::Answer(mp::SampleSize{
+                                         .outcome = mp::SampleSize::Outcome::EqualAlphas})
+                                  << u"no finite sample size: the two alphas are equal"_s
+                                  << u"equal alphas"_s;
+    QTest::newRow("a power that is not a number")
+        << mp::AnswerKind::Power << mp::Answer(notANumber) << refused << u"invalid input"_s;
+    QTest::newRow("a power past one")
+        << mp::AnswerKind::Power << mp::Answer(1.5) << refused << u"invalid input"_s;
+    QTest::newRow("the invalid size")
+        << mp::AnswerKind::Subjects
+        << mp::Answer(mp::SampleSize{.outcome = mp::SampleSize::Outcome::Invalid}) << refused
+        << u"invalid input"_s;
+    QTest::newRow("a finite size below three")
+        << mp::AnswerKind::SubjectsPerGroup << mp::Answer(subjects(2)) << refused
+        << u"invalid input"_s;
+}
+
+void tst_Questions::answerAndCellText()
+{
+    QFETCH(mp::AnswerKind, kind);
+    QFETCH(mp::Answer, answer);
+    QFETCH(QString, answerText);
+    QFETCH(QString, cellText);
+    QCOMPARE(qtText(mp::answerText(kind, answer)), answerText);
+    QCOMPARE(qtText(mp::cellText(answer)), cellText);
+}
+
+void tst_Questions::recruitText_data()
+{
+    QTest::addColumn<mp::AnswerKind>("kind");
+    QTest::addColumn<mp::SampleSize>("size");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("subjects") << mp::AnswerKind::Subjects << subjects(155)
+                              << u"155 subjects to recruit"_s;
+    QTest::newRow("too large") << mp::AnswerKind::Subjects
+                               << mp::SampleSize{.outcome = mp::SampleSize::Outcome::TooLarge}
+                               << u"more than 10,000,000 subjects to recruit"_s;
+    QTest::newRow("invalid, with nothing to recruit")
+        << mp::AnswerKind::Subjects << mp::SampleSize{.outcome = mp::SampleSize::Outcome::Invalid}
+        << refused;
+}
+
+void tst_Questions::recruitText()
+{
+    QFETCH(mp::AnswerKind, kind);
+    QFETCH(mp::SampleSize, size);
+    QFETCH(QString, text);
+    QCOMPARE(qtText(mp::recruitText(kind, size)), text);
+}
+
+void tst_Questions::valueText_data()
+{
+    QTest::addColumn<mp::Input>("input");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("four digits stay plain") << mp::Input::Subjects << 9999.0 << u"9999"_s;
+    QTest::newRow("a proportion without a leading zero") << mp::Input::Power << .85 << u".85"_s;
+    QTest::newRow("a rate to four decimals") << mp::Input::TypeOneRate << .0025 << u".0025"_s;
+    QTest::newRow("a percent with a decimal") << mp::Input::Dropout << 12.5 << u"12.5"_s;
+    QTest::newRow("a count past any whole number gives nothing")
+        << mp::Input::Items << 1e300 << QString();
+    QTest::newRow("a count that is not a number gives nothing")
+        << mp::Input::Subjects << notANumber << QString();
+    QTest::newRow("a proportion that is not a number gives nothing")
+        << mp::Input::Power << notANumber << QString();
+}
+
+void tst_Questions::valueText()
+{
+    QFETCH(mp::Input, input);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(qtText(mp::valueText(input, value)), text);
+}
+
+void tst_Questions::pointTextWritesTheAnswer_data()
+{
+    QTest::addColumn<mp::Question>("question");
+    QTest::addColumn<mp::Input>("changed");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a pointer at no number")
+        << mp::Question::Test << mp::Input::Items << 5.0 << notANumber << refused;
+    QTest::newRow("items that are not a number")
+        << mp::Question::Test << mp::Input::Items << notANumber << .8 << refused;
+}
+
+void tst_Questions::pointTextWritesTheAnswer()
+{
+    QFETCH(mp::Question, question);
+    QFETCH(mp::Input, changed);
+    QFETCH(double, value);
+    QFETCH(double, x);
+    QFETCH(QString, text);
+
+    mp::Inputs inputs = mp::startingInputs(
+        {.k = 3, .nullAlpha = .75, .alternativeAlpha = .78, .typeOneRate = .01, .power = .95});
+    inputs[changed] = value;
+    QCOMPARE(qtText(mp::pointText(mp::specOf(question), inputs, x)), text);
+}
+
+void tst_Questions::tableProblemText_data()
+{
+    QTest::addColumn<mp::RangeProblem>("problem");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("the cells, grouped from 10,000 on")
+        << mp::RangeProblem::TooManyCells
+        << u"No table: it would have more than 10,000 cells. Take larger steps or narrower "
+           u"ranges."_s;
+    QTest::newRow("more decimals than the table writes")
+        << mp::RangeProblem::TooManyDecimals
+        << u"No table: from, to and step can have at most four decimals, as the table writes its "
+           u"values."_s;
+}
+
+void tst_Questions::tableProblemText()
+{
+    QFETCH(mp::RangeProblem, problem);
+    QFETCH(QString, text);
+    QCOMPARE(qtText(mp::tableProblemText(problem, mp::Input::Subjects, mp::Input::Items)), text);
 }
 
 QTEST_APPLESS_MAIN(tst_Questions)
