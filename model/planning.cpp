@@ -109,6 +109,10 @@ std::int64_t lostThousandths(double dropoutPercent)
     return std::llround(dropoutPercent * 1000.0);
 }
 
+// Each number and its unit stay on one line.
+constexpr std::string_view noBreakSpace = "\u00A0";
+constexpr std::string_view noBreakHyphen = "\u2011";
+
 std::string invalidReport()
 {
     std::string text(invalidText);
@@ -128,7 +132,7 @@ std::string withArticle(const std::string &number)
 
 std::string scale(std::int64_t k)
 {
-    return withArticle(std::to_string(k)) + "-item scale";
+    return withArticle(groupedText(k)) + std::string(noBreakHyphen) + "item scale";
 }
 
 std::string tailed(Tails tails)
@@ -149,6 +153,18 @@ std::string errorRates(double typeOneRate, Tails tails, double power)
         + " and power of " + proportionText(power, 6);
 }
 
+// The end of a report's sentence about `size` subjects: "." or "; allowing for 10 % dropout,
+// 155 should be recruited.".
+std::string recruitClause(SampleSize size, const std::string &perGroup, double dropoutPercent)
+{
+    const std::int64_t lost = lostThousandths(dropoutPercent);
+    if (lost == 0)
+        return ".";
+    return "; allowing for " + decimalText(static_cast<double>(lost) / 1000.0, 3, 0)
+        + std::string(noBreakSpace) + "% dropout, "
+        + sampleSizeText(toRecruit(size, dropoutPercent)) + " should be recruited" + perGroup + ".";
+}
+
 // The sentence around a finite or too large answer; equal alphas are worded by the caller.
 std::string neededSentence(SampleSize size, const std::string &perGroup, const std::string &purpose,
                            double dropoutPercent)
@@ -156,14 +172,8 @@ std::string neededSentence(SampleSize size, const std::string &perGroup, const s
     if (size.outcome != SampleSize::Outcome::Finite)
         return "More than " + groupedText(largestSampleSize) + " subjects" + perGroup
             + " would be needed " + purpose + ".";
-    std::string text = "A sample of " + std::to_string(size.n) + " subjects" + perGroup
-        + " is needed " + purpose;
-    const std::int64_t lost = lostThousandths(dropoutPercent);
-    if (lost == 0)
-        return text + ".";
-    return text + "; allowing for " + decimalText(static_cast<double>(lost) / 1000.0, 3, 0)
-        + " % dropout, " + sampleSizeText(toRecruit(size, dropoutPercent)) + " should be recruited"
-        + perGroup + ".";
+    return "A sample of " + groupedText(size.n) + " subjects" + perGroup + " is needed " + purpose
+        + recruitClause(size, perGroup, dropoutPercent);
 }
 
 // Hundredths in .01 to .99, as the calculator's sliders give them.
@@ -386,7 +396,7 @@ std::string sampleSizeText(SampleSize size)
     case SampleSize::Outcome::Finite:
         if (!isWithin(subjectLimits, size.n))
             break;
-        return std::to_string(size.n);
+        return groupedText(size.n);
     case SampleSize::Outcome::EqualAlphas:
         return "no finite sample size: the two alphas are equal";
     case SampleSize::Outcome::TooLarge:
@@ -395,6 +405,19 @@ std::string sampleSizeText(SampleSize size)
         break;
     }
     return std::string(invalidText);
+}
+
+std::string powerText(double power)
+{
+    if (!(power >= 0.0 && power <= 1.0))
+        return {};
+    const double scale = std::pow(10.0, powerDecimals);
+    // Rounding error alone can leave a power a hair below the value it reaches, such as .95.
+    const double down = std::floor(power * scale + 1e-9) / scale;
+    std::string text = decimalText(down, powerDecimals, powerDecimals);
+    if (text.starts_with("0."))
+        text.erase(0, 1);
+    return text;
 }
 
 RangeProblem checkTable(const Range &rows, double rowMinimum, double rowMaximum,
@@ -449,15 +472,17 @@ std::string report(const TestQuestion &question, double dropoutPercent)
     return neededSentence(size, "", "to test " + claim, dropoutPercent);
 }
 
-std::string report(const PowerQuestion &question)
+std::string report(const PowerQuestion &question, double dropoutPercent)
 {
-    if (!isValid(question))
+    if (!isValid(question) || !dropoutLimits.contains(dropoutPercent))
         return invalidReport();
-    return "With " + std::to_string(question.n) + " subjects, a " + tailed(question.tails)
+    return "With " + groupedText(question.n) + " subjects, a " + tailed(question.tails)
         + " test of " + hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
         + scale(question.k) + " at a Type I error rate of "
-        + proportionText(question.typeOneRate, 6) + " has a power of "
-        + decimalText(power(question), 3, 3) + " (Bonett, 2002, eq. 5).";
+        + proportionText(question.typeOneRate, 6) + " has a power of " + powerText(power(question))
+        + " (Bonett, 2002, eq. 5)"
+        + recruitClause({.outcome = SampleSize::Outcome::Finite, .n = question.n}, "",
+                        dropoutPercent);
 }
 
 std::string report(const PrecisionQuestion &question, double dropoutPercent)
@@ -466,9 +491,10 @@ std::string report(const PrecisionQuestion &question, double dropoutPercent)
         return invalidReport();
     const std::string purpose = "for "
         + withArticle(decimalText(100.0 * (1.0 - question.typeOneRate), 6, 0))
-        + " % confidence interval for α of width " + proportionText(question.width, 6)
-        + " around a planning value of " + proportionText(question.planningAlpha, 6) + " for "
-        + scale(question.k) + " (Bonett & Wright, 2015; Feldt, 1965)";
+        + std::string(noBreakSpace) + "% confidence interval for α of width "
+        + proportionText(question.width, 6) + " around a planning value of "
+        + proportionText(question.planningAlpha, 6) + " for " + scale(question.k)
+        + " (Bonett & Wright, 2015; Feldt, 1965)";
     return neededSentence(sampleSize(question), "", purpose, dropoutPercent);
 }
 

@@ -38,6 +38,9 @@ inline constexpr Limits subjectLimits{smallestSampleSize, largestSampleSize};
 inline constexpr Limits widthLimits{0.01, 0.9};
 inline constexpr Limits dropoutLimits{0, 90}; // percent
 
+// Decimals of a power, as typed and as computed: four tell .9499 from .95.
+inline constexpr int powerDecimals = 4;
+
 // The words of an answer to inputs outside their limits.
 inline constexpr std::string_view invalidText = "no answer: an input is outside its limits";
 
@@ -120,11 +123,14 @@ std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question);
 // sampleSize() answers as invalid.
 TestQuestion calculatorQuestion(const SliderInputs &inputs);
 
-// "139", "more than 10,000,000", "no finite sample size: the two alphas are equal".
-// Finite answers are plain digits, as the calculator shows them; only the cap, a round
-// figure in words, has its thousands grouped. A finite size outside subjectLimits, like the
+// "139", "12,345", "more than 10,000,000", "no finite sample size: the two alphas are
+// equal", thousands grouped from 10,000 on. A finite size outside subjectLimits, like the
 // Invalid outcome, reads invalidText.
 std::string sampleSizeText(SampleSize size);
+
+// ".8511": a power to powerDecimals decimals, rounded down, so that a power short of a target
+// never reads as reaching it. Takes a power from 0 to 1; anything else gives the empty text.
+std::string powerText(double power);
 
 // The values a table's rows or columns run through: from, from + step, … up to `to`.
 struct Range
@@ -152,10 +158,12 @@ RangeProblem checkTable(const Range &rows, double rowMinimum, double rowMaximum,
 std::vector<double> values(const Range &range);
 
 // One paragraph for a study's methods section: question, inputs, answer, the number to
-// recruit and the method's reference. Takes what the question's sampleSize() or power() takes
-// and a dropout within its limits; anything else gives the sentence of invalidText.
+// recruit and the method's reference. A number and its unit never break apart: "10 %" and
+// "5‑item" hold a no-break space and a non-breaking hyphen. Takes what the question's
+// sampleSize() or power() takes and a dropout within its limits; anything else gives the
+// sentence of invalidText.
 std::string report(const TestQuestion &question, double dropoutPercent);
-std::string report(const PowerQuestion &question);
+std::string report(const PowerQuestion &question, double dropoutPercent);
 std::string report(const PrecisionQuestion &question, double dropoutPercent);
 std::string report(const TwoGroupQuestion &question, double dropoutPercent);
 

@@ -39,7 +39,7 @@ constexpr std::array<InputSpec, inputCount> inputSpecs{{
      .table = Range{0.75, 0.95, 0.05}},
     {.input = Input::Power, .name = "power", .caption = "Power", .accessibleName = "Power",
      .unit = "", .symbol = "power", .scale = Scale::Proportion, .minimum = powerLimits.minimum,
-     .maximum = powerLimits.maximum, .step = 0.01, .decimals = 4, .starting = 0.85,
+     .maximum = powerLimits.maximum, .step = 0.01, .decimals = powerDecimals, .starting = 0.85,
      .shared = false, .takesTails = false, .table = Range{0.7, 0.95, 0.05}},
     {.input = Input::Subjects, .name = "subjects", .caption = "Number of subjects",
      .accessibleName = "Number of subjects", .unit = "", .symbol = "N", .scale = Scale::Count,
@@ -103,6 +103,8 @@ constexpr std::array testReported{Input::Items,     Input::TypeOneRate,      Inp
                                   Input::NullAlpha, Input::AlternativeAlpha, Input::Power};
 constexpr std::array powerInputs{Input::Items, Input::TypeOneRate, Input::NullAlpha,
                                  Input::AlternativeAlpha, Input::Subjects};
+constexpr std::array powerReported{Input::Items,     Input::TypeOneRate,      Input::Dropout,
+                                   Input::NullAlpha, Input::AlternativeAlpha, Input::Subjects};
 constexpr std::array precisionInputs{Input::Items, Input::TypeOneRate, Input::PlanningAlpha,
                                      Input::Width};
 constexpr std::array precisionReported{Input::Items, Input::TypeOneRate, Input::Dropout,
@@ -227,7 +229,7 @@ std::string testReport(const Inputs &inputs)
 
 std::string powerReport(const Inputs &inputs)
 {
-    return report(powerQuestion(inputs));
+    return report(powerQuestion(inputs), inputs[Input::Dropout]);
 }
 
 std::string precisionReport(const Inputs &inputs)
@@ -259,7 +261,7 @@ constexpr auto questionSpecs = std::to_array<QuestionSpec>({
      .answer = testAnswer, .report = testReport, .note = calculatorNote},
     {.question = Question::Power, .name = "power", .tab = "Power",
      .answerCaption = "Power of the test", .kind = AnswerKind::Power, .sides = Sides::Chosen,
-     .inputs = powerInputs, .reported = powerInputs,
+     .inputs = powerInputs, .reported = powerReported,
      .chart = {.along = Input::Subjects,
                .name = "Chart of the power against the number of subjects",
                .xTitle = "Number of subjects (N)", .yTitle = "Power", .top = ChartTop::One,
@@ -453,7 +455,7 @@ std::string valueText(Input input, double value)
         return {};
     switch (spec.scale) {
     case Scale::Count:
-        return std::abs(value) <= largestCount ? std::to_string(whole(value)) : std::string();
+        return std::abs(value) <= largestCount ? groupedText(whole(value)) : std::string();
     case Scale::Proportion:
         return proportionText(value, spec.decimals);
     case Scale::Percent:
@@ -474,7 +476,7 @@ std::string cellText(const Answer &answer)
     if (!isAnswered(answer))
         return "invalid input";
     if (const double *power = std::get_if<double>(&answer))
-        return decimalText(*power, 3, 3);
+        return powerText(*power);
     const auto size = std::get<SampleSize>(answer);
     if (size.outcome == SampleSize::Outcome::EqualAlphas)
         return "equal alphas";
@@ -486,7 +488,7 @@ std::string answerText(AnswerKind kind, const Answer &answer)
     if (!isAnswered(answer))
         return std::string(invalidText);
     if (const double *power = std::get_if<double>(&answer))
-        return decimalText(*power, 3, 3);
+        return powerText(*power);
     const auto size = std::get<SampleSize>(answer);
     const std::string text = sampleSizeText(size);
     if (size.outcome == SampleSize::Outcome::EqualAlphas)

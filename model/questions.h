@@ -154,23 +154,23 @@ std::vector<Input> sharedInputs();
 // was computed for. Invalid for an invalid answer or inputs outside their limits.
 SampleSize recruitOf(const Answer &answer, const Inputs &inputs);
 
-// ".75", ".0025", "5", "12.5": no digit before the point of a proportion, at least two
-// decimals, none that adds nothing; counts are whole numbers. Takes any finite value,
+// ".75", ".0025", "5", "12.5", "12,345": no digit before the point of a proportion, at least
+// two decimals, none that adds nothing; counts are whole numbers. Takes any finite value,
 // within the input's limits or not (a count up to 10^15); anything else gives the empty text.
 std::string valueText(Input input, double value);
-// "Number of items from 2 to 1000"
+// "Number of subjects from 3 to 10,000,000"
 std::string limitsText(Input input);
-// One cell of a table: "139", "0.851", "equal alphas", "more than 10,000,000";
+// One cell of a table: "139", "12,345", ".8511", "equal alphas", "more than 10,000,000";
 // "invalid input" for an invalid answer.
 std::string cellText(const Answer &answer);
-// "139 subjects", "77 subjects per group", "0.851", or the model's words; invalidText for an
+// "139 subjects", "77 subjects per group", ".8511", or the model's words; invalidText for an
 // invalid answer.
 std::string answerText(AnswerKind kind, const Answer &answer);
 // "155 subjects to recruit", "97 subjects per group to recruit"; invalidText for an invalid
 // size.
 std::string recruitText(AnswerKind kind, SampleSize size);
-// "The calculator shows 140: …" where its rounded deviates give another sample size. Empty for
-// inputs off its grid or invalid.
+// "The calculator shows 140: …" where its rounded deviates give another sample size; the
+// calculator's number in its own plain digits. Empty for inputs off its grid or invalid.
 std::string calculatorNote(const Inputs &inputs);
 // The answer as a number to plot, or nothing where there is none or it is invalid.
 std::optional<double> plotted(const Answer &answer);

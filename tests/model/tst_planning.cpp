@@ -51,6 +51,12 @@ QString toQString(const std::string &utf8)
     return QString::fromStdString(utf8);
 }
 
+// The power as its text reads back; NaN where the text is no number.
+double writtenPower(double power)
+{
+    return model::readNumber(powerText(power)).value_or(notANumber);
+}
+
 } // namespace
 
 class tst_Planning : public QObject
@@ -68,6 +74,8 @@ private slots:
     void powerOutsideTheLimitsIsNaN_data();
     void powerOutsideTheLimitsIsNaN();
     void powerReachesTargetAtTheSampleSize();
+    void powerTextConfirmsTheSampleSize_data();
+    void powerTextConfirmsTheSampleSize();
     void toRecruit_data();
     void toRecruit();
     void calculatorSampleSize_data();
@@ -341,15 +349,62 @@ void tst_Planning::powerReachesTargetAtTheSampleSize()
                                                   .arg(size.n);
                         QVERIFY2(size.outcome == SampleSize::Outcome::Finite, qPrintable(where));
                         QVERIFY2(powerAt(size.n) >= target, qPrintable(where));
+                        // The power as written confirms the answer too.
+                        QVERIFY2(writtenPower(powerAt(size.n)) >= target, qPrintable(where));
                         // No question takes fewer subjects.
                         if (size.n > smallestSampleSize) {
                             QVERIFY2(powerAt(size.n - 1) < target, qPrintable(where));
+                            QVERIFY2(writtenPower(powerAt(size.n - 1)) < target, qPrintable(where));
                         }
                     }
                 }
             }
         }
     }
+}
+
+// The Power question's answer, as written, reaches the target at the Test question's answer
+// and falls short of it one subject below: the power is rounded down.
+void tst_Planning::powerTextConfirmsTheSampleSize_data()
+{
+    QTest::addColumn<TestQuestion>("question");
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("atN");
+    QTest::addColumn<QString>("oneFewer");
+
+    QTest::newRow("k 5, .70 against .80, .05, power .85")
+        << TestQuestion{.k = 5,
+                        .nullAlpha = .70,
+                        .alternativeAlpha = .80,
+                        .typeOneRate = .05,
+                        .power = .85}
+        << qint64(139) << u".8511"_s << u".8486"_s;
+    QTest::newRow("k 3, .75 against .78, .01, power .95: .94997 one fewer reads .9499")
+        << TestQuestion{.k = 3,
+                        .nullAlpha = .75,
+                        .alternativeAlpha = .78,
+                        .typeOneRate = .01,
+                        .power = .95}
+        << qint64(3273) << u".9500"_s << u".9499"_s;
+}
+
+void tst_Planning::powerTextConfirmsTheSampleSize()
+{
+    QFETCH(TestQuestion, question);
+    QFETCH(qint64, n);
+    QFETCH(QString, atN);
+    QFETCH(QString, oneFewer);
+
+    QCOMPARE(sampleSize(question), subjects(n));
+    PowerQuestion asked{.k = question.k,
+                        .nullAlpha = question.nullAlpha,
+                        .alternativeAlpha = question.alternativeAlpha,
+                        .typeOneRate = question.typeOneRate,
+                        .tails = question.tails,
+                        .n = n};
+    QCOMPARE(toQString(powerText(power(asked))), atN);
+    asked.n = n - 1;
+    QCOMPARE(toQString(powerText(power(asked))), oneFewer);
 }
 
 void tst_Planning::toRecruit_data()
@@ -492,8 +547,9 @@ void tst_Planning::sampleSizeText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("finite in plain digits") << subjects(139) << u"139"_s;
-    QTest::newRow("the cap itself is finite, in plain digits")
-        << subjects(10'000'000) << u"10000000"_s;
+    QTest::newRow("four digits stay plain") << subjects(9999) << u"9999"_s;
+    QTest::newRow("grouped from 10,000 on") << subjects(12'345) << u"12,345"_s;
+    QTest::newRow("the cap itself is finite, grouped") << subjects(10'000'000) << u"10,000,000"_s;
     QTest::newRow("too large names the cap, grouped") << tooLarge << u"more than 10,000,000"_s;
     QTest::newRow("equal alphas in words")
         << equalAlphas << u"no finite sample size: the two alphas are equal"_s;
@@ -520,13 +576,13 @@ void tst_Planning::report_data()
     QTest::newRow("test with dropout")
         << toQString(model::planning::report(published, 10))
         << u"A sample of 139 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
-           u"5-item scale, with a two-tailed Type I error rate of .05 and power of .85 "
+           u"5\u2011item scale, with a two-tailed Type I error rate of .05 and power of .85 "
            u"(Bonett, "
-           u"2002, eq. 5); allowing for 10 % dropout, 155 should be recruited."_s;
+           u"2002, eq. 5); allowing for 10\u00A0% dropout, 155 should be recruited."_s;
     QTest::newRow("no dropout ends after the reference")
         << toQString(model::planning::report(published, 0))
         << u"A sample of 139 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
-           u"5-item scale, with a two-tailed Type I error rate of .05 and power of .85 "
+           u"5\u2011item scale, with a two-tailed Type I error rate of .05 and power of .85 "
            u"(Bonett, "
            u"2002, eq. 5)."_s;
     QTest::newRow("one tail, three and four decimals, a dropout with a decimal")
@@ -538,37 +594,52 @@ void tst_Planning::report_data()
                                                           .power = .9999},
                                              12.5))
         << u"A sample of 1203 subjects is needed to test H0: α = .725 against H1: α = .80 for "
-           u"an 11-item scale, with a one-tailed Type I error rate of .0001 and power of "
-           u".9999 (Bonett, 2002, eq. 5); allowing for 12.5 % dropout, 1375 should be "
+           u"an 11\u2011item scale, with a one-tailed Type I error rate of .0001 and power of "
+           u".9999 (Bonett, 2002, eq. 5); allowing for 12.5\u00A0% dropout, 1375 should be "
            u"recruited."_s;
     const PowerQuestion powerAsked{
         .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .n = 139};
-    QTest::newRow("power with three decimals and a leading zero")
-        << toQString(model::planning::report(powerAsked))
+    QTest::newRow("power to four decimals without a leading zero")
+        << toQString(model::planning::report(powerAsked, 0))
         << u"With 139 subjects, a two-tailed test of H0: α = .70 against H1: α = .80 for a "
-           u"5-item scale at a Type I error rate of .05 has a power of 0.851 (Bonett, 2002, "
+           u"5\u2011item scale at a Type I error rate of .05 has a power of .8511 (Bonett, 2002, "
+           u"eq. 5)."_s;
+    QTest::newRow("power with dropout: the subjects to recruit")
+        << toQString(model::planning::report(powerAsked, 10))
+        << u"With 139 subjects, a two-tailed test of H0: α = .70 against H1: α = .80 for a "
+           u"5\u2011item scale at a Type I error rate of .05 has a power of .8511 (Bonett, 2002, "
+           u"eq. 5); allowing for 10\u00A0% dropout, 155 should be recruited."_s;
+    QTest::newRow("power with the subjects grouped in thousands")
+        << toQString(model::planning::report(PowerQuestion{.k = 2,
+                                                           .nullAlpha = .70,
+                                                           .alternativeAlpha = .71,
+                                                           .typeOneRate = .05,
+                                                           .n = 12'345},
+                                             0))
+        << u"With 12,345 subjects, a two-tailed test of H0: α = .70 against H1: α = .71 for a "
+           u"2\u2011item scale at a Type I error rate of .05 has a power of .4694 (Bonett, 2002, "
            u"eq. 5)."_s;
     QTest::newRow("precision at 95 %")
         << toQString(model::planning::report(
                PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15},
                10))
-        << u"A sample of 109 subjects is needed for a 95 % confidence interval for α of width "
-           u".15 around a planning value of .75 for a 5-item scale (Bonett & Wright, 2015; "
-           u"Feldt, 1965); allowing for 10 % dropout, 122 should be recruited."_s;
+        << u"A sample of 109 subjects is needed for a 95\u00A0% confidence interval for α of width "
+           u".15 around a planning value of .75 for a 5\u2011item scale (Bonett & Wright, 2015; "
+           u"Feldt, 1965); allowing for 10\u00A0% dropout, 122 should be recruited."_s;
     QTest::newRow("precision at 99.9 %")
         << toQString(model::planning::report(
                PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .001, .width = .15},
                12.5))
-        << u"A sample of 307 subjects is needed for a 99.9 % confidence interval for α of "
+        << u"A sample of 307 subjects is needed for a 99.9\u00A0% confidence interval for α of "
            u"width "
-           u".15 around a planning value of .75 for a 5-item scale (Bonett & Wright, 2015; "
-           u"Feldt, 1965); allowing for 12.5 % dropout, 351 should be recruited."_s;
+           u".15 around a planning value of .75 for a 5\u2011item scale (Bonett & Wright, 2015; "
+           u"Feldt, 1965); allowing for 12.5\u00A0% dropout, 351 should be recruited."_s;
     QTest::newRow("precision at 80 % takes \"an\"")
         << toQString(model::planning::report(
                PrecisionQuestion{.k = 18, .planningAlpha = .75, .typeOneRate = .20, .width = .15},
                0))
-        << u"A sample of 40 subjects is needed for an 80 % confidence interval for α of width "
-           u".15 around a planning value of .75 for an 18-item scale (Bonett & Wright, 2015; "
+        << u"A sample of 40 subjects is needed for an 80\u00A0% confidence interval for α of width "
+           u".15 around a planning value of .75 for an 18\u2011item scale (Bonett & Wright, 2015; "
            u"Feldt, 1965)."_s;
     QTest::newRow("two groups, per group")
         << toQString(model::planning::report(
@@ -576,16 +647,16 @@ void tst_Planning::report_data()
                    .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80},
                10))
         << u"A sample of 77 subjects per group is needed to test that α differs between two "
-           u"independent groups (H1: α = .85 in group 1 and .70 in group 2) for an 8-item "
+           u"independent groups (H1: α = .85 in group 1 and .70 in group 2) for an 8\u2011item "
            u"scale, "
            u"with a two-tailed Type I error rate of .05 and power of .80 (Bonett, 2003); "
-           u"allowing for 10 % dropout, 86 should be recruited per group."_s;
+           u"allowing for 10\u00A0% dropout, 86 should be recruited per group."_s;
 
     TestQuestion equal = published;
     equal.alternativeAlpha = .70;
     QTest::newRow("equal alphas in words, nothing to recruit")
         << toQString(model::planning::report(equal, 10))
-        << u"No finite sample size tests H0: α = .70 against H1: α = .70 for a 5-item scale, "
+        << u"No finite sample size tests H0: α = .70 against H1: α = .70 for a 5\u2011item scale, "
            u"with a two-tailed Type I error rate of .05 and power of .85 (Bonett, 2002, eq. 5): "
            u"the two alphas are equal."_s;
     QTest::newRow("equal alphas in two groups in words")
@@ -594,7 +665,7 @@ void tst_Planning::report_data()
                    .k = 8, .alpha1 = .85, .alpha2 = .85, .typeOneRate = .05, .power = .80},
                10))
         << u"No finite sample size per group tests that α differs between two independent "
-           u"groups (H1: α = .85 in group 1 and .85 in group 2) for an 8-item scale, with a "
+           u"groups (H1: α = .85 in group 1 and .85 in group 2) for an 8\u2011item scale, with a "
            u"two-tailed Type I error rate of .05 and power of .80 (Bonett, 2003): the two alphas "
            u"are equal."_s;
 
@@ -603,21 +674,21 @@ void tst_Planning::report_data()
     QTest::newRow("too large in words, nothing to recruit")
         << toQString(model::planning::report(huge, 10))
         << u"More than 10,000,000 subjects would be needed to test H0: α = .50 against H1: "
-           u"α = .501 for a 2-item scale, with a two-tailed Type I error rate of .05 and "
+           u"α = .501 for a 2\u2011item scale, with a two-tailed Type I error rate of .05 and "
            u"power of .90 (Bonett, 2002, eq. 5)."_s;
     huge.power = .85;
     QTest::newRow("recruiting past the cap in words")
         << toQString(model::planning::report(huge, 20))
-        << u"A sample of 8960446 subjects is needed to test H0: α = .50 against H1: α = .501 "
-           u"for a 2-item scale, with a two-tailed Type I error rate of .05 and power of .85 "
-           u"(Bonett, 2002, eq. 5); allowing for 20 % dropout, more than 10,000,000 should be "
+        << u"A sample of 8,960,446 subjects is needed to test H0: α = .50 against H1: α = .501 "
+           u"for a 2\u2011item scale, with a two-tailed Type I error rate of .05 and power of .85 "
+           u"(Bonett, 2002, eq. 5); allowing for 20\u00A0% dropout, more than 10,000,000 should be "
            u"recruited."_s;
 
     const QString refused = u"No answer: an input is outside its limits."_s;
     PowerQuestion oneSubject = powerAsked;
     oneSubject.n = 1;
     QTest::newRow("power with one subject: in words, never nan")
-        << toQString(model::planning::report(oneSubject)) << refused;
+        << toQString(model::planning::report(oneSubject, 0)) << refused;
     TestQuestion unknownAlpha = published;
     unknownAlpha.nullAlpha = notANumber;
     QTest::newRow("an alpha that is not a number: in words, never nan")
@@ -648,9 +719,9 @@ void tst_Planning::articleBeforeTheItems_data()
     QTest::addColumn<QString>("scale");
 
     for (const qint64 k : {8, 11, 18, 80, 89, 800, 899})
-        QTest::addRow("\"an\" before %lld", k) << k << u"an %1-item scale"_s.arg(k);
+        QTest::addRow("\"an\" before %lld", k) << k << u"an %1\u2011item scale"_s.arg(k);
     for (const qint64 k : {2, 7, 10, 12, 100, 110, 180, 1000})
-        QTest::addRow("\"a\" before %lld", k) << k << u"a %1-item scale"_s.arg(k);
+        QTest::addRow("\"a\" before %lld", k) << k << u"a %1\u2011item scale"_s.arg(k);
 }
 
 void tst_Planning::articleBeforeTheItems()

@@ -95,6 +95,8 @@ private slots:
     void recruitText();
     void valueText_data();
     void valueText();
+    void limitsText_data();
+    void limitsText();
     void pointTextWritesTheAnswer_data();
     void pointTextWritesTheAnswer();
     void tableProblemText_data();
@@ -205,11 +207,11 @@ void tst_Questions::pointTextReadsTheInputsOwnValue_data()
     QTest::newRow("test: below zero is the smallest alpha")
         << test << -0.05 << 0.001 << u"ρ₁ = .001: "_s;
     QTest::newRow("power: 138.6 subjects are 139, the published case")
-        << power << 138.6 << 139.0 << u"N = 139: power 0.851"_s;
+        << power << 138.6 << 139.0 << u"N = 139: power .8511"_s;
     QTest::newRow("power: the axis's start is the fewest subjects")
         << power << 0.4 << 3.0 << u"N = 3: power "_s;
     QTest::newRow("power: past the most subjects")
-        << power << 2e7 << 1e7 << u"N = 10000000: power "_s;
+        << power << 2e7 << 1e7 << u"N = 10,000,000: power "_s;
     QTest::newRow("precision: .15049 is read at .15")
         << precision << 0.15049 << 0.15 << u"width = .15: "_s;
     QTest::newRow("precision: below the narrowest width")
@@ -338,6 +340,12 @@ void tst_Questions::answerAndCellText_data()
 
     QTest::newRow("subjects") << mp::AnswerKind::Subjects << mp::Answer(subjects(139))
                               << u"139 subjects"_s << u"139"_s;
+    QTest::newRow("four digits stay plain")
+        << mp::AnswerKind::Subjects << mp::Answer(subjects(9999)) << u"9999 subjects"_s
+        << u"9999"_s;
+    QTest::newRow("grouped from 10,000 on")
+        << mp::AnswerKind::Subjects << mp::Answer(subjects(5'176'831)) << u"5,176,831 subjects"_s
+        << u"5,176,831"_s;
     QTest::newRow("per group") << mp::AnswerKind::SubjectsPerGroup << mp::Answer(subjects(77))
                                << u"77 subjects per group"_s << u"77"_s;
     QTest::newRow("too large") << mp::AnswerKind::Subjects
@@ -349,6 +357,12 @@ void tst_Questions::answerAndCellText_data()
                                          .outcome = mp::SampleSize::Outcome::EqualAlphas})
                                   << u"no finite sample size: the two alphas are equal"_s
                                   << u"equal alphas"_s;
+    QTest::newRow("power to four decimals, no leading zero")
+        << mp::AnswerKind::Power << mp::Answer(0.851195) << u".8511"_s << u".8511"_s;
+    QTest::newRow("power rounded down: .849999 is short of .85")
+        << mp::AnswerKind::Power << mp::Answer(0.849999) << u".8499"_s << u".8499"_s;
+    QTest::newRow("a power of one")
+        << mp::AnswerKind::Power << mp::Answer(1.0) << u"1.0000"_s << u"1.0000"_s;
     QTest::newRow("a power that is not a number")
         << mp::AnswerKind::Power << mp::Answer(notANumber) << refused << u"invalid input"_s;
     QTest::newRow("a power past one")
@@ -380,6 +394,9 @@ void tst_Questions::recruitText_data()
 
     QTest::newRow("subjects") << mp::AnswerKind::Subjects << subjects(155)
                               << u"155 subjects to recruit"_s;
+    QTest::newRow("per group, grouped from 10,000 on")
+        << mp::AnswerKind::SubjectsPerGroup << subjects(12'345)
+        << u"12,345 subjects per group to recruit"_s;
     QTest::newRow("too large") << mp::AnswerKind::Subjects
                                << mp::SampleSize{.outcome = mp::SampleSize::Outcome::TooLarge}
                                << u"more than 10,000,000 subjects to recruit"_s;
@@ -403,6 +420,8 @@ void tst_Questions::valueText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("four digits stay plain") << mp::Input::Subjects << 9999.0 << u"9999"_s;
+    QTest::newRow("a count grouped from 10,000 on")
+        << mp::Input::Subjects << 12'345.0 << u"12,345"_s;
     QTest::newRow("a proportion without a leading zero") << mp::Input::Power << .85 << u".85"_s;
     QTest::newRow("a rate to four decimals") << mp::Input::TypeOneRate << .0025 << u".0025"_s;
     QTest::newRow("a percent with a decimal") << mp::Input::Dropout << 12.5 << u"12.5"_s;
@@ -422,6 +441,25 @@ void tst_Questions::valueText()
     QCOMPARE(qtText(mp::valueText(input, value)), text);
 }
 
+void tst_Questions::limitsText_data()
+{
+    QTest::addColumn<mp::Input>("input");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("subjects, grouped from 10,000 on")
+        << mp::Input::Subjects << u"Number of subjects from 3 to 10,000,000"_s;
+    QTest::newRow("items, plain") << mp::Input::Items << u"Number of items from 2 to 1000"_s;
+    QTest::newRow("power without leading zeros")
+        << mp::Input::Power << u"Power from .50 to .9999"_s;
+}
+
+void tst_Questions::limitsText()
+{
+    QFETCH(mp::Input, input);
+    QFETCH(QString, text);
+    QCOMPARE(qtText(mp::limitsText(input)), text);
+}
+
 void tst_Questions::pointTextWritesTheAnswer_data()
 {
     QTest::addColumn<mp::Question>("question");
@@ -430,6 +468,14 @@ void tst_Questions::pointTextWritesTheAnswer_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<QString>("text");
 
+    // k 3, .75 against .78, .01 two-tailed, power .95 needs 3273 subjects.
+    QTest::newRow("power where the test's answer reaches .95")
+        << mp::Question::Power << mp::Input::Items << 3.0 << 3273.0 << u"N = 3273: power .9500"_s;
+    QTest::newRow("power one subject short of it, rounded down")
+        << mp::Question::Power << mp::Input::Items << 3.0 << 3272.4 << u"N = 3272: power .9499"_s;
+    QTest::newRow("subjects grouped from 10,000 on")
+        << mp::Question::Power << mp::Input::Items << 3.0 << 20'000.0
+        << u"N = 20,000: power 1.0000"_s;
     QTest::newRow("a pointer at no number")
         << mp::Question::Test << mp::Input::Items << 5.0 << notANumber << refused;
     QTest::newRow("items that are not a number")
@@ -455,6 +501,10 @@ void tst_Questions::tableProblemText_data()
     QTest::addColumn<mp::RangeProblem>("problem");
     QTest::addColumn<QString>("text");
 
+    QTest::newRow("limits of the subjects, grouped from 10,000 on")
+        << mp::RangeProblem::OutsideLimits
+        << u"No table: each range must stay within its input's limits, Number of subjects from 3 "
+           u"to 10,000,000; Number of items from 2 to 1000."_s;
     QTest::newRow("the cells, grouped from 10,000 on")
         << mp::RangeProblem::TooManyCells
         << u"No table: it would have more than 10,000 cells. Take larger steps or narrower "

@@ -507,8 +507,8 @@ void tst_PlanningWnd::powerAtThePublishedSize_data()
     QTest::addColumn<int>("subjects");
     QTest::addColumn<QString>("power");
 
-    QTest::newRow("the 139 needed reach the power of .85") << 139 << u"0.851"_s;
-    QTest::newRow("one fewer falls short of it") << 138 << u"0.849"_s;
+    QTest::newRow("the 139 needed reach the power of .85") << 139 << u".8511"_s;
+    QTest::newRow("one fewer falls short of it") << 138 << u".8486"_s;
 }
 
 void tst_PlanningWnd::powerAtThePublishedSize()
@@ -519,7 +519,7 @@ void tst_PlanningWnd::powerAtThePublishedSize()
     showTab(PowerTab);
     enter(firstCase.mid(0, 4) + Entries{{u"powerSubjects"_s, subjects}});
     QCOMPARE(text(u"powerAnswer"_s), power);
-    QCOMPARE(text(u"powerAnswer"_s).startsWith(u"0.85"_s), subjects >= 139);
+    QCOMPARE(text(u"powerAnswer"_s).startsWith(u".85"_s), subjects >= 139);
 }
 
 void tst_PlanningWnd::equalAlphasGiveWords_data()
@@ -828,7 +828,7 @@ void tst_PlanningWnd::reportIsCopied()
     enter(firstCase + Entries{{u"dropout"_s, 10}});
     const QString report
         = u"A sample of 139 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
-          "5-item scale, with a two-tailed Type I error rate of .05 and power of .85 (Bonett, "
+          "5\u2011item scale, with a two-tailed Type I error rate of .05 and power of .85 (Bonett, "
           "2002, eq. 5); allowing for 10 % dropout, 155 should be recruited."_s;
     QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(), report);
     QGuiApplication::clipboard()->clear();
@@ -841,8 +841,8 @@ void tst_PlanningWnd::reportIsCopied()
     enter(u"powerSubjects"_s, 139);
     QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(),
              u"With 139 subjects, a two-tailed test of H0: α = .70 against H1: α = .80 for a "
-             "5-item scale at a Type I error rate of .05 has a power of 0.851 (Bonett, 2002, eq. "
-             "5)."_s);
+             "5\u2011item scale at a Type I error rate of .05 has a power of .8511 (Bonett, 2002, "
+             "eq. 5); allowing for 10 % dropout, 155 should be recruited."_s);
 }
 
 void tst_PlanningWnd::oneTailNeedsFewerSubjects()
@@ -934,10 +934,10 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated_data()
         << QList<double>{0.701, 0.702, 0.001} << QList<double>{2, 3, 1}
         << u"Alpha under the alternative hypothesis \\ Number of items,2,3\r\n"
            ".701,\"more than 10,000,000\",\"more than 10,000,000\"\r\n"
-           ".702,5176831,3882624\r\n"_s
+           ".702,\"5,176,831\",\"3,882,624\"\r\n"_s
         << u"Alpha under the alternative hypothesis \\ Number of items\t2\t3\n"
            ".701\tmore than 10,000,000\tmore than 10,000,000\n"
-           ".702\t5176831\t3882624\n"_s;
+           ".702\t5,176,831\t3,882,624\n"_s;
 }
 
 void tst_PlanningWnd::tableAsCsvAndTabSeparated()
@@ -992,7 +992,7 @@ void tst_PlanningWnd::powerTableShowsAndSavesThePower()
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(model->columnCount(), 4);
     // The published case: 139 subjects at 5 items.
-    QCOMPARE(model->index(1, 0).data().toString(), u"0.851"_s);
+    QCOMPARE(model->index(1, 0).data().toString(), u".8511"_s);
 
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"table.csv"_s);
@@ -1007,13 +1007,13 @@ void tst_PlanningWnd::powerTableShowsAndSavesThePower()
     for (const auto &[row, column] : {std::pair{1, 0}, {0, 3}, {3, 1}, {2, 2}}) {
         const int subjects = 39 + 100 * row;
         const int items = 5 + 5 * column;
-        const QString expected = QString::number(mp::power({.k = items,
-                                                            .nullAlpha = 0.7,
-                                                            .alternativeAlpha = 0.8,
-                                                            .typeOneRate = 0.05,
-                                                            .tails = mp::Tails::Two,
-                                                            .n = subjects}),
-                                                 'f', 3);
+        const QString expected
+            = QString::fromStdString(mp::powerText(mp::power({.k = items,
+                                                              .nullAlpha = 0.7,
+                                                              .alternativeAlpha = 0.8,
+                                                              .typeOneRate = 0.05,
+                                                              .tails = mp::Tails::Two,
+                                                              .n = subjects})));
         const QString where = u"%1 subjects, %2 items"_s.arg(subjects).arg(items);
         QCOMPARE(model->headerData(row, Qt::Vertical).toString(), QString::number(subjects));
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), QString::number(items));
@@ -1227,7 +1227,7 @@ void tst_PlanningWnd::chartFollowsTheInputs_data()
         << u"ρ₁ = .50: 89 subjects"_s;
     QTest::newRow("power: power against the number of subjects")
         << int(PowerTab) << firstCase.mid(0, 4) + Entries{{u"powerSubjects"_s, 139}}
-        << QPointF(139, 0.851) << u"N = 139: power 0.851"_s;
+        << QPointF(139, 0.851) << u"N = 139: power .8511"_s;
     QTest::newRow("precision: subjects against the width")
         << int(PrecisionTab)
         << Entries{{u"items"_s, 5},
@@ -1296,7 +1296,7 @@ void tst_PlanningWnd::pointerReadsTheCurve()
 
     showTab(PowerTab);
     emit chart->curve()->hovered(QPointF(138.6, 0.85), true);
-    QCOMPARE(text(u"pointedValue"_s), u"N = 139: power 0.851"_s);
+    QCOMPARE(text(u"pointedValue"_s), u"N = 139: power .8511"_s);
 }
 
 void tst_PlanningWnd::chartIsSavedAsPng()
