@@ -1,0 +1,478 @@
+// Arbitrary numbers, NaN, infinities, huge and negative values among them, through every
+// public function of the model. A crash, a sanitizer's report, an exception, a text that reads
+// "nan" or "inf", or an answer unlike its header's promise stops the run.
+//
+// The enumerations take only their named values, as their type promises a caller.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/numbertext.h"
+#include "model/planning.h"
+#include "model/questions.h"
+#include "model/samplesize.h"
+#include "model/sliderpositions.h"
+
+namespace mp = model::planning;
+
+namespace {
+
+[[noreturn]] void fail(std::string_view what, std::string_view detail = {})
+{
+    std::fprintf(stderr, "tarnik_fuzz: %.*s: %.*s\n", int(what.size()), what.data(),
+                 int(detail.size()), detail.data());
+    std::abort();
+}
+
+void expect(bool holds, std::string_view what, std::string_view detail = {})
+{
+    if (!holds)
+        fail(what, detail);
+}
+
+// Any text the model makes.
+const std::string &checked(const std::string &text, std::string_view what)
+{
+    std::string lower = text;
+    std::ranges::transform(lower, lower.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+    expect(lower.find("nan") == std::string::npos && lower.find("inf") == std::string::npos, what,
+           text);
+    return text;
+}
+
+const std::string &checkedWords(const std::string &text, std::string_view what)
+{
+    expect(!text.empty(), what, "empty");
+    return checked(text, what);
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// Values at and around every limit, and those no input should take.
+const std::vector<double> &edgeNumbers()
+{
+    static const std::vector<double> numbers = [] {
+        std::vector<double> all{notANumber,
+                                -notANumber,
+                                infinity,
+                                -infinity,
+                                0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.5,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::lowest(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                1e14,
+                                -1e14,
+                                9.3e18,
+                                -9.3e18,
+                                1e300,
+                                0.05,
+                                0.7,
+                                0.8,
+                                0.85,
+                                139,
+                                0.00005,
+                                mp::largestTableValue};
+        for (const mp::Limits limits :
+             {mp::itemLimits, mp::alphaLimits, mp::typeOneRateLimits, mp::powerLimits,
+              mp::subjectLimits, mp::widthLimits, mp::dropoutLimits}) {
+            for (const double end : {limits.minimum, limits.maximum}) {
+                all.push_back(end);
+                all.push_back(std::nextafter(end, -infinity));
+                all.push_back(std::nextafter(end, infinity));
+            }
+        }
+        return all;
+    }();
+    return numbers;
+}
+
+constexpr std::array<std::int64_t, 14> edgeCounts{
+    std::numeric_limits<std::int64_t>::min(),
+    std::numeric_limits<std::int64_t>::max(),
+    -1,
+    0,
+    1,
+    2,
+    3,
+    5,
+    100,
+    1000,
+    1001,
+    mp::largestSampleSize,
+    mp::largestSampleSize + 1,
+    100'000'000'000'000,
+};
+
+class Reader
+{
+public:
+    Reader(const std::uint8_t *data, std::size_t size)
+        : m_data(data)
+        , m_size(size)
+    { }
+
+    std::uint8_t byte()
+    {
+        if (m_at >= m_size)
+            return 0;
+        return m_data[m_at++];
+    }
+
+    std::uint64_t bits()
+    {
+        std::uint64_t value = 0;
+        for (int i = 0; i < 8; ++i)
+            value = value << 8 | byte();
+        return value;
+    }
+
+    double number()
+    {
+        const std::uint8_t kind = byte();
+        switch (kind % 4) {
+        case 0: {
+            const std::uint64_t raw = bits();
+            double value;
+            std::memcpy(&value, &raw, sizeof value);
+            return value;
+        }
+        case 1:
+            return edgeNumbers()[byte() % edgeNumbers().size()];
+        case 2:
+            // Four decimals, as the boxes take them, within and around every input's limits.
+            return double(std::int16_t(byte() << 8 | byte())) / 10'000.0;
+        default:
+            return double(std::int32_t(bits())) / double(1 + byte());
+        }
+    }
+
+    std::int64_t count()
+    {
+        switch (byte() % 3) {
+        case 0:
+            return std::int64_t(bits());
+        case 1:
+            return edgeCounts[byte() % edgeCounts.size()];
+        default:
+            return 2 + (byte() << 8 | byte());
+        }
+    }
+
+    int small() { return int(std::int8_t(byte())); }
+    mp::Tails tails() { return byte() % 2 ? mp::Tails::One : mp::Tails::Two; }
+    mp::Input input() { return mp::Input(byte() % mp::inputCount); }
+    const mp::QuestionSpec &question() { return mp::questions()[byte() % mp::questions().size()]; }
+    mp::AnswerKind kind()
+    {
+        constexpr std::array kinds{mp::AnswerKind::Subjects, mp::AnswerKind::SubjectsPerGroup,
+                                   mp::AnswerKind::Power};
+        return kinds[byte() % kinds.size()];
+    }
+    mp::RangeProblem problem()
+    {
+        constexpr std::array problems{
+            mp::RangeProblem::None,         mp::RangeProblem::Empty,
+            mp::RangeProblem::Backwards,    mp::RangeProblem::OutsideLimits,
+            mp::RangeProblem::TooManyCells, mp::RangeProblem::TooManyDecimals};
+        return problems[byte() % problems.size()];
+    }
+    mp::SampleSize sampleSize()
+    {
+        constexpr std::array outcomes{
+            mp::SampleSize::Outcome::Finite, mp::SampleSize::Outcome::EqualAlphas,
+            mp::SampleSize::Outcome::TooLarge, mp::SampleSize::Outcome::Invalid};
+        return {.outcome = outcomes[byte() % outcomes.size()], .n = count()};
+    }
+    mp::Range range() { return {.from = number(), .to = number(), .step = number()}; }
+    std::string_view rest()
+    {
+        const auto *text = reinterpret_cast<const char *>(m_data + m_at);
+        const std::size_t left = m_size - m_at;
+        m_at = m_size;
+        return {text, left};
+    }
+
+private:
+    const std::uint8_t *m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+bool within(mp::Limits limits, double value)
+{
+    return value >= limits.minimum && value <= limits.maximum;
+}
+
+bool withinCount(mp::Limits limits, std::int64_t value)
+{
+    return value >= std::int64_t(limits.minimum) && value <= std::int64_t(limits.maximum);
+}
+
+bool namedTails(mp::Tails tails)
+{
+    return tails == mp::Tails::One || tails == mp::Tails::Two;
+}
+
+// A valid question's answer is never Invalid and a finite one is within the subjects' limits;
+// any other question's is Invalid.
+void checkAnswer(mp::SampleSize size, bool valid, std::string_view what)
+{
+    expect(valid == (size.outcome != mp::SampleSize::Outcome::Invalid), what, "validity");
+    if (size.outcome == mp::SampleSize::Outcome::Finite)
+        expect(withinCount(mp::subjectLimits, size.n), what, "finite size");
+    checkedWords(mp::sampleSizeText(size), what);
+}
+
+void planningQuestions(Reader &in)
+{
+    const mp::TestQuestion test{.k = in.count(),
+                                .nullAlpha = in.number(),
+                                .alternativeAlpha = in.number(),
+                                .typeOneRate = in.number(),
+                                .tails = in.tails(),
+                                .power = in.number()};
+    const bool testValid = withinCount(mp::itemLimits, test.k)
+        && within(mp::alphaLimits, test.nullAlpha) && within(mp::alphaLimits, test.alternativeAlpha)
+        && within(mp::typeOneRateLimits, test.typeOneRate) && namedTails(test.tails)
+        && within(mp::powerLimits, test.power);
+    const double dropout = in.number();
+    const bool dropoutValid = within(mp::dropoutLimits, dropout);
+    const mp::SampleSize needed = mp::sampleSize(test);
+    checkAnswer(needed, testValid, "test");
+    checkedWords(mp::report(test, dropout), "test report");
+    const mp::SampleSize recruited = mp::toRecruit(needed, dropout);
+    checkAnswer(recruited, testValid && dropoutValid, "recruited");
+    if (recruited.outcome == mp::SampleSize::Outcome::Finite)
+        expect(recruited.n >= needed.n, "recruited", "fewer than needed");
+    if (const auto shown = mp::calculatorSampleSize(test))
+        expect(*shown >= 3, "calculator's sample size");
+    const bool rateValid
+        = within(mp::typeOneRateLimits, test.typeOneRate) && namedTails(test.tails);
+    expect(std::isfinite(mp::criticalDeviate(test.typeOneRate, test.tails)) == rateValid,
+           "critical deviate");
+    expect(std::isfinite(mp::powerDeviate(test.power)) == within(mp::powerLimits, test.power),
+           "power deviate");
+
+    const mp::PowerQuestion power{.k = test.k,
+                                  .nullAlpha = test.nullAlpha,
+                                  .alternativeAlpha = test.alternativeAlpha,
+                                  .typeOneRate = test.typeOneRate,
+                                  .tails = test.tails,
+                                  .n = in.count()};
+    const bool powerValid = withinCount(mp::itemLimits, power.k)
+        && within(mp::alphaLimits, power.nullAlpha)
+        && within(mp::alphaLimits, power.alternativeAlpha)
+        && within(mp::typeOneRateLimits, power.typeOneRate) && namedTails(power.tails)
+        && withinCount(mp::subjectLimits, power.n);
+    const double reached = mp::power(power);
+    expect(powerValid ? reached >= 0 && reached <= 1 : std::isnan(reached), "power", "range");
+    expect(mp::powerText(reached).empty() != powerValid, "power text");
+    checked(mp::powerText(reached), "power text");
+    checkedWords(mp::report(power, dropout), "power report");
+
+    const mp::PrecisionQuestion precision{.k = test.k,
+                                          .planningAlpha = test.nullAlpha,
+                                          .typeOneRate = test.typeOneRate,
+                                          .width = in.number()};
+    checkAnswer(mp::sampleSize(precision),
+                withinCount(mp::itemLimits, precision.k)
+                    && within(mp::alphaLimits, precision.planningAlpha)
+                    && within(mp::typeOneRateLimits, precision.typeOneRate)
+                    && within(mp::widthLimits, precision.width),
+                "precision");
+    checkedWords(mp::report(precision, dropout), "precision report");
+
+    const mp::TwoGroupQuestion groups{.k = test.k,
+                                      .alpha1 = test.nullAlpha,
+                                      .alpha2 = test.alternativeAlpha,
+                                      .typeOneRate = test.typeOneRate,
+                                      .tails = test.tails,
+                                      .power = test.power};
+    checkAnswer(mp::sampleSize(groups), testValid, "two groups");
+    checkedWords(mp::report(groups, dropout), "two groups report");
+
+    const mp::SampleSize any = in.sampleSize();
+    checkedWords(mp::sampleSizeText(any), "any sample size");
+    const mp::SampleSize anyRecruited = mp::toRecruit(any, in.number());
+    if (anyRecruited.outcome == mp::SampleSize::Outcome::Finite)
+        expect(withinCount(mp::subjectLimits, anyRecruited.n), "any recruited");
+}
+
+void checkValues(const mp::Range &range)
+{
+    const std::vector<double> values = mp::values(range);
+    expect(values.size() <= std::size_t(mp::largestTable), "values", "too many");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        expect(std::isfinite(values[i]), "values", "not finite");
+        // Within the range as taken to four decimals, each after the one before.
+        expect(values[i] <= range.to + 0.00005 && values[i] >= range.from - 0.00005, "values",
+               "outside the range");
+        if (i > 0)
+            expect(values[i] > values[i - 1], "values", "repeated or backwards");
+    }
+}
+
+void tables(Reader &in)
+{
+    const mp::Range rows = in.range();
+    const mp::Range columns = in.range();
+    const double limits[] = {in.number(), in.number(), in.number(), in.number()};
+    const mp::RangeProblem problem
+        = mp::checkTable(rows, limits[0], limits[1], columns, limits[2], limits[3]);
+    checkValues(rows);
+    checkValues(columns);
+    if (problem == mp::RangeProblem::None) {
+        const std::size_t cells = mp::values(rows).size() * mp::values(columns).size();
+        expect(cells >= 1 && cells <= std::size_t(mp::largestTable), "table", "cells");
+    }
+    checked(mp::tableProblemText(in.problem(), in.input(), in.input()), "table problem");
+}
+
+mp::Inputs anyInputs(Reader &in)
+{
+    mp::Inputs inputs = mp::startingInputs({.k = in.count(),
+                                            .nullAlpha = in.number(),
+                                            .alternativeAlpha = in.number(),
+                                            .typeOneRate = in.number(),
+                                            .tails = in.tails(),
+                                            .power = in.number()});
+    for (int changes = in.byte() % 4; changes > 0; --changes)
+        inputs[in.input()] = in.number();
+    inputs.tails = in.tails();
+    return inputs;
+}
+
+void describedQuestions(Reader &in)
+{
+    const mp::Inputs inputs = anyInputs(in);
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        const mp::Answer answer = question.answer(inputs);
+        checkedWords(mp::answerText(question.kind, answer), "answer");
+        checkedWords(mp::cellText(answer), "cell");
+        const mp::SampleSize recruit = mp::recruitOf(answer, inputs);
+        checkedWords(mp::recruitText(question.kind, recruit), "recruit");
+        checkedWords(question.report(inputs), "report");
+        checked(question.note(inputs), "note");
+        if (const std::optional<double> y = mp::plotted(answer))
+            expect(std::isfinite(*y), "plotted");
+        const mp::Sweep sweep = question.chart.sweep(inputs);
+        std::vector<double> heights;
+        for (const std::size_t at : {std::size_t(0), sweep.values.size() / 2}) {
+            if (at >= sweep.values.size())
+                continue;
+            checkedWords(mp::pointText(question, inputs, sweep.values[at]), "point");
+            mp::Inputs there = inputs;
+            there[question.chart.along] = sweep.values[at];
+            heights.push_back(mp::plotted(question.answer(there)).value_or(in.number()));
+        }
+        checkedWords(mp::pointText(question, inputs, in.number()), "point anywhere");
+        const std::optional<double> current
+            = in.byte() % 2 ? std::optional(in.number()) : mp::plotted(answer);
+        const double top = mp::chartTop(question, heights, current);
+        expect(!std::isnan(top), "chart top");
+    }
+
+    const mp::Input input = in.input();
+    const double value = in.number();
+    checked(mp::valueText(input, value), "value");
+    checkedWords(mp::limitsText(input), "limits");
+    expect(std::isfinite(mp::tableLimit(input)), "table limit");
+    checkedWords(mp::cellText(in.number()), "any power cell");
+    checkedWords(mp::answerText(in.kind(), in.sampleSize()), "any answer");
+    checkedWords(mp::recruitText(in.kind(), in.sampleSize()), "any recruit");
+    mp::pageInputs(in.question());
+    mp::sharedInputs();
+    mp::testQuestion(inputs);
+    mp::powerQuestion(inputs);
+    mp::precisionQuestion(inputs);
+    mp::twoGroupQuestion(inputs);
+}
+
+void numberTexts(Reader &in)
+{
+    const double value = in.number();
+    const int most = in.small();
+    const int least = in.small();
+    const std::string decimal = checked(model::decimalText(value, most, least), "decimal");
+    expect(decimal.empty() || model::readNumber(decimal).has_value(), "decimal reads back",
+           decimal);
+    const std::string proportion = checked(model::proportionText(value, most), "proportion");
+    expect(proportion.empty() || model::readNumber(proportion).has_value(), "proportion reads back",
+           proportion);
+    checked(model::proportionText(value), "proportion");
+    checked(model::resultText(value), "result");
+    const std::string grouped = model::groupedText(in.count());
+    expect(!grouped.empty() && grouped.find_first_not_of("-0123456789,") == std::string::npos
+               && grouped.find('-', 1) == std::string::npos && !grouped.starts_with(',')
+               && !grouped.starts_with("-,"),
+           "grouped", grouped);
+
+    const model::SliderInputs slider{.r = in.number(),
+                                     .k = in.count(),
+                                     .o = in.number(),
+                                     .Type1 = in.number(),
+                                     .Type2 = in.number()};
+    checked(model::resultText(model::sampleSize(slider)), "calculator result");
+    const mp::TestQuestion fromSlider = mp::calculatorQuestion(slider);
+    checkedWords(mp::report(fromSlider, 0), "calculator's question report");
+    const model::Deviate &type1 = model::type1ErrorRow(1 + in.byte() % 6);
+    const model::Deviate &power = model::powerRow(1 + in.byte() % 8);
+    model::SliderPosition position{.k = 2 + in.byte() % 99,
+                                   .r = 1 + in.byte() % 99,
+                                   .o = 1 + in.byte() % 99,
+                                   .type1 = 1 + in.byte() % 6,
+                                   .power = 1 + in.byte() % 8};
+    checked(model::resultText(model::sampleSize(position.inputs())), "slider result");
+    expect(std::isfinite(type1.value) && std::isfinite(power.value), "slider tables");
+
+    if (const std::optional<double> read = model::readNumber(in.rest()))
+        expect(std::isfinite(*read), "read number");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    try {
+        Reader in(data, size);
+        switch (in.byte() % 4) {
+        case 0:
+            planningQuestions(in);
+            break;
+        case 1:
+            tables(in);
+            break;
+        case 2:
+            describedQuestions(in);
+            break;
+        default:
+            numberTexts(in);
+            break;
+        }
+    } catch (const std::exception &error) {
+        fail("exception", error.what());
+    } catch (...) {
+        fail("exception", "not a std::exception");
+    }
+    return 0;
+}
