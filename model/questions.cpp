@@ -242,6 +242,13 @@ std::string twoGroupReport(const Inputs &inputs)
     return report(twoGroupQuestion(inputs), inputs[Input::Dropout]);
 }
 
+// Defined in this file, so that the descriptions' check can see its address is not null: with
+// -fsanitize=null GCC keeps null checks and no longer assumes that of a public function.
+std::string testNote(const Inputs &inputs)
+{
+    return calculatorNote(inputs);
+}
+
 std::string noNote(const Inputs &)
 {
     return {};
@@ -258,7 +265,7 @@ constexpr auto questionSpecs = std::to_array<QuestionSpec>({
                .yTitle = "Subjects needed", .top = ChartTop::ThreeTimesCurrent,
                .sweep = testSweep},
      .tableRows = Input::AlternativeAlpha, .tableColumns = Input::Items,
-     .answer = testAnswer, .report = testReport, .note = calculatorNote},
+     .answer = testAnswer, .report = testReport, .note = testNote},
     {.question = Question::Power, .name = "power", .tab = "Power",
      .answerCaption = "Power of the test", .kind = AnswerKind::Power, .sides = Sides::Chosen,
      .inputs = powerInputs, .reported = powerReported,
