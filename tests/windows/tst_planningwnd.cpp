@@ -833,7 +833,9 @@ void tst_PlanningWnd::reportIsCopied()
     QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(), report);
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(find<QPushButton>(u"copyReport"_s), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), report);
+    // What is pasted keeps "10 %" together, as the model wrote it.
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString(report).replace(u"10 %"_s, u"10\u00A0%"_s));
     QCOMPARE(text(u"testRecruit"_s), u"155 subjects to recruit"_s);
 
     // The report follows the tab.

@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -598,5 +599,6 @@ void PlanningWnd::useCalculator()
 
 void PlanningWnd::copyReport() const
 {
-    QGuiApplication::clipboard()->setText(m_report->toPlainText());
+    // Raw, so that the no-break spaces that keep "10 %" together stay in what is pasted.
+    QGuiApplication::clipboard()->setText(m_report->document()->toRawText());
 }
