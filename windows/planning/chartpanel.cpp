@@ -1,5 +1,6 @@
 #include "windows/planning/chartpanel.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -62,11 +63,12 @@ void ChartPanel::setInputs(const mp::Inputs &inputs)
 
 QString ChartPanel::save(const QString &path) const
 {
-    const QImage image = m_chart->grab().toImage();
-    return writeFile(path, [&image](QIODevice &file) {
-        QImageWriter writer(&file, "png");
-        return writer.write(image);
-    });
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    if (!writer.write(m_chart->grab().toImage()))
+        return writer.errorString();
+    return writeFile(path, png.data());
 }
 
 void ChartPanel::copy() const

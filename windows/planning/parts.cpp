@@ -51,12 +51,23 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
     return row;
 }
 
-QString writeFile(const QString &path, const std::function<bool(QIODevice &file)> &write)
+// Unbuffered, so that a write cut short is tried again for the rest: only the second try fails
+// with the system's reason, where the first leaves none.
+QString writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    if (!write(file) || !file.flush()) {
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 now = file.write(bytes.constData() + written, bytes.size() - written);
+        if (now <= 0) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            return why;
+        }
+        written += now;
+    }
+    if (!file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return why;
@@ -64,11 +75,6 @@ QString writeFile(const QString &path, const std::function<bool(QIODevice &file)
     if (!file.commit())
         return file.errorString();
     return {};
-}
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    return writeFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
 }
 
 QString askWhereToSave(QWidget *parent, const QString &title, const QString &suggested,

@@ -8,7 +8,6 @@
 
 class QGroupBox;
 class QHBoxLayout;
-class QIODevice;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -31,8 +30,6 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 // Writes a file whole or not at all: through a QSaveFile, committed only when every write and
 // the flush succeeded, so that a failure leaves any old file as it was. Returns why it failed,
 // in the system's words, or nothing.
-QString writeFile(const QString &path, const std::function<bool(QIODevice &file)> &write);
-// Writes bytes as writeFile() does.
 QString writeFile(const QString &path, const QByteArray &bytes);
 
 // Asks where to save, starting in the user's documents with the file name suggested, in a
