@@ -1,10 +1,18 @@
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +39,50 @@ using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 
 namespace {
+
+enum Tab { TestTab, PowerTab, PrecisionTab, TwoGroupsTab };
+
+// One change of the window's state, made through its controls.
+using Change = void (*)(QWidget *window);
+
+void setBox(QWidget *window, const QString &name, double value)
+{
+    controlOf<QDoubleSpinBox>(window, name)->setValue(value);
+}
+
+void choose(QWidget *window, const QString &box, const QString &text)
+{
+    auto *combo = controlOf<QComboBox>(window, box);
+    combo->setCurrentIndex(combo->findText(text));
+}
+
+// As the keyboard does it: a click must find the box's own spot in a row as wide as the table.
+void toggle(QCheckBox *box)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+}
+
+// The table's cells as the view reads them, row after row.
+QStringList cellsOf(const QAbstractItemModel *model)
+{
+    QStringList cells;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells.append(model->index(row, column).data().toString());
+    }
+    return cells;
+}
+
+// A cell's number of subjects as the recruits for that dropout; words stay as they are.
+QString recruited(const QString &cell, double dropout)
+{
+    bool number = false;
+    const int needed = cell.toInt(&number);
+    if (!number)
+        return cell;
+    return QString::number(mp::toRecruit({mp::SampleSize::Outcome::Finite, needed}, dropout).n);
+}
 
 enum class Fault { FileTooLarge, MissingFolder, ReadOnlyFolder };
 
@@ -138,9 +190,17 @@ private slots:
     void saveDialogAddsTheExtension_data();
     void saveDialogAddsTheExtension();
     void failedSaveIsSaidWithPathAndReason();
+    void tableExportsStartWithTheirContext_data();
+    void tableExportsStartWithTheirContext();
+    void allowingForDropoutGivesTheRecruits_data();
+    void allowingForDropoutGivesTheRecruits();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
+    void showTab(Tab tab) const { find<QTabWidget>(u"questions"_s)->setCurrentIndex(tab); }
+    QAbstractItemModel *table() const { return find<QTableView>(u"table"_s)->model(); }
+    // The table's first lines as copied and as saved.
+    std::pair<QStringList, QStringList> exportedLines() const;
     QString save(const QString &path) const;
 
     PlanningWnd *m_window = nullptr;
@@ -271,6 +331,161 @@ void tst_PlanningExports::failedSaveIsSaidWithPathAndReason()
     QVERIFY(!reason.isEmpty());
     QVERIFY2(said.contains(QDir::toNativeSeparators(path)) && said.contains(reason),
              qPrintable(said));
+}
+
+std::pair<QStringList, QStringList> tst_PlanningExports::exportedLines() const
+{
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(find<QPushButton>(u"copyTable"_s), Qt::LeftButton);
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"table.csv"_s);
+    if (!find<TablePanel>(u"tableGroup"_s)->save(path).isEmpty())
+        return {};
+    return {copied.split(u'\n'), QString::fromUtf8(contentsOf(path)).split(u"\r\n"_s)};
+}
+
+void tst_PlanningExports::tableExportsStartWithTheirContext_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("corner");
+
+    const Change none = [](QWidget *) {
+    };
+    QTest::newRow("test: the inputs but the alternative alpha and the items, with the tails")
+        << int(TestTab) << none
+        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
+           "under the null hypothesis .70; Power .85"_s
+        << u"Alpha under the alternative hypothesis \\ Number of items"_s;
+    QTest::newRow("power: its answer is the power")
+        << int(PowerTab) << none
+        << u"Power of the test (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
+           "under the null hypothesis .70; Alpha under the alternative hypothesis .80"_s
+        << u"Number of subjects \\ Number of items"_s;
+    QTest::newRow("precision: two methods, no tails for an interval")
+        << int(PrecisionTab) << none
+        << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Type I error rate .05; "
+           "Planning value of alpha .80"_s
+        << u"Width of the interval \\ Number of items"_s;
+    QTest::newRow("two groups: per group")
+        << int(TwoGroupsTab) << none
+        << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, two-tailed; Alpha "
+           "in group 1 .70; Power .85"_s
+        << u"Alpha in group 2 \\ Number of items"_s;
+    const Change oneTail = [](QWidget *window) {
+        choose(window, u"tails"_s, u"one-tailed"_s);
+        setBox(window, u"testPower"_s, 0.9);
+    };
+    QTest::newRow("test: one tail and another power")
+        << int(TestTab) << oneTail
+        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, one-tailed; Alpha "
+           "under the null hypothesis .70; Power .90"_s
+        << u"Alpha under the alternative hypothesis \\ Number of items"_s;
+    const Change rateAcross = [](QWidget *window) {
+        choose(window, u"columnInput"_s, u"Type I error rate"_s);
+    };
+    QTest::newRow("test: the error rate across keeps its tails, the items are fixed")
+        << int(TestTab) << rateAcross
+        << u"Subjects needed (Bonett, 2002, eq. 5); Number of items 5; two-tailed; Alpha under "
+           "the null hypothesis .70; Power .85"_s
+        << u"Alpha under the alternative hypothesis \\ Type I error rate"_s;
+    const Change recruits = [](QWidget *window) {
+        setBox(window, u"dropout"_s, 12.5);
+        toggle(controlOf<QCheckBox>(window, u"allowForDropout"_s));
+    };
+    QTest::newRow("two groups: recruits for the dropout")
+        << int(TwoGroupsTab) << recruits
+        << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, two-tailed; Alpha "
+           "in group 1 .70; Power .85; to recruit, allowing for 12.5 % dropout"_s
+        << u"Alpha in group 2 \\ Number of items"_s;
+}
+
+// A table pasted into a spreadsheet or opened from its file says what it answers: its first
+// line names the question, its method and every input not in the grid, in one field.
+void tst_PlanningExports::tableExportsStartWithTheirContext()
+{
+    QFETCH(int, tab);
+    QFETCH(Change, change);
+    QFETCH(QString, context);
+    QFETCH(QString, corner);
+
+    showTab(Tab(tab));
+    change(m_window);
+    const auto [copied, saved] = exportedLines();
+    QVERIFY(copied.size() > 2 && saved.size() > 2);
+    QCOMPARE(copied[0], context);
+    // It holds commas: quoted, it stays one field.
+    QCOMPARE(saved[0], u'"' + context + u'"');
+    QCOMPARE(copied[1].section(u'\t', 0, 0), corner);
+    QCOMPARE(saved[1].section(u',', 0, 0), corner);
+    QCOMPARE(copied.size(), table()->rowCount() + 3);
+}
+
+void tst_PlanningExports::allowingForDropoutGivesTheRecruits_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("recruits");
+
+    QTest::newRow("test: subjects") << int(TestTab) << true;
+    QTest::newRow("precision: subjects") << int(PrecisionTab) << true;
+    QTest::newRow("two groups: subjects per group") << int(TwoGroupsTab) << true;
+    QTest::newRow("power: a power has no recruits") << int(PowerTab) << false;
+}
+
+// Ticked, the cells are the subjects to recruit, rewritten in place as the dropout changes;
+// the grid keeps its shape, so the view keeps its place.
+void tst_PlanningExports::allowingForDropoutGivesTheRecruits()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, recruits);
+
+    auto *box = find<QCheckBox>(u"allowForDropout"_s);
+    showTab(Tab(tab));
+    setBox(m_window, u"dropout"_s, 10);
+    const QStringList needed = cellsOf(table());
+    QVERIFY(!needed.isEmpty());
+    const QAbstractItemModelTester tester(table(),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(table(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(table(), &QAbstractItemModel::dataChanged);
+
+    toggle(box);
+    QCOMPARE(box->isEnabled(), recruits);
+    QCOMPARE(box->isChecked(), recruits);
+    if (!recruits) {
+        QCOMPARE(cellsOf(table()), needed);
+        QVERIFY(!exportedLines().first[0].contains(u"recruit"_s));
+        // Chosen for a question of subjects, it waits there.
+        showTab(TestTab);
+        toggle(box);
+        showTab(PowerTab);
+        QVERIFY(!box->isChecked() && !box->isEnabled());
+        showTab(TestTab);
+        QVERIFY(box->isChecked());
+        return;
+    }
+    QStringList expected;
+    for (const QString &cell : needed)
+        expected.append(recruited(cell, 10));
+    QVERIFY(expected != needed);
+    QCOMPARE(cellsOf(table()), expected);
+    QCOMPARE(resets.size(), 0);
+    QVERIFY(!changes.isEmpty());
+    QVERIFY2(exportedLines().first[0].endsWith(u"; to recruit, allowing for 10 % dropout"_s),
+             qPrintable(exportedLines().first[0]));
+
+    setBox(m_window, u"dropout"_s, 20);
+    expected.clear();
+    for (const QString &cell : needed)
+        expected.append(recruited(cell, 20));
+    QCOMPARE(cellsOf(table()), expected);
+
+    toggle(box);
+    QCOMPARE(cellsOf(table()), needed);
+    QCOMPARE(resets.size(), 0);
+    QVERIFY(!exportedLines().first[0].contains(u"recruit"_s));
 }
 
 QTEST_MAIN(tst_PlanningExports)

@@ -922,10 +922,14 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated_data()
 
     QTest::newRow("alternative alpha down, items across; equal alphas in words")
         << firstCase << QList<double>{0.7, 0.8, 0.1} << QList<double>{5, 15, 5}
-        << u"Alpha under the alternative hypothesis \\ Number of items,5,10,15\r\n"
+        << u"\"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
+           "under the null hypothesis .70; Power .85\"\r\n"
+           "Alpha under the alternative hypothesis \\ Number of items,5,10,15\r\n"
            ".70,equal alphas,equal alphas,equal alphas\r\n"
            ".80,139,124,120\r\n"_s
-        << u"Alpha under the alternative hypothesis \\ Number of items\t5\t10\t15\n"
+        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
+           "under the null hypothesis .70; Power .85\n"
+           "Alpha under the alternative hypothesis \\ Number of items\t5\t10\t15\n"
            ".70\tequal alphas\tequal alphas\tequal alphas\n"
            ".80\t139\t124\t120\n"_s;
     QTest::newRow("past the largest sample size: the comma is quoted")
@@ -934,10 +938,14 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated_data()
                    {u"testNullAlpha"_s, 0.7},
                    {u"testPower"_s, 0.9999}}
         << QList<double>{0.701, 0.702, 0.001} << QList<double>{2, 3, 1}
-        << u"Alpha under the alternative hypothesis \\ Number of items,2,3\r\n"
+        << u"\"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .0001, two-tailed; Alpha "
+           "under the null hypothesis .70; Power .9999\"\r\n"
+           "Alpha under the alternative hypothesis \\ Number of items,2,3\r\n"
            ".701,\"more than 10,000,000\",\"more than 10,000,000\"\r\n"
            ".702,\"5,176,831\",\"3,882,624\"\r\n"_s
-        << u"Alpha under the alternative hypothesis \\ Number of items\t2\t3\n"
+        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .0001, two-tailed; Alpha "
+           "under the null hypothesis .70; Power .9999\n"
+           "Alpha under the alternative hypothesis \\ Number of items\t2\t3\n"
            ".701\tmore than 10,000,000\tmore than 10,000,000\n"
            ".702\t5,176,831\t3,882,624\n"_s;
 }
@@ -970,7 +978,7 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
 
     // The view shows what was saved.
     const QAbstractItemModel *model = find<QTableView>(u"table"_s)->model();
-    const QStringList lastRow = tabSeparated.split(u'\n')[2].split(u'\t');
+    const QStringList lastRow = tabSeparated.split(u'\n')[3].split(u'\t');
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->columnCount(), lastRow.size() - 1);
     QCOMPARE(model->headerData(1, Qt::Vertical).toString(), lastRow[0]);
@@ -1003,6 +1011,7 @@ void tst_PlanningWnd::powerTableShowsAndSavesThePower()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
     QCOMPARE(lines.takeLast(), QString());
+    QVERIFY(lines.takeFirst().startsWith(u"\"Power of the test"_s));
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], u"Number of subjects \\ Number of items,5,10,15,20"_s);
 
@@ -1400,6 +1409,7 @@ void tst_PlanningWnd::tabFollowsReadingOrder()
         u"columnFrom"_s,
         u"columnTo"_s,
         u"columnStep"_s,
+        u"allowForDropout"_s,
         u"table"_s,
         u"copyTable"_s,
         u"saveTable"_s,

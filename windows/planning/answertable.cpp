@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 #include "windows/planning/parts.h"
 
@@ -25,7 +26,7 @@ AnswerTable::AnswerTable(QObject *parent)
 { }
 
 void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &inputs, Axis rows,
-                          Axis columns)
+                          Axis columns, bool toRecruit)
 {
     std::vector<mp::Answer> cells;
     cells.reserve(rows.values.size() * columns.values.size());
@@ -34,9 +35,13 @@ void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &in
         at[rows.input] = row;
         for (const double column : columns.values) {
             at[columns.input] = column;
-            cells.push_back(question.answer(at));
+            const mp::Answer answer = question.answer(at);
+            cells.push_back(toRecruit ? mp::Answer(mp::recruitOf(answer, at)) : answer);
         }
     }
+    m_question = &question;
+    m_inputs = inputs;
+    m_toRecruit = toRecruit;
 
     const bool sameShape = !m_cells.empty() && rows.values.size() == m_rows.values.size()
         && columns.values.size() == m_columns.values.size() && cells.size() == m_cells.size();
@@ -81,6 +86,7 @@ void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &in
 void AnswerTable::clear()
 {
     beginResetModel();
+    m_question = nullptr;
     m_cells.clear();
     m_rows.values.clear();
     m_columns.values.clear();
@@ -96,11 +102,22 @@ QString AnswerTable::text(Format format) const
         return csv ? csvField(text) : text;
     };
 
+    QString text;
+    if (m_question) {
+        const std::array varied{m_rows.input, m_columns.input};
+        QString context = contextLine(*m_question, m_inputs, varied);
+        if (m_toRecruit)
+            context += u"; to recruit, allowing for %1 %2 dropout"_s.arg(
+                qtText(mp::valueText(mp::Input::Dropout, m_inputs[mp::Input::Dropout])),
+                qtText(mp::specOf(mp::Input::Dropout).unit));
+        text = field(context) + lineEnd;
+    }
+
     QStringList line{field(qtText(mp::specOf(m_rows.input).caption) + u" \\ "_s
                            + qtText(mp::specOf(m_columns.input).caption))};
     for (const double column : m_columns.values)
         line.append(field(qtText(mp::valueText(m_columns.input, column))));
-    QString text = line.join(separator) + lineEnd;
+    text += line.join(separator) + lineEnd;
 
     for (std::size_t row = 0; row < m_rows.values.size(); ++row) {
         line = {field(qtText(mp::valueText(m_rows.input, m_rows.values[row])))};

@@ -25,13 +25,16 @@ public:
 
     explicit AnswerTable(QObject *parent = nullptr);
 
+    // The answers, or where toRecruit the subjects to recruit for the inputs' dropout.
     void compute(const model::planning::QuestionSpec &question,
-                 const model::planning::Inputs &inputs, Axis rows, Axis columns);
+                 const model::planning::Inputs &inputs, Axis rows, Axis columns,
+                 bool toRecruit = false);
     void clear();
 
-    // A header row of the columns' values and a header column of the rows' values; the
-    // corner names both inputs as "rows \ columns". CSV follows RFC 4180: fields with a
-    // comma or a quote are quoted, lines end in CR LF.
+    // A first line of one field that names the question and every other input it reads, then
+    // a header row of the columns' values and a header column of the rows' values; the corner
+    // names both inputs as "rows \ columns". CSV follows RFC 4180: fields with a comma or a
+    // quote are quoted, lines end in CR LF.
     QString text(Format format) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -40,6 +43,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    const model::planning::QuestionSpec *m_question = nullptr;
+    model::planning::Inputs m_inputs;
+    bool m_toRecruit = false;
     Axis m_rows{};
     Axis m_columns{};
     std::vector<model::planning::Answer> m_cells; // row after row

@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string_view>
+
+#include "model/questions.h"
 
 class QGroupBox;
 class QHBoxLayout;
@@ -17,6 +20,13 @@ inline QString qtText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+// The question, its method and every input it reads but those varied, in words on one line,
+// so that an exported table or chart says what it answers: "Subjects needed (Bonett, 2002,
+// eq. 5); Type I error rate .05, two-tailed; Alpha under the null hypothesis .70; Power .85".
+QString contextLine(const model::planning::QuestionSpec &question,
+                    const model::planning::Inputs &inputs,
+                    std::span<const model::planning::Input> varied);
 
 QGroupBox *newGroup(const QString &title, const QString &name, QWidget *parent);
 // A caption for buddy, which takes its text as its accessible name.

@@ -1,6 +1,7 @@
 #include "windows/planning/tablepanel.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -128,6 +129,15 @@ TablePanel::TablePanel(QWidget *parent)
 
     // Created in reading order, which Tab follows. Labels that only show a text have no
     // accessible name: screen readers read the text.
+    m_recruit = new QCheckBox(u"Allow for dropout"_s, this);
+    m_recruit->setObjectName(u"allowForDropout"_s);
+    m_recruit->setToolTip(u"Show the subjects to recruit for the expected dropout"_s);
+    connect(m_recruit, &QCheckBox::toggled, this, [this](bool checked) {
+        m_recruiting = checked;
+        recompute();
+    });
+    layout->addWidget(m_recruit);
+
     m_message = new QLabel(this);
     m_message->setObjectName(u"tableMessage"_s);
     m_message->setWordWrap(true);
@@ -165,6 +175,7 @@ void TablePanel::setQuestion(const mp::QuestionSpec &question)
 {
     m_question = &question;
     showSetup();
+    showRecruiting();
     recompute();
 }
 
@@ -235,6 +246,16 @@ void TablePanel::rangeChanged()
     emit setupChanged();
 }
 
+// A power is not a number of subjects: its table has none to recruit, and the box says so by
+// being neither ticked nor open to change.
+void TablePanel::showRecruiting()
+{
+    const bool subjects = m_question->kind != mp::AnswerKind::Power;
+    const QSignalBlocker quiet(m_recruit);
+    m_recruit->setEnabled(subjects);
+    m_recruit->setChecked(subjects && m_recruiting);
+}
+
 void TablePanel::recompute()
 {
     const TableSetup &shown = setup();
@@ -258,7 +279,8 @@ void TablePanel::recompute()
         return;
     }
     m_table->compute(*m_question, m_inputs, {shown.rowInput, mp::values(shown.rows)},
-                     {shown.columnInput, mp::values(shown.columns)});
+                     {shown.columnInput, mp::values(shown.columns)},
+                     m_recruiting && m_question->kind != mp::AnswerKind::Power);
 }
 
 QString TablePanel::save(const QString &path) const

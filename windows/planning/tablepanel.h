@@ -9,6 +9,7 @@
 #include "windows/planning/plan.h"
 
 class AnswerTable;
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -49,6 +50,7 @@ private:
     void showSetup();
     void inputChosen(std::size_t axis);
     void rangeChanged();
+    void showRecruiting();
     void recompute();
     void copy() const;
 
@@ -57,6 +59,8 @@ private:
     std::vector<TableSetup> m_setups;
     std::array<AxisControls, 2> m_axes{};
     AnswerTable *m_table;
+    QCheckBox *m_recruit = nullptr;
+    bool m_recruiting = false; // the user's choice, kept for questions whose answer is a power
     QLabel *m_message = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_save = nullptr;
