@@ -30,6 +30,7 @@
 #endif
 
 #include "support/windows.h"
+#include "windows/planning/answerchart.h"
 #include "windows/planning/chartpanel.h"
 #include "windows/planning/parts.h"
 #include "windows/planning/planningwnd.h"
@@ -82,6 +83,37 @@ QString recruited(const QString &cell, double dropout)
     if (!number)
         return cell;
     return QString::number(mp::toRecruit({mp::SampleSize::Outcome::Finite, needed}, dropout).n);
+}
+
+// The pixels alone, whatever the format and the ratio to the screen's pixels.
+QImage pixelsOf(const QImage &image)
+{
+    QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    pixels.setDevicePixelRatio(1);
+    return pixels;
+}
+
+qsizetype differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return count;
+}
+
+bool isBlank(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+        }
+    }
+    return true;
 }
 
 enum class Fault { FileTooLarge, MissingFolder, ReadOnlyFolder };
@@ -194,6 +226,8 @@ private slots:
     void tableExportsStartWithTheirContext();
     void allowingForDropoutGivesTheRecruits_data();
     void allowingForDropoutGivesTheRecruits();
+    void savedChartIsForPrintWithItsTitle_data();
+    void savedChartIsForPrintWithItsTitle();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
@@ -486,6 +520,63 @@ void tst_PlanningExports::allowingForDropoutGivesTheRecruits()
     QCOMPARE(cellsOf(table()), needed);
     QCOMPARE(resets.size(), 0);
     QVERIFY(!exportedLines().first[0].contains(u"recruit"_s));
+}
+
+void tst_PlanningExports::savedChartIsForPrintWithItsTitle_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("test: every input but the alternative alpha")
+        << int(TestTab)
+        << u"Subjects needed (Bonett, 2002, eq. 5); Number of items 5; Type I error rate .05, "
+           "two-tailed; Alpha under the null hypothesis .70; Power .85"_s;
+    QTest::newRow("power: every input but the subjects")
+        << int(PowerTab)
+        << u"Power of the test (Bonett, 2002, eq. 5); Number of items 5; Type I error rate .05, "
+           "two-tailed; Alpha under the null hypothesis .70; Alpha under the alternative "
+           "hypothesis .80"_s;
+    QTest::newRow("precision: every input but the width")
+        << int(PrecisionTab)
+        << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Number of items 5; Type I "
+           "error rate .05; Planning value of alpha .80"_s;
+    QTest::newRow("two groups: every input but the alpha in group 2")
+        << int(TwoGroupsTab)
+        << u"Subjects needed per group (Bonett, 2003); Number of items 5; Type I error rate .05, "
+           "two-tailed; Alpha in group 1 .70; Power .85"_s;
+}
+
+// A chart for a paper: at print resolution whatever the window's size, its title drawn above
+// it and kept in the file's text, the same picture on the clipboard.
+void tst_PlanningExports::savedChartIsForPrintWithItsTitle()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, title);
+
+    showTab(Tab(tab));
+    m_window->resize(m_window->minimumSize());
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"chart.png"_s);
+    QCOMPARE(find<ChartPanel>(u"chartGroup"_s)->save(path), QString());
+    QImage saved;
+    QVERIFY(saved.load(path, "PNG"));
+    QVERIFY2(saved.width() >= 1600, qPrintable(QString::number(saved.width())));
+    QCOMPARE(saved.text(u"Title"_s), title);
+
+    // The chart lies under the title as it would without one, and the title's band is drawn.
+    const QImage untitled = pixelsOf(find<AnswerChart>(u"chart"_s)->picture({}));
+    const int band = saved.height() - untitled.height();
+    QVERIFY(band > 0);
+    // Antialiasing may differ on a few pixels where the curve leaves the plot.
+    const qsizetype differing = differingPixels(
+        pixelsOf(saved.copy(0, band, saved.width(), untitled.height())), untitled);
+    QVERIFY2(differing * 1000 < untitled.width() * untitled.height(),
+             qPrintable(QString::number(differing)));
+    QVERIFY(!isBlank(saved.copy(0, 0, saved.width(), band)));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(find<QPushButton>(u"copyChart"_s), Qt::LeftButton);
+    QCOMPARE(pixelsOf(QGuiApplication::clipboard()->image()), pixelsOf(saved));
 }
 
 QTEST_MAIN(tst_PlanningExports)

@@ -1,11 +1,17 @@
 #include "windows/planning/answerchart.h"
 
+#include <QApplication>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QImage>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
+#include <QStyle>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "windows/planning/parts.h"
@@ -131,6 +137,59 @@ void AnswerChart::plot()
         m_y->titleText(), m_x->titleText(), qtText(mp::valueText(along, sweep.values.front())),
         qtText(mp::valueText(along, sweep.values.back())),
         qtText(mp::pointText(*m_question, m_inputs, m_inputs[along]))));
+}
+
+QString AnswerChart::title() const
+{
+    if (!m_question)
+        return {};
+    const std::array along{m_question->chart.along};
+    return contextLine(*m_question, m_inputs, along);
+}
+
+QImage AnswerChart::picture(const QString &title) const
+{
+    constexpr int width = 800;
+    constexpr int height = 500;
+    constexpr qreal scale = 2;
+    // Drawn by a chart of its own, so that neither the window's size nor a point being read
+    // shows in the picture; dark colours would print poorly.
+    AnswerChart print;
+    print.setPalette(QApplication::style()->standardPalette());
+    print.setFont(font());
+    if (m_question)
+        print.setQuestion(*m_question);
+    print.setInputs(m_inputs);
+    QChart *chart = print.chart();
+    chart->resize(width, height);
+    chart->layout()->activate();
+
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const QFontMetricsF metrics(titleFont);
+    const qreal margin = metrics.height() / 2;
+    const QRectF titleRect = title.isEmpty()
+        ? QRectF()
+        : metrics.boundingRect(QRectF(margin, margin, width - 2 * margin, 0),
+                               Qt::AlignHCenter | Qt::TextWordWrap, title);
+    const qreal top = title.isEmpty() ? 0 : std::ceil(titleRect.bottom());
+
+    QImage image(QSize(width, int(top) + height) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(print.palette().color(QPalette::Base));
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setFont(titleFont);
+    painter.setPen(print.palette().color(QPalette::Text));
+    painter.drawText(titleRect, Qt::AlignHCenter | Qt::TextWordWrap, title);
+    chart->scene()->render(&painter, QRectF(0, top, width, height), chart->geometry());
+    painter.end();
+    // Printed at the size it has on a screen of 96 dots an inch, its type at its point size.
+    const int dotsPerMeter = qRound(scale * 96 / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.setText(u"Title"_s, title);
+    return image;
 }
 
 QSize AnswerChart::minimumSizeHint() const

@@ -21,6 +21,13 @@ public:
     void setQuestion(const model::planning::QuestionSpec &question);
     void setInputs(const model::planning::Inputs &inputs);
 
+    // What a picture of it says above the chart: the question and every input but the one it
+    // runs along, in the words of a table's first line.
+    QString title() const;
+    // For print: at twice the resolution of a screen, 1600 pixels wide whatever the window's
+    // size, in the style's standard colours, with the title above the chart and in its text.
+    QImage picture(const QString &title) const;
+
     QLineSeries *curve() const { return m_curve; }
     QScatterSeries *marker() const { return m_marker; }
 

@@ -66,12 +66,12 @@ QString ChartPanel::save(const QString &path) const
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     QImageWriter writer(&png, "png");
-    if (!writer.write(m_chart->grab().toImage()))
+    if (!writer.write(m_chart->picture(m_chart->title())))
         return writer.errorString();
     return writeFile(path, png.data());
 }
 
 void ChartPanel::copy() const
 {
-    QGuiApplication::clipboard()->setImage(m_chart->grab().toImage());
+    QGuiApplication::clipboard()->setImage(m_chart->picture(m_chart->title()));
 }
