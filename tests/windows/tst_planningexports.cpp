@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <functional>
 #include <optional>
@@ -103,6 +105,35 @@ qsizetype differingPixels(const QImage &a, const QImage &b)
             count += a.pixel(x, y) != b.pixel(x, y);
     }
     return count;
+}
+
+// Where the marker's point lies less than half the marker inside an axis's range, in words;
+// empty where the whole marker shows.
+QString markerCut(const AnswerChart *view)
+{
+    QChart *chart = view->chart();
+    QScatterSeries *marker = view->marker();
+    if (marker->count() != 1)
+        return u"no marker"_s;
+    const QPointF point = marker->at(0);
+    const qreal half = marker->markerSize() / 2;
+    const QPointF corner
+        = chart->mapToValue(chart->mapToPosition(point, marker) + QPointF(half, -half), marker);
+    const QPointF room = corner - point;
+    QStringList cut;
+    for (const QAbstractAxis *axis : chart->axes()) {
+        const auto *values = qobject_cast<const QValueAxis *>(axis);
+        const bool across = axis->orientation() == Qt::Horizontal;
+        const double at = across ? point.x() : point.y();
+        const double needed = across ? room.x() : room.y();
+        if (!(needed > 0 && at - values->min() > needed && values->max() - at > needed))
+            cut.append(u"%1 at %2 in %3 to %4, %5 needed"_s.arg(values->titleText())
+                           .arg(at)
+                           .arg(values->min())
+                           .arg(values->max())
+                           .arg(needed));
+    }
+    return cut.join(u"; "_s);
 }
 
 bool isBlank(const QImage &image)
@@ -228,6 +259,8 @@ private slots:
     void allowingForDropoutGivesTheRecruits();
     void savedChartIsForPrintWithItsTitle_data();
     void savedChartIsForPrintWithItsTitle();
+    void markerIsNeverCutAtTheEdge_data();
+    void markerIsNeverCutAtTheEdge();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
@@ -577,6 +610,43 @@ void tst_PlanningExports::savedChartIsForPrintWithItsTitle()
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(find<QPushButton>(u"copyChart"_s), Qt::LeftButton);
     QCOMPARE(pixelsOf(QGuiApplication::clipboard()->image()), pixelsOf(saved));
+}
+
+void tst_PlanningExports::markerIsNeverCutAtTheEdge_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("power: the most subjects, where the sweep ends and the power is 1")
+        << int(PowerTab) << u"powerSubjects"_s << 10'000'000.0;
+    QTest::newRow("power: the fewest subjects, next to the origin")
+        << int(PowerTab) << u"powerSubjects"_s << 3.0;
+    QTest::newRow("precision: the narrowest width, at the left end and the top")
+        << int(PrecisionTab) << u"precisionWidth"_s << 0.01;
+    QTest::newRow("precision: the widest width, at the right end")
+        << int(PrecisionTab) << u"precisionWidth"_s << 0.9;
+    QTest::newRow("test: the largest alternative alpha, at the right end and the bottom")
+        << int(TestTab) << u"testAlternativeAlpha"_s << 0.999;
+    QTest::newRow("test: the smallest alternative alpha, at the left end")
+        << int(TestTab) << u"testAlternativeAlpha"_s << 0.001;
+    QTest::newRow("two groups: the largest alpha in group 2")
+        << int(TwoGroupsTab) << u"twoGroupsAlpha2"_s << 0.999;
+}
+
+// The marker is drawn around its point: an axis that ends at or near the point would cut it.
+void tst_PlanningExports::markerIsNeverCutAtTheEdge()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(double, value);
+
+    showTab(Tab(tab));
+    setBox(m_window, box, value);
+    const auto *chart = find<AnswerChart>(u"chart"_s);
+    QCOMPARE(chart->marker()->count(), 1);
+    QCOMPARE(chart->marker()->at(0).x(), value);
+    QTRY_COMPARE(markerCut(chart), QString());
 }
 
 QTEST_MAIN(tst_PlanningExports)

@@ -46,6 +46,23 @@ void setAxisRange(QValueAxis *axis, double from, double to, double step)
         axis->setLabelFormat(format);
 }
 
+// The smallest rectangle around the points inside both ranges, if any are.
+std::optional<QRectF> boundsWithin(const QList<QPointF> &points, const AnswerChart::Range &x,
+                                   const AnswerChart::Range &y)
+{
+    QPointF low(x.to, y.to);
+    QPointF high(x.from, y.from);
+    bool any = false;
+    for (const QPointF &point : points) {
+        if (point.x() < x.from || point.x() > x.to || point.y() < y.from || point.y() > y.to)
+            continue;
+        any = true;
+        low = {std::min(low.x(), point.x()), std::min(low.y(), point.y())};
+        high = {std::max(high.x(), point.x()), std::max(high.y(), point.y())};
+    }
+    return any ? std::optional(QRectF(low, high)) : std::nullopt;
+}
+
 } // namespace
 
 // Given its chart at once: a view made without one makes a chart of its own, which setChart()
@@ -75,6 +92,8 @@ AnswerChart::AnswerChart(QWidget *parent)
                              : QString());
         });
     }
+    // After the layout that changed the plot, which a change of range within it would upset.
+    connect(m_chart, &QChart::plotAreaChanged, this, &AnswerChart::fitAxes, Qt::QueuedConnection);
     m_curve->setName(u"Answer"_s);
     m_marker->setName(u"Current inputs"_s);
     for (QValueAxis *axis : {m_x, m_y}) {
@@ -128,10 +147,14 @@ void AnswerChart::plot()
     const std::optional<double> current = mp::plotted(m_question->answer(m_inputs));
     m_marker->replace(current ? QList<QPointF>{{m_inputs[along], *current}} : QList<QPointF>{});
 
-    setAxisRange(m_x, sweep.axisFrom, sweep.axisTo, tickStep(sweep.axisTo - sweep.axisFrom));
+    m_xRange = {sweep.axisFrom, sweep.axisTo, tickStep(sweep.axisTo - sweep.axisFrom)};
     const double top = mp::chartTop(*m_question, heights, current);
     const double step = tickStep(top);
-    setAxisRange(m_y, 0, std::ceil(top / step) * step, step);
+    m_yRange = {0, std::ceil(top / step) * step, step};
+    QList<QPointF> reachable = m_marker->points();
+    reachable.append(points);
+    m_reach = boundsWithin(reachable, m_xRange, m_yRange);
+    fitAxes();
 
     setAccessibleDescription(u"%1 against %2, from %3 to %4. The current inputs: %5."_s.arg(
         m_y->titleText(), m_x->titleText(), qtText(mp::valueText(along, sweep.values.front())),
@@ -162,6 +185,9 @@ QImage AnswerChart::picture(const QString &title) const
     print.setInputs(m_inputs);
     QChart *chart = print.chart();
     chart->resize(width, height);
+    // The marker's room depends on the plot's size, known once the chart is laid out.
+    chart->layout()->activate();
+    print.fitAxes();
     chart->layout()->activate();
 
     QFont titleFont = font();
@@ -190,6 +216,27 @@ QImage AnswerChart::picture(const QString &title) const
     image.setDotsPerMeterY(dotsPerMeter);
     image.setText(u"Title"_s, title);
     return image;
+}
+
+// The marker is drawn around its point: an axis that ended at or near a point the marker may
+// take would cut it. Each axis reaches past such points by half a marker, which the plot's
+// size turns into the axis's units.
+void AnswerChart::fitAxes()
+{
+    const QRectF area = m_chart->plotArea();
+    const qreal half = m_marker->markerSize() / 2 + m_marker->pen().widthF();
+    const auto fit
+        = [this, half](QValueAxis *axis, Range range, double low, double high, qreal length) {
+              if (m_reach && length > 4 * half) {
+                  const double room = half * (range.to - range.from) / (length - 2 * half);
+                  range.from = std::min(range.from, low - room);
+                  range.to = std::max(range.to, high + room);
+              }
+              setAxisRange(axis, range.from, range.to, range.step);
+          };
+    const QRectF reach = m_reach.value_or(QRectF());
+    fit(m_x, m_xRange, reach.left(), reach.right(), area.width());
+    fit(m_y, m_yRange, reach.top(), reach.bottom(), area.height());
 }
 
 QSize AnswerChart::minimumSizeHint() const
@@ -229,4 +276,5 @@ void AnswerChart::followPlatform()
     m_marker->setColor(colours.color(QPalette::Text));
     m_marker->setBorderColor(colours.color(QPalette::Base));
     m_marker->setMarkerSize(unit * 0.6);
+    fitAxes();
 }

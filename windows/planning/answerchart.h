@@ -2,6 +2,8 @@
 
 #include <QChartView>
 
+#include <optional>
+
 #include "model/questions.h"
 
 class QLineSeries;
@@ -16,6 +18,14 @@ class AnswerChart final : public QChartView
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnswerChart)
 public:
+    // An axis's range and tick step as the curve asks for them, before room for the marker.
+    struct Range
+    {
+        double from;
+        double to;
+        double step;
+    };
+
     explicit AnswerChart(QWidget *parent = nullptr);
 
     void setQuestion(const model::planning::QuestionSpec &question);
@@ -45,6 +55,7 @@ protected:
 private:
     void followPlatform();
     void plot();
+    void fitAxes();
 
     QChart *m_chart;
     QLineSeries *m_curve;
@@ -53,4 +64,9 @@ private:
     QValueAxis *m_y;
     const model::planning::QuestionSpec *m_question = nullptr;
     model::planning::Inputs m_inputs;
+
+    Range m_xRange{0, 1, 0.2};
+    Range m_yRange{0, 1, 0.2};
+    // Where the marker may be drawn: the current point and the curve's points within the ranges.
+    std::optional<QRectF> m_reach;
 };
