@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -6,7 +7,9 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -147,6 +150,37 @@ bool isBlank(const QImage &image)
     return true;
 }
 
+// The accessibility events sent while it lives. Qt sends them only while a screen reader's
+// bridge is active, as under run-atspi's bus; on the offscreen platform there are none.
+class AccessibleEvents final
+{
+    Q_DISABLE_COPY_MOVE(AccessibleEvents)
+public:
+    AccessibleEvents()
+        : m_before(QAccessible::installUpdateHandler(&AccessibleEvents::record))
+    { }
+    ~AccessibleEvents()
+    {
+        QAccessible::installUpdateHandler(m_before);
+        sent().clear();
+    }
+    // How many of that kind were sent about object.
+    static qsizetype count(const QObject *object, QAccessible::Event type)
+    {
+        return std::ranges::count(sent(), std::pair{object, type});
+    }
+
+private:
+    static QList<std::pair<const QObject *, QAccessible::Event>> &sent()
+    {
+        static QList<std::pair<const QObject *, QAccessible::Event>> events;
+        return events;
+    }
+    static void record(QAccessibleEvent *event) { sent().append({event->object(), event->type()}); }
+
+    QAccessible::UpdateHandler m_before;
+};
+
 enum class Fault { FileTooLarge, MissingFolder, ReadOnlyFolder };
 
 // Makes writing into folder fail as fault says while it lives, and undoes it after.
@@ -261,6 +295,10 @@ private slots:
     void savedChartIsForPrintWithItsTitle();
     void markerIsNeverCutAtTheEdge_data();
     void markerIsNeverCutAtTheEdge();
+    void keysReadTheCurve_data();
+    void keysReadTheCurve();
+    void readingReturnsToTheCurrentPoint_data();
+    void readingReturnsToTheCurrentPoint();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
@@ -647,6 +685,96 @@ void tst_PlanningExports::markerIsNeverCutAtTheEdge()
     QCOMPARE(chart->marker()->count(), 1);
     QCOMPARE(chart->marker()->at(0).x(), value);
     QTRY_COMPARE(markerCut(chart), QString());
+}
+
+void tst_PlanningExports::keysReadTheCurve_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<double>("read"); // the input's value at the point read
+
+    // From the current inputs: ρ₁ = .80, or 139 subjects.
+    QTest::newRow("Right steps to the input's next value")
+        << int(TestTab) << QList<int>{Qt::Key_Right} << 0.801;
+    QTest::newRow("Left steps to the one before")
+        << int(TestTab) << QList<int>{Qt::Key_Left} << 0.799;
+    QTest::newRow("three steps right, one back")
+        << int(TestTab) << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}
+        << 0.802;
+    QTest::newRow("Home reads the curve's first point")
+        << int(TestTab) << QList<int>{Qt::Key_Home} << 0.701;
+    QTest::newRow("End reads its last") << int(TestTab) << QList<int>{Qt::Key_End} << 0.999;
+    QTest::newRow("Left at the first point stays there")
+        << int(TestTab) << QList<int>{Qt::Key_Home, Qt::Key_Left} << 0.701;
+    QTest::newRow("Right at the last point stays there")
+        << int(TestTab) << QList<int>{Qt::Key_End, Qt::Key_Right} << 0.999;
+    QTest::newRow("power: a subject at a time")
+        << int(PowerTab) << QList<int>{Qt::Key_Right, Qt::Key_Right} << 141.0;
+}
+
+// Without a mouse the curve is read point by point: the marker goes there, the label below
+// the chart reads it, and screen readers hear it as the chart's description changes.
+void tst_PlanningExports::keysReadTheCurve()
+{
+    QFETCH(int, tab);
+    QFETCH(QList<int>, keys);
+    QFETCH(double, read);
+
+    showTab(Tab(tab));
+    auto *chart = find<AnswerChart>(u"chart"_s);
+    const QList<QPointF> curve = chart->curve()->points();
+    chart->setFocus();
+    const AccessibleEvents events;
+    for (const int key : keys)
+        QTest::keyClick(chart, Qt::Key(key));
+
+    QCOMPARE(chart->marker()->count(), 1);
+    const QPointF point = chart->marker()->at(0);
+    QVERIFY(curve.contains(point));
+    QCOMPARE(qRound(point.x() * 1000), qRound(read * 1000));
+    const mp::QuestionSpec &question = mp::questions()[std::size_t(tab)];
+    const QString text = qtText(mp::pointText(question, m_window->plan().inputs, read));
+    QCOMPARE(find<QLabel>(u"pointedValue"_s)->text(), text);
+    const QString description
+        = QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description);
+    QVERIFY2(description.endsWith(u"The point read: "_s + text + u'.'), qPrintable(description));
+    if (QAccessible::isActive())
+        QVERIFY(AccessibleEvents::count(chart, QAccessible::DescriptionChanged) > 0);
+    // The inputs stay as they were.
+    QCOMPARE(chart->curve()->points(), curve);
+}
+
+void tst_PlanningExports::readingReturnsToTheCurrentPoint_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QPointF>("current");
+
+    const Change escape = [](QWidget *window) {
+        QTest::keyClick(controlOf<AnswerChart>(window, u"chart"_s), Qt::Key_Escape);
+    };
+    QTest::newRow("Escape") << escape << QPointF(0.8, 139);
+    const Change power = [](QWidget *window) {
+        setBox(window, u"testPower"_s, 0.9);
+    };
+    QTest::newRow("a new power") << power << QPointF(0.8, 162);
+}
+
+void tst_PlanningExports::readingReturnsToTheCurrentPoint()
+{
+    QFETCH(Change, change);
+    QFETCH(QPointF, current);
+
+    auto *chart = find<AnswerChart>(u"chart"_s);
+    const QString hint = find<QLabel>(u"pointedValue"_s)->text();
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_End);
+    QVERIFY(find<QLabel>(u"pointedValue"_s)->text() != hint);
+
+    change(m_window);
+    QCOMPARE(chart->marker()->points(), QList<QPointF>{current});
+    QCOMPARE(find<QLabel>(u"pointedValue"_s)->text(), hint);
+    QVERIFY2(chart->accessibleDescription().contains(u"The current inputs: "_s),
+             qPrintable(chart->accessibleDescription()));
 }
 
 QTEST_MAIN(tst_PlanningExports)

@@ -4,6 +4,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineSeries>
 #include <QPainter>
 #include <QScatterSeries>
@@ -145,6 +146,9 @@ void AnswerChart::plot()
     m_curve->replace(points);
 
     const std::optional<double> current = mp::plotted(m_question->answer(m_inputs));
+    if (m_reading)
+        emit pointed({});
+    m_reading.reset();
     m_marker->replace(current ? QList<QPointF>{{m_inputs[along], *current}} : QList<QPointF>{});
 
     m_xRange = {sweep.axisFrom, sweep.axisTo, tickStep(sweep.axisTo - sweep.axisFrom)};
@@ -156,10 +160,81 @@ void AnswerChart::plot()
     m_reach = boundsWithin(reachable, m_xRange, m_yRange);
     fitAxes();
 
-    setAccessibleDescription(u"%1 against %2, from %3 to %4. The current inputs: %5."_s.arg(
+    m_summary = u"%1 against %2, from %3 to %4."_s.arg(
         m_y->titleText(), m_x->titleText(), qtText(mp::valueText(along, sweep.values.front())),
-        qtText(mp::valueText(along, sweep.values.back())),
-        qtText(mp::pointText(*m_question, m_inputs, m_inputs[along]))));
+        qtText(mp::valueText(along, sweep.values.back())));
+    setAccessibleDescription(u"%1 The current inputs: %2."_s.arg(
+        m_summary, qtText(mp::pointText(*m_question, m_inputs, m_inputs[along]))));
+}
+
+void AnswerChart::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_question || m_curve->count() == 0) {
+        QChartView::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (const std::optional<qsizetype> next = nextPoint(event->key() == Qt::Key_Right ? 1 : -1))
+            read(next);
+        break;
+    case Qt::Key_Home:
+        read(0);
+        break;
+    case Qt::Key_End:
+        read(m_curve->count() - 1);
+        break;
+    case Qt::Key_Escape:
+        if (!m_reading) {
+            QChartView::keyPressEvent(event);
+            return;
+        }
+        read(std::nullopt);
+        break;
+    default:
+        QChartView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+// The input's value as its box would hold it: the curve's neighbouring points may round alike.
+double AnswerChart::rounded(double x) const
+{
+    const double scale = std::pow(10.0, mp::specOf(m_question->chart.along).decimals);
+    return std::round(x * scale) / scale;
+}
+
+// The nearest point in the direction given whose value of the input differs from the point
+// read, or from the current inputs'; none past the curve's end.
+std::optional<qsizetype> AnswerChart::nextPoint(int direction) const
+{
+    const double from
+        = rounded(m_reading ? m_curve->at(*m_reading).x() : m_inputs[m_question->chart.along]);
+    const qsizetype count = m_curve->count();
+    qsizetype index = m_reading ? *m_reading : (direction > 0 ? 0 : count - 1);
+    for (; index >= 0 && index < count; index += direction) {
+        const double at = rounded(m_curve->at(index).x());
+        if (direction > 0 ? at > from : at < from)
+            return index;
+    }
+    return std::nullopt;
+}
+
+void AnswerChart::read(std::optional<qsizetype> index)
+{
+    if (!index) {
+        plot();
+        return;
+    }
+    m_reading = index;
+    const QPointF point = m_curve->at(*index);
+    m_marker->replace({point});
+    const QString text = qtText(mp::pointText(*m_question, m_inputs, point.x()));
+    emit pointed(text);
+    // Screen readers hear of each point as Qt announces the change of description.
+    setAccessibleDescription(u"%1 The point read: %2."_s.arg(m_summary, text));
 }
 
 QString AnswerChart::title() const

@@ -12,7 +12,9 @@ class QValueAxis;
 
 // A question's answer along one of its inputs, with the current inputs as a marked point.
 // The chart, its series and axes are built once; each change replaces the points. It shows
-// nothing until it is given a question.
+// nothing until it is given a question. With the focus, Left and Right, Home and End move the
+// marker along the curve to read it, a value of the input at a time; Escape or new inputs
+// bring it back to the current inputs.
 class AnswerChart final : public QChartView
 {
     Q_OBJECT
@@ -46,16 +48,21 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // What lies under the pointer on the curve; empty once it leaves.
+    // What lies under the pointer or the point read on the curve; empty once it leaves.
     void pointed(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void followPlatform();
     void plot();
     void fitAxes();
+    // The curve's point at index, or the current inputs' when there is none.
+    void read(std::optional<qsizetype> index);
+    std::optional<qsizetype> nextPoint(int direction) const;
+    double rounded(double x) const;
 
     QChart *m_chart;
     QLineSeries *m_curve;
@@ -64,6 +71,8 @@ private:
     QValueAxis *m_y;
     const model::planning::QuestionSpec *m_question = nullptr;
     model::planning::Inputs m_inputs;
+    std::optional<qsizetype> m_reading; // the curve's point read from the keyboard
+    QString m_summary; // what the chart shows, for screen readers
 
     Range m_xRange{0, 1, 0.2};
     Range m_yRange{0, 1, 0.2};

@@ -16,7 +16,8 @@ namespace mp = model::planning;
 
 namespace {
 
-const QString pointerHint = u"Point at the curve to read its values."_s;
+const QString pointerHint
+    = u"Point at the curve, or use the arrow keys on it, to read its values."_s;
 
 } // namespace
 
