@@ -1,10 +1,12 @@
 // Speed of the calculation alone, of one slider step through the control window's handlers
 // (field text and result included), of a drag with the window repainting at every step, and of
 // the planning window answering an input change on each tab: answers, curve, a 50 x 50 table
-// and the report.
+// and the report; then with the largest table, 100 x 100, whose every cell a screen reader's
+// bridge hears of when accessibility is active.
 //
 //   tarnik_bench model | steps | drag | planning     (drag wants a real display)
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineSeries>
@@ -140,6 +142,39 @@ void setRange(const QWidget &window, const char *axis, double from, double to, d
         child<QDoubleSpinBox>(window, qPrintable(name + part))->setValue(value);
 }
 
+// The Test tab's table at the most cells a table may have: 100 alternative alphas down, 100 item
+// counts across, every cell rewritten at each change of the error rate. What the change leaves
+// to the event loop, painting and a bridge's messages, runs between changes and is not timed.
+void benchLargestTable(const QWidget &window)
+{
+    constexpr int changes = 100;
+    child<QTabWidget>(window, "questions")->setCurrentIndex(0);
+    setRange(window, "row", 0.8, 0.899, 0.001);
+    setRange(window, "column", 2, 101, 1);
+    const QAbstractItemModel *table = child<QTableView>(window, "table")->model();
+    if (table->rowCount() != 100 || table->columnCount() != 100)
+        qFatal("a %d x %d table, not 100 x 100", table->rowCount(), table->columnCount());
+    auto *rate = child<QDoubleSpinBox>(window, "typeOneRate");
+    std::vector<double> millis;
+    for (int change = -5; change < changes; ++change) {
+        QCoreApplication::processEvents();
+        const double next = 0.01 + 0.01 * ((change + 5) % 10);
+        const auto start = Clock::now();
+        rate->setValue(next);
+        const double elapsed
+            = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (change >= 0)
+            millis.push_back(elapsed);
+    }
+    std::ranges::sort(millis);
+    std::printf("planning, largest table (%d cells), accessibility %s on %s: median %.2f ms, worst "
+                "%.2f ms (%zu input changes)\n",
+                table->rowCount() * table->columnCount(),
+                QAccessible::isActive() ? "active" : "inactive",
+                qPrintable(QGuiApplication::platformName()), millis[millis.size() / 2],
+                millis.back(), millis.size());
+}
+
 // Each change of the Type I error rate, which every answer, point and cell reads, runs the
 // window's recompute(); painting is not timed.
 void benchPlanning()
@@ -186,6 +221,7 @@ void benchPlanning()
                     table->rowCount() * table->columnCount(), middle < frameMs ? "within" : "over",
                     frameMs);
     }
+    benchLargestTable(window);
 }
 
 } // namespace
