@@ -250,8 +250,8 @@ QImage AnswerChart::picture(const QString &title) const
     constexpr int width = 800;
     constexpr int height = 500;
     constexpr qreal scale = 2;
-    // Drawn by a chart of its own, so that neither the window's size nor a point being read
-    // shows in the picture; dark colours would print poorly.
+    // A chart of its own, so that neither the window's size nor a point being read shows in the
+    // picture, in light colours whatever the platform's, since dark ones print poorly.
     AnswerChart print;
     print.setPalette(QApplication::style()->standardPalette());
     print.setFont(font());
