@@ -569,6 +569,8 @@ void tst_PlanningWnd::typingChangesNothingBehindTheUsersBack_data()
     const double old = qQNaN();
     QTest::newRow("a comma reads as a decimal point")
         << u"testNullAlpha"_s << u"0,75"_s << u"0,75"_s << 0.75 << QString();
+    QTest::newRow("a comma in a table's range")
+        << u"rowTo"_s << u"0,9"_s << u"0,9"_s << 0.9 << QString();
     QTest::newRow("a comma in the dropout")
         << u"dropout"_s << u"2,5"_s << u"2,5"_s << 2.5 << QString();
     QTest::newRow("1001 items are past the limit, not 100")
@@ -750,7 +752,10 @@ void tst_PlanningWnd::aDamagedPlanChangesNothing()
     const QString notThere
         = answeringMessage(QMessageBox::Ok, [&] { opened = m_window->openPlan(missing); });
     QVERIFY(!opened);
-    QVERIFY2(notThere.contains(u"No such file or directory"_s), qPrintable(notThere));
+    // In the system's words, whatever the system.
+    QFile probe(missing);
+    QVERIFY(!probe.open(QIODevice::ReadOnly));
+    QVERIFY2(notThere.contains(probe.errorString()), qPrintable(notThere));
     QCOMPARE(shownPlan(m_window), before);
 }
 

@@ -20,13 +20,19 @@ NumberBox::NumberBox(const mp::InputSpec &spec, QWidget *parent)
     : QDoubleSpinBox(parent)
     , m_spec(spec)
 {
-    setDecimals(spec.decimals);
-    setRange(spec.minimum, spec.maximum);
-    setSingleStep(spec.step);
+    setSpec(spec);
     setAccelerated(true);
     // Whatever the user's locale: the texts read back as the values they were made from.
     setLocale(QLocale::c());
     connect(lineEdit(), &QLineEdit::textChanged, this, &NumberBox::textEdited);
+}
+
+void NumberBox::setSpec(const mp::InputSpec &spec)
+{
+    m_spec = spec;
+    setDecimals(spec.decimals);
+    setRange(spec.minimum, spec.maximum);
+    setSingleStep(spec.step);
 }
 
 NumberBox::Reading NumberBox::read(const QString &text) const

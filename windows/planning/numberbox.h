@@ -16,6 +16,9 @@ class NumberBox final : public QDoubleSpinBox
 public:
     NumberBox(const model::planning::InputSpec &spec, QWidget *parent = nullptr);
 
+    // Limits, steps and decimals, and how values are written.
+    void setSpec(const model::planning::InputSpec &spec);
+
     // Why the text typed is no valid value ("Number of items: from 2 to 1000"); empty
     // while it is one.
     QString problem() const { return m_problem; }
@@ -40,6 +43,6 @@ private:
     void textEdited(const QString &text);
     void setProblem(const QString &problem);
 
-    const model::planning::InputSpec &m_spec;
+    model::planning::InputSpec m_spec;
     QString m_problem;
 };

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "windows/planning/answertable.h"
+#include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
 
 using namespace Qt::StringLiterals;
@@ -37,19 +38,21 @@ constexpr std::array<AxisSpec, 2> axisSpecs{{
     {"column", "Across the columns", "Columns"},
 }};
 
-// A table's range box, set for the values of one input.
-void fitRangeBox(QDoubleSpinBox *box, mp::Input input)
+// A table's range box, set for the values of one input: any of them can be typed, and one
+// outside the input's limits is refused with the table's message.
+void fitRangeBox(NumberBox *box, mp::Input input)
 {
-    const mp::InputSpec &spec = mp::specOf(input);
-    box->setDecimals(spec.decimals);
-    box->setRange(0, mp::tableLimit(input));
-    box->setSingleStep(spec.step);
+    mp::InputSpec spec = mp::specOf(input);
+    spec.minimum = 0;
+    spec.maximum = mp::tableLimit(input);
+    box->setSpec(spec);
 }
 
 // As wide as the widest any table input needs, so that changing the question or an axis's
 // input moves nothing: the number of subjects alone would otherwise widen the window.
-int widestRangeBox(QDoubleSpinBox *box)
+int widestRangeBox(NumberBox *box)
 {
+    const QSignalBlocker quiet(box);
     box->ensurePolished();
     int widest = 0;
     for (const mp::QuestionSpec &question : mp::questions()) {
@@ -111,19 +114,22 @@ TablePanel::TablePanel(QWidget *parent)
              {std::tuple{&controls.from, u"From"_s, u"from"_s},
               std::tuple{&controls.to, u"To"_s, u"to"_s},
               std::tuple{&controls.step, u"Step"_s, u"step"_s}}) {
-            *box = new QDoubleSpinBox(this);
+            *box = new NumberBox(mp::specOf(mp::Input::Items), this);
             (*box)->setObjectName(name + part);
-            (*box)->setLocale(QLocale::c());
             QLabel *label = newCaption(caption, name + part + u"Caption"_s, *box, this);
             (*box)->setAccessibleName(accessible + u' ' + caption);
             axes->addWidget(label, row + 1, column++, Qt::AlignRight);
             axes->addWidget(*box, row + 1, column++);
             connect(*box, &QDoubleSpinBox::valueChanged, this, &TablePanel::rangeChanged);
+            connect(*box, &NumberBox::problemChanged, this, [this](const QString &problem) {
+                m_typingProblem = problem;
+                recompute();
+            });
         }
     }
     const int rangeWidth = widestRangeBox(m_axes[0].from);
     for (const AxisControls &controls : m_axes) {
-        for (QDoubleSpinBox *box : {controls.from, controls.to, controls.step})
+        for (NumberBox *box : {controls.from, controls.to, controls.step})
             box->setMinimumWidth(rangeWidth);
     }
 
@@ -210,7 +216,7 @@ void TablePanel::showSetup()
             controls.input->addItem(qtText(mp::specOf(choice).caption), int(choice));
         controls.input->setCurrentIndex(controls.input->findData(int(input)));
 
-        for (QDoubleSpinBox *box : {controls.from, controls.to, controls.step})
+        for (NumberBox *box : {controls.from, controls.to, controls.step})
             fitRangeBox(box, input);
         controls.from->setValue(range.from);
         controls.to->setValue(range.to);
@@ -263,8 +269,10 @@ void TablePanel::recompute()
     const mp::InputSpec &columns = mp::specOf(shown.columnInput);
     const mp::RangeProblem problem = mp::checkTable(
         shown.rows, rows.minimum, rows.maximum, shown.columns, columns.minimum, columns.maximum);
-    const QString message
-        = qtText(mp::tableProblemText(problem, shown.rowInput, shown.columnInput));
+    // A range box's typed text comes first: the table waits for a valid value.
+    const QString message = !m_typingProblem.isEmpty()
+        ? m_typingProblem
+        : qtText(mp::tableProblemText(problem, shown.rowInput, shown.columnInput));
     const bool newMessage = message != m_message->text() && !message.isEmpty();
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
@@ -274,6 +282,8 @@ void TablePanel::recompute()
         QAccessibleEvent alert(m_message, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
     }
+    if (!m_typingProblem.isEmpty())
+        return;
     if (problem != mp::RangeProblem::None) {
         m_table->clear();
         return;

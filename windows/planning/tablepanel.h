@@ -9,9 +9,9 @@
 #include "windows/planning/plan.h"
 
 class AnswerTable;
+class NumberBox;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 
@@ -41,9 +41,9 @@ private:
     struct AxisControls
     {
         QComboBox *input;
-        QDoubleSpinBox *from;
-        QDoubleSpinBox *to;
-        QDoubleSpinBox *step;
+        NumberBox *from;
+        NumberBox *to;
+        NumberBox *step;
     };
 
     TableSetup &setup() { return m_setups[std::size_t(m_question->question)]; }
@@ -62,6 +62,7 @@ private:
     QCheckBox *m_recruit = nullptr;
     bool m_recruiting = false; // the user's choice, kept for questions whose answer is a power
     QLabel *m_message = nullptr;
+    QString m_typingProblem; // why a range box's text is no valid value
     QPushButton *m_copy = nullptr;
     QPushButton *m_save = nullptr;
 };
