@@ -19,6 +19,7 @@ Plan changedPlan()
     plan.inputs[mp::Input::Dropout] = 12.5;
     plan.inputs[mp::Input::Width] = 0.125;
     plan.inputs[mp::Input::Subjects] = 10'000'000;
+    plan.tablesRecruit = true;
     plan.tables[std::size_t(mp::Question::Precision)]
         = {mp::Input::PlanningAlpha, {0.5, 0.9, 0.1}, mp::Input::Width, {0.05, 0.3, 0.05}};
     return plan;
@@ -95,6 +96,8 @@ void tst_Plan::refusedWithTheReason_data()
         << withField(u"inputs/power"_s, u"high"_s) << u"the value of Power is missing"_s;
     QTest::newRow("an unknown question")
         << withField(u"question"_s, u"reliability"_s) << u"names no question"_s;
+    QTest::newRow("allowing for dropout in words")
+        << withField(u"tablesRecruit"_s, u"yes"_s) << u"allow for dropout"_s;
     QTest::newRow("tails in words of its own")
         << withField(u"tails"_s, u"both"_s) << u"its tails are neither"_s;
     QTest::newRow("a table over an input its question does not read")

@@ -1,6 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -696,6 +697,7 @@ void tst_PlanningWnd::aPlanSavedComesBackWhole()
     find<QComboBox>(u"tails"_s)->setCurrentIndex(1);
     showTab(PrecisionTab);
     setRange(u"row"_s, 0.05, 0.3, 0.05);
+    find<QCheckBox>(u"allowForDropout"_s)->setChecked(true);
     const QStringList plan = shownPlan(m_window);
     const QString answer = text(u"precisionAnswer"_s);
     const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();

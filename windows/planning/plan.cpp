@@ -182,6 +182,7 @@ QByteArray planFile(const Plan &plan)
         {u"tails"_s, plan.inputs.tails == mp::Tails::Two ? twoTailed : oneTailed},
         {u"inputs"_s, inputs},
         {u"tables"_s, tables},
+        {u"tablesRecruit"_s, plan.tablesRecruit},
     };
     return QJsonDocument(file).toJson();
 }
@@ -221,6 +222,11 @@ PlanReading readPlan(const QByteArray &file)
     const QJsonObject inputs = json.value(u"inputs"_s).toObject();
     for (std::size_t i = 0; i < mp::inputCount; ++i)
         reader.readInput(inputs, mp::Input(i), plan.inputs.values[i]);
+    // Plans saved before the tables could show the subjects to recruit show the subjects needed.
+    const QJsonValue recruit = json.value(u"tablesRecruit"_s);
+    if (!recruit.isUndefined() && !recruit.isBool())
+        reader.fail(u"it does not say whether the tables allow for dropout"_s);
+    plan.tablesRecruit = recruit.toBool();
     const QJsonObject tables = json.value(u"tables"_s).toObject();
     for (const mp::QuestionSpec &spec : mp::questions())
         reader.readTable(tables, spec, plan.tables.emplace_back());

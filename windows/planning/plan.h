@@ -25,6 +25,7 @@ struct Plan
     model::planning::Inputs inputs;
     model::planning::Question question = model::planning::Question::Test;
     std::vector<TableSetup> tables; // one for each question, in their order
+    bool tablesRecruit = false; // the tables show the subjects to recruit
     friend bool operator==(const Plan &, const Plan &) = default;
 };
 

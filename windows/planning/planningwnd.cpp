@@ -444,7 +444,7 @@ void PlanningWnd::calculatorChanged()
 
 Plan PlanningWnd::plan() const
 {
-    return {m_inputs, currentQuestion().question, m_table->setups()};
+    return {m_inputs, currentQuestion().question, m_table->setups(), m_table->recruiting()};
 }
 
 void PlanningWnd::showPlan(const Plan &plan)
@@ -460,6 +460,7 @@ void PlanningWnd::showPlan(const Plan &plan)
         m_tails->setCurrentIndex(m_tails->findData(int(m_inputs.tails)));
     }
     m_table->setSetups(plan.tables);
+    m_table->setRecruiting(plan.tablesRecruit);
     {
         const QSignalBlocker quiet(m_questions);
         m_questions->setCurrentIndex(int(plan.question));

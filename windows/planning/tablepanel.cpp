@@ -141,6 +141,7 @@ TablePanel::TablePanel(QWidget *parent)
     connect(m_recruit, &QCheckBox::toggled, this, [this](bool checked) {
         m_recruiting = checked;
         recompute();
+        emit setupChanged();
     });
     layout->addWidget(m_recruit);
 
@@ -189,6 +190,13 @@ void TablePanel::setSetups(std::vector<TableSetup> setups)
 {
     m_setups = std::move(setups);
     showSetup();
+    recompute();
+}
+
+void TablePanel::setRecruiting(bool recruiting)
+{
+    m_recruiting = recruiting;
+    showRecruiting();
     recompute();
 }
 

@@ -29,6 +29,9 @@ public:
     // Each question's choice of inputs and ranges, in the order of the questions.
     const std::vector<TableSetup> &setups() const { return m_setups; }
     void setSetups(std::vector<TableSetup> setups);
+    // Whether the cells are the subjects to recruit, allowing for the dropout.
+    bool recruiting() const { return m_recruiting; }
+    void setRecruiting(bool recruiting);
 
     // CSV; why it could not be written, or nothing.
     QString save(const QString &path) const;
