@@ -142,6 +142,26 @@ void setRange(const QWidget &window, const char *axis, double from, double to, d
         child<QDoubleSpinBox>(window, qPrintable(name + part))->setValue(value);
 }
 
+// Milliseconds each change of the Type I error rate takes, after warmUp changes not kept; with
+// the event loop's work between changes, untimed, where it must not pile up.
+std::vector<double> rateChanges(const QWidget &window, int warmUp, int changes, bool eventsBetween)
+{
+    auto *rate = child<QDoubleSpinBox>(window, "typeOneRate");
+    std::vector<double> millis;
+    for (int change = -warmUp; change < changes; ++change) {
+        if (eventsBetween)
+            QCoreApplication::processEvents();
+        const double next = 0.01 + 0.01 * ((change + warmUp) % 10);
+        const auto start = Clock::now();
+        rate->setValue(next);
+        const double elapsed
+            = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (change >= 0)
+            millis.push_back(elapsed);
+    }
+    return millis;
+}
+
 // The Test tab's table at the most cells a table may have: 100 alternative alphas down, 100 item
 // counts across, every cell rewritten at each change of the error rate. What the change leaves
 // to the event loop, painting and a bridge's messages, runs between changes and is not timed.
@@ -154,18 +174,7 @@ void benchLargestTable(const QWidget &window)
     const QAbstractItemModel *table = child<QTableView>(window, "table")->model();
     if (table->rowCount() != 100 || table->columnCount() != 100)
         qFatal("a %d x %d table, not 100 x 100", table->rowCount(), table->columnCount());
-    auto *rate = child<QDoubleSpinBox>(window, "typeOneRate");
-    std::vector<double> millis;
-    for (int change = -5; change < changes; ++change) {
-        QCoreApplication::processEvents();
-        const double next = 0.01 + 0.01 * ((change + 5) % 10);
-        const auto start = Clock::now();
-        rate->setValue(next);
-        const double elapsed
-            = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (change >= 0)
-            millis.push_back(elapsed);
-    }
+    std::vector<double> millis = rateChanges(window, 5, changes, true);
     std::ranges::sort(millis);
     std::printf("planning, largest table (%d cells), accessibility %s on %s: median %.2f ms, worst "
                 "%.2f ms (%zu input changes)\n",
@@ -186,7 +195,6 @@ void benchPlanning()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     PlanningWnd window([] { return std::optional<model::planning::TestQuestion>(); });
     window.show();
-    auto *rate = child<QDoubleSpinBox>(window, "typeOneRate");
     const auto *chart = child<AnswerChart>(window, "chart");
     const QAbstractItemModel *table = child<QTableView>(window, "table")->model();
     for (std::size_t tab = 0; tab < planningTabs.size(); ++tab) {
@@ -199,16 +207,7 @@ void benchPlanning()
                    table->columnCount());
 
         // The first ten changes warm the caches up and are not kept.
-        std::vector<double> millis;
-        for (int change = -10; change < changes; ++change) {
-            const double next = 0.01 + 0.01 * ((change + 10) % 10);
-            const auto start = Clock::now();
-            rate->setValue(next);
-            const double elapsed
-                = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (change >= 0)
-                millis.push_back(elapsed);
-        }
+        std::vector<double> millis = rateChanges(window, 10, changes, false);
         if (chart->curve()->count() < 200)
             qFatal("%s: a curve of %lld points, fewer than 200", setup.name,
                    static_cast<long long>(chart->curve()->count()));
