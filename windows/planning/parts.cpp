@@ -61,6 +61,11 @@ QString contextLine(const mp::QuestionSpec &question, const mp::Inputs &inputs,
     return parts.join(u"; "_s);
 }
 
+QString withFullStop(const QString &reason)
+{
+    return reason.endsWith(u'.') ? reason : reason + u'.';
+}
+
 QGroupBox *newGroup(const QString &title, const QString &name, QWidget *parent)
 {
     auto *group = new QGroupBox(title, parent);
@@ -148,6 +153,7 @@ bool saveOrSay(QWidget *parent, const QString &title, const QString &path,
     if (why.isEmpty())
         return true;
     QMessageBox::warning(
-        parent, title, u"Tarnik could not save %1: %2."_s.arg(QDir::toNativeSeparators(path), why));
+        parent, title,
+        u"Tarnik could not save %1: %2"_s.arg(QDir::toNativeSeparators(path), withFullStop(why)));
     return false;
 }

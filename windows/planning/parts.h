@@ -28,6 +28,9 @@ QString contextLine(const model::planning::QuestionSpec &question,
                     const model::planning::Inputs &inputs,
                     std::span<const model::planning::Input> varied);
 
+// A reason ended by one full stop, whether or not the system's words already have it.
+QString withFullStop(const QString &reason);
+
 QGroupBox *newGroup(const QString &title, const QString &name, QWidget *parent);
 // A caption for buddy, which takes its text as its accessible name.
 QLabel *newCaption(const QString &text, const QString &name, QWidget *buddy, QWidget *parent);

@@ -573,8 +573,8 @@ bool PlanningWnd::openPlan(const QString &path)
         reading = readPlan(file.readAll());
     if (!reading.plan) {
         QMessageBox::warning(this, u"Open Plan"_s,
-                             u"Tarnik cannot open the plan %1: %2."_s.arg(
-                                 QDir::toNativeSeparators(path), reading.problem));
+                             u"Tarnik cannot open the plan %1: %2"_s.arg(
+                                 QDir::toNativeSeparators(path), withFullStop(reading.problem)));
         return false;
     }
     m_filePath = path;
