@@ -61,6 +61,7 @@ struct TestQuestion
     double typeOneRate;
     Tails tails = Tails::Two;
     double power;
+    friend bool operator==(const TestQuestion &, const TestQuestion &) = default;
 };
 
 // The power of the same test with n subjects.
@@ -138,6 +139,7 @@ struct Range
     double from;
     double to;
     double step;
+    friend bool operator==(const Range &, const Range &) = default;
 };
 enum class RangeProblem { None, Empty, Backwards, OutsideLimits, TooManyCells, TooManyDecimals };
 // At most this many cells in one table.

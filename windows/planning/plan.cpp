@@ -136,15 +136,6 @@ public:
 
 } // namespace
 
-bool operator==(const TableSetup &a, const TableSetup &b)
-{
-    const auto same = [](const mp::Range &x, const mp::Range &y) {
-        return x.from == y.from && x.to == y.to && x.step == y.step;
-    };
-    return a.rowInput == b.rowInput && same(a.rows, b.rows) && a.columnInput == b.columnInput
-        && same(a.columns, b.columns);
-}
-
 Plan startingPlan(const mp::TestQuestion &start)
 {
     return {mp::startingInputs(start), mp::Question::Test, firstTables()};

@@ -15,8 +15,8 @@ struct TableSetup
     model::planning::Range rows;
     model::planning::Input columnInput;
     model::planning::Range columns;
+    friend bool operator==(const TableSetup &, const TableSetup &) = default;
 };
-bool operator==(const TableSetup &a, const TableSetup &b);
 
 // Everything the user chose in the planning window: kept from one run to the next, and in
 // plan files.

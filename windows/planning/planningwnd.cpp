@@ -78,12 +78,6 @@ QString capitalised(std::string_view name)
     return text;
 }
 
-bool sameQuestion(const mp::TestQuestion &a, const mp::TestQuestion &b)
-{
-    return a.k == b.k && a.nullAlpha == b.nullAlpha && a.alternativeAlpha == b.alternativeAlpha
-        && a.typeOneRate == b.typeOneRate && a.tails == b.tails && a.power == b.power;
-}
-
 // The plan a run starts from: the last run's, else the calculator's question, else the example.
 Plan firstPlan(const std::optional<mp::TestQuestion> &calculator)
 {
@@ -398,7 +392,7 @@ void PlanningWnd::questionChanged()
     m_sides->setCurrentIndex(question.sides == mp::Sides::Two ? 1 : 0);
     m_chart->setQuestion(question);
     m_table->setQuestion(question);
-    recompute();
+    showReport();
     planChanged();
 }
 
@@ -408,8 +402,7 @@ void PlanningWnd::recompute()
 {
     const bool valid = m_problems.empty();
     const std::optional<mp::TestQuestion> calculator = m_calculator();
-    const bool calculatorShowsThis
-        = calculator && sameQuestion(*calculator, mp::testQuestion(m_inputs));
+    const bool calculatorShowsThis = calculator && *calculator == mp::testQuestion(m_inputs);
     const auto specs = mp::questions();
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const mp::QuestionSpec &question = specs[i];
@@ -434,7 +427,13 @@ void PlanningWnd::recompute()
     }
     m_chart->setInputs(m_inputs);
     m_table->setInputs(m_inputs);
-    m_report->setPlainText(valid ? qtText(currentQuestion().report(m_inputs)) : waiting + u'.');
+    showReport();
+}
+
+void PlanningWnd::showReport()
+{
+    m_report->setPlainText(m_problems.empty() ? qtText(currentQuestion().report(m_inputs))
+                                              : waiting + u'.');
 }
 
 void PlanningWnd::calculatorChanged()
@@ -466,6 +465,7 @@ void PlanningWnd::showPlan(const Plan &plan)
         m_questions->setCurrentIndex(int(plan.question));
     }
     questionChanged();
+    recompute();
     m_showing = wasShowing;
     planChanged();
 }

@@ -76,6 +76,7 @@ private:
     void setProblem(const NumberBox *box, const QString &problem);
     void questionChanged();
     void recompute();
+    void showReport();
     void showPlan(const Plan &plan);
     void planChanged();
     void showFileName();
