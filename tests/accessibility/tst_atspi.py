@@ -4,6 +4,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = []
 
@@ -111,6 +112,46 @@ if check(len(buttons) == 1, "the question mark is a button named \"Information W
         if check(info is not None, "pressing it opens the information window"):
             check(len(find(info, pyatspi.ROLE_TEXT, "About the calculation")) == 1,
                   "its text is named \"About the calculation\"")
+
+# The planning window's answers are read-only fields named by their captions, whose changes
+# reach a screen reader as they happen.
+changed = []
+pyatspi.Registry.registerEventListener(
+    lambda event: changed.append(event.source.name), "object:text-changed")
+
+
+def pumped(find):
+    def pump():
+        while GLib.MainContext.default().iteration(False):
+            pass
+        return find()
+    return pump
+
+
+items = find(control, pyatspi.ROLE_MENU_ITEM, "Planning Window")
+if check(len(items) == 1, "the Window menu offers the planning window"):
+    items[0].queryAction().doAction(0)
+    planning = wait_for(lambda: next((frame for frame in find(app, pyatspi.ROLE_FRAME)
+                                      if frame.name.endswith("Planning")), None), 10)
+    if check(planning is not None, "it opens"):
+        answers = [node for node in find(planning, pyatspi.ROLE_TEXT, "Subjects needed")
+                   if node.getState().contains(pyatspi.STATE_READ_ONLY)]
+        check(bool(answers), "the answers are read-only fields named \"Subjects needed\"")
+        shown = [node for node in answers if node.getState().contains(pyatspi.STATE_SHOWING)]
+        if check(len(shown) == 1, "one of them on the tab shown"):
+            answer = shown[0]
+            before = text_of(answer)
+            check(before.endswith(" subjects") and before.split()[0].isdigit(),
+                  f"its text is the answer: {before!r}")
+            boxes = find(planning, pyatspi.ROLE_SPIN_BUTTON, "Number of items")
+            if check(len(boxes) == 1, "the number of items can be set"):
+                wait_for(pumped(lambda: False), 1)
+                changed.clear()
+                boxes[0].queryValue().currentValue = 20
+                check(bool(wait_for(pumped(lambda: text_of(answer) != before), 5)),
+                      f"20 items change the answer to {text_of(answer)!r}")
+                check(bool(wait_for(pumped(lambda: "Subjects needed" in changed), 5)),
+                      "and a screen reader hears of the change")
 
 print(f"{len(failures)} failure(s)")
 sys.exit(1 if failures else 0)

@@ -1,20 +1,25 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAction>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QSettings>
 #include <QSignalSpy>
@@ -131,14 +136,15 @@ void settleLayouts()
     }
 }
 
-// Nothing of the label's text is cut off, as the label lays it out.
-bool showsWhole(const QLabel *label)
+// The field shows its text from the first character to the last, as a screen reader's
+// magnifier finds them.
+bool showsWhole(QLineEdit *field)
 {
-    const QRect room = label->contentsRect();
-    const QRect needed = label->fontMetrics().boundingRect(
-        QRect(room.topLeft(), QSize(room.width(), QWIDGETSIZE_MAX)),
-        label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
-    return needed.width() <= room.width() && needed.height() <= room.height();
+    field->grab(); // lays out its text as painting does
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(field)->textInterface();
+    const QRect room(field->mapToGlobal(QPoint(0, 0)), field->size());
+    return room.contains(text->characterRect(0))
+        && room.contains(text->characterRect(text->characterCount() - 1));
 }
 
 // One change of the window's state, made through its controls.
@@ -240,12 +246,21 @@ private slots:
     void chartFollowsTheInputs();
     void pointerReadsTheCurve();
     void chartIsSavedAsPng();
+    void axesWriteNumbersAsTheWindowDoes_data();
+    void axesWriteNumbersAsTheWindowDoes();
+    void chartLabelsAreWholeAtTheSmallestSize();
     void captionsNameTheirInputs();
     void tabFollowsReadingOrder();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
-    QString text(const QString &label) const { return find<QLabel>(label)->text(); }
+    // The text of a label or of an answer's field.
+    QString text(const QString &name) const
+    {
+        if (const auto *field = m_window->findChild<QLineEdit *>(name))
+            return field->text();
+        return find<QLabel>(name)->text();
+    }
     void showTab(Tab tab) const { find<QTabWidget>(u"questions"_s)->setCurrentIndex(tab); }
     // Types the value into the spin box, as the user would, and checks that it took.
     void enter(const QString &name, double value) const;
@@ -436,13 +451,13 @@ void tst_PlanningWnd::keepsItsSize()
     QCOMPARE(m_window->size(), size);
     QVERIFY2(m_window->minimumWidth() <= minimumWidth,
              qPrintable(u"%1 > %2"_s.arg(m_window->minimumWidth()).arg(minimumWidth)));
-    // Long answers take another line instead.
+    // Every answer is whole, in words or past ten million.
     const QWidget *page = find<QTabWidget>(u"questions"_s)->currentWidget();
-    for (const QLabel *answer : page->findChildren<QLabel *>()) {
-        if (answer->objectName().endsWith(u"Answer"_s)
-            || answer->objectName().endsWith(u"Recruit"_s))
-            QVERIFY2(showsWhole(answer), qPrintable(answer->text()));
-    }
+    const QList<QLineEdit *> answers
+        = page->findChildren<QLineEdit *>(QRegularExpression(u"(Answer|Recruit)$"_s));
+    QCOMPARE(answers.size(), 2);
+    for (QLineEdit *answer : answers)
+        QVERIFY2(showsWhole(answer), qPrintable(answer->text()));
 }
 
 void tst_PlanningWnd::publishedCases_data()
@@ -500,7 +515,7 @@ void tst_PlanningWnd::publishedCases()
     showTab(Tab(tab));
     enter(entries);
     QCOMPARE(text(label), answer);
-    QCOMPARE(find<QLabel>(label)->isVisible(), true);
+    QCOMPARE(find<QLineEdit>(label)->isVisible(), true);
 }
 
 void tst_PlanningWnd::powerAtThePublishedSize_data()
@@ -1301,6 +1316,61 @@ void tst_PlanningWnd::chartFollowsTheInputs()
         QVERIFY(std::isfinite(point.x()) && std::isfinite(point.y()));
 }
 
+void tst_PlanningWnd::axesWriteNumbersAsTheWindowDoes_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QStringList>("across");
+    QTest::addColumn<QStringList>("up");
+
+    QTest::newRow("alphas without a leading zero")
+        << int(TestTab) << firstCase << QStringList{u".70"_s, u".80"_s, u".90"_s, u"1.00"_s}
+        << QStringList{u"0"_s, u"100"_s, u"200"_s, u"300"_s, u"400"_s, u"500"_s};
+    QTest::newRow("subjects grouped from ten thousand")
+        << int(PowerTab) << firstCase.mid(0, 4) + Entries{{u"powerSubjects"_s, 50'000}}
+        << QStringList{u"0"_s, u"20,000"_s, u"40,000"_s, u"60,000"_s, u"80,000"_s, u"100,000"_s}
+        << QStringList{u".00"_s, u".20"_s, u".40"_s, u".60"_s, u".80"_s, u"1.00"_s};
+}
+
+void tst_PlanningWnd::axesWriteNumbersAsTheWindowDoes()
+{
+    QFETCH(int, tab);
+    QFETCH(Entries, entries);
+    QFETCH(QStringList, across);
+    QFETCH(QStringList, up);
+
+    showTab(Tab(tab));
+    enter(entries);
+    settleLayouts();
+    const auto axes = find<AnswerChart>(u"chart"_s)->chart()->axes();
+    QCOMPARE(axes.size(), 2);
+    for (QAbstractAxis *axis : axes) {
+        QCOMPARE(qobject_cast<QCategoryAxis *>(axis)->categoriesLabels(),
+                 axis->orientation() == Qt::Horizontal ? across : up);
+    }
+}
+
+// Qt Charts cuts a label that has no room with an ellipsis; the smallest window leaves room.
+void tst_PlanningWnd::chartLabelsAreWholeAtTheSmallestSize()
+{
+    enter(firstCase + Entries{{u"powerSubjects"_s, 5'000'000}});
+    m_window->resize(m_window->minimumSize());
+    const AnswerChart *chart = find<AnswerChart>(u"chart"_s);
+    for (const Tab tab : {TestTab, PowerTab, PrecisionTab, TwoGroupsTab}) {
+        showTab(tab);
+        settleLayouts();
+        QStringList texts;
+        for (const QGraphicsItem *item : chart->scene()->items()) {
+            if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+                text && text->isVisible())
+                texts.append(text->toPlainText());
+        }
+        QVERIFY(texts.size() > 4);
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(!text.contains(u"..."_s) && !text.contains(u'…'), qPrintable(text));
+    }
+}
+
 void tst_PlanningWnd::pointerReadsTheCurve()
 {
     enter(firstCase);
@@ -1380,12 +1450,14 @@ void tst_PlanningWnd::captionsNameTheirInputs()
                                           {"powerAnswer", "Power of the test"},
                                           {"precisionAnswer", "Subjects needed"},
                                           {"twoGroupsAnswer", "Subjects needed per group"}}) {
-        auto *label = find<QLabel>(QString::fromLatin1(answer));
-        const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+        auto *field = find<QLineEdit>(QString::fromLatin1(answer));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(caption));
-        QCOMPARE(accessible->text(QAccessible::Description), label->text());
-        QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-        QVERIFY(label->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!field->text().isEmpty());
+        QCOMPARE(accessible->text(QAccessible::Value), field->text());
+        QVERIFY(accessible->textInterface());
+        QVERIFY(accessible->state().readOnly);
+        QVERIFY(field->focusPolicy() & Qt::TabFocus);
     }
 }
 

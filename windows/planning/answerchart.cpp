@@ -1,6 +1,7 @@
 #include "windows/planning/answerchart.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QScatterSeries>
 #include <QStyle>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <array>
@@ -34,17 +34,48 @@ double tickStep(double span)
     return 10 * power;
 }
 
-// In the order that never lays out a wide range with a fine step: each tick costs a label.
-void setAxisRange(QValueAxis *axis, double from, double to, double step)
+// The next step of the 1, 2, 5 series.
+double coarser(double step)
 {
-    if (step > axis->tickInterval())
-        axis->setTickInterval(step);
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double factor = step / power;
+    return (factor < 1.5 ? 2 : factor < 3.5 ? 5 : 10) * power;
+}
+
+// Ticks at the multiples of step, labelled as the input or answer they measure is written
+// everywhere else (".75", "12,500"), which a printf format cannot do. Qt Charts cuts a label
+// wider than its share of the axis, so the step grows until each label has room.
+void setAxisRange(QCategoryAxis *axis, double from, double to, double step, mp::Input measures,
+                  qreal length)
+{
+    const QFontMetricsF metrics(axis->labelsFont());
+    const bool across = axis->orientation() == Qt::Horizontal;
+    QStringList labels;
+    QList<double> ticks;
+    for (;; step = coarser(step)) {
+        labels.clear();
+        ticks.clear();
+        qreal widest = 0;
+        for (double tick = std::ceil(from / step - 1e-9); tick * step <= to + step * 1e-9; ++tick) {
+            const QString label = qtText(mp::valueText(measures, tick * step));
+            if (labels.contains(label)) // a count's ticks closer than one
+                continue;
+            ticks.append(tick * step);
+            labels.append(label);
+            widest = std::max(widest, across ? metrics.horizontalAdvance(label) : metrics.height());
+        }
+        const qreal share = length / qreal(ticks.size() + 1) - 2 * metrics.averageCharWidth();
+        if (ticks.size() <= 2 || widest <= share)
+            break;
+    }
     axis->setRange(from, to);
-    axis->setTickInterval(step);
-    const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
-    const QString format = u"%.%1f"_s.arg(decimals);
-    if (axis->labelFormat() != format)
-        axis->setLabelFormat(format);
+    if (axis->categoriesLabels() == labels && axis->startValue() == from)
+        return;
+    for (const QString &label : axis->categoriesLabels())
+        axis->remove(label);
+    axis->setStartValue(from);
+    for (qsizetype i = 0; i < ticks.size(); ++i)
+        axis->append(labels[i], ticks[i]);
 }
 
 // The smallest rectangle around the points inside both ranges, if any are.
@@ -73,8 +104,8 @@ AnswerChart::AnswerChart(QWidget *parent)
     , m_chart(chart())
     , m_curve(new QLineSeries(m_chart))
     , m_marker(new QScatterSeries(m_chart))
-    , m_x(new QValueAxis(m_chart))
-    , m_y(new QValueAxis(m_chart))
+    , m_x(new QCategoryAxis(m_chart))
+    , m_y(new QCategoryAxis(m_chart))
 {
     m_chart->legend()->hide();
     m_chart->setBackgroundRoundness(0);
@@ -97,12 +128,8 @@ AnswerChart::AnswerChart(QWidget *parent)
     connect(m_chart, &QChart::plotAreaChanged, this, &AnswerChart::fitAxes, Qt::QueuedConnection);
     m_curve->setName(u"Answer"_s);
     m_marker->setName(u"Current inputs"_s);
-    for (QValueAxis *axis : {m_x, m_y}) {
-        axis->setRange(0, 1);
-        axis->setTickInterval(0.2);
-        axis->setTickAnchor(0);
-        axis->setTickType(QValueAxis::TicksDynamic);
-    }
+    for (QCategoryAxis *axis : {m_x, m_y})
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     followPlatform();
@@ -153,7 +180,9 @@ void AnswerChart::plot()
 
     m_xRange = {sweep.axisFrom, sweep.axisTo, tickStep(sweep.axisTo - sweep.axisFrom)};
     const double top = mp::chartTop(*m_question, heights, current);
-    const double step = tickStep(top);
+    // Whole subjects: no tick between two of them.
+    const double step
+        = m_question->kind == mp::AnswerKind::Power ? tickStep(top) : std::max(1.0, tickStep(top));
     m_yRange = {0, std::ceil(top / step) * step, step};
     QList<QPointF> reachable = m_marker->points();
     reachable.append(points);
@@ -300,18 +329,21 @@ void AnswerChart::fitAxes()
 {
     const QRectF area = m_chart->plotArea();
     const qreal half = m_marker->markerSize() / 2 + m_marker->pen().widthF();
-    const auto fit
-        = [this, half](QValueAxis *axis, Range range, double low, double high, qreal length) {
-              if (m_reach && length > 4 * half) {
-                  const double room = half * (range.to - range.from) / (length - 2 * half);
-                  range.from = std::min(range.from, low - room);
-                  range.to = std::max(range.to, high + room);
-              }
-              setAxisRange(axis, range.from, range.to, range.step);
-          };
+    const auto fit = [this, half](QCategoryAxis *axis, Range range, double low, double high,
+                                  qreal length, mp::Input measures) {
+        if (m_reach && length > 4 * half) {
+            const double room = half * (range.to - range.from) / (length - 2 * half);
+            range.from = std::min(range.from, low - room);
+            range.to = std::max(range.to, high + room);
+        }
+        setAxisRange(axis, range.from, range.to, range.step, measures, length);
+    };
+    if (!m_question)
+        return;
     const QRectF reach = m_reach.value_or(QRectF());
-    fit(m_x, m_xRange, reach.left(), reach.right(), area.width());
-    fit(m_y, m_yRange, reach.top(), reach.bottom(), area.height());
+    fit(m_x, m_xRange, reach.left(), reach.right(), area.width(), m_question->chart.along);
+    fit(m_y, m_yRange, reach.top(), reach.bottom(), area.height(),
+        m_question->kind == mp::AnswerKind::Power ? mp::Input::Power : mp::Input::Subjects);
 }
 
 QSize AnswerChart::minimumSizeHint() const
@@ -337,7 +369,7 @@ void AnswerChart::followPlatform()
 {
     const QPalette &colours = palette();
     m_chart->setBackgroundBrush(colours.base());
-    for (QValueAxis *axis : {m_x, m_y}) {
+    for (QCategoryAxis *axis : {m_x, m_y}) {
         axis->setLabelsFont(font());
         axis->setLabelsBrush(colours.text());
         axis->setTitleFont(font());

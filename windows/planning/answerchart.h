@@ -6,9 +6,9 @@
 
 #include "model/questions.h"
 
+class QCategoryAxis;
 class QLineSeries;
 class QScatterSeries;
-class QValueAxis;
 
 // A question's answer along one of its inputs, with the current inputs as a marked point.
 // The chart, its series and axes are built once; each change replaces the points. It shows
@@ -67,8 +67,8 @@ private:
     QChart *m_chart;
     QLineSeries *m_curve;
     QScatterSeries *m_marker;
-    QValueAxis *m_x;
-    QValueAxis *m_y;
+    QCategoryAxis *m_x;
+    QCategoryAxis *m_y;
     const model::planning::QuestionSpec *m_question = nullptr;
     model::planning::Inputs m_inputs;
     std::optional<qsizetype> m_reading; // the curve's point read from the keyboard

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,6 +26,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -64,6 +67,35 @@ QSettings storedPlans()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral(TARNIK_NAME),
                      QStringLiteral(TARNIK_NAME));
+}
+
+// Every text an answer or a number to recruit can show but for shorter numbers: the largest
+// number and the model's words.
+template<typename Text> QStringList textsOf(Text text)
+{
+    using Outcome = mp::SampleSize::Outcome;
+    QStringList texts{waiting};
+    for (const mp::Answer &answer :
+         {mp::Answer{mp::SampleSize{Outcome::Finite, mp::largestSampleSize}},
+          mp::Answer{mp::SampleSize{Outcome::EqualAlphas}},
+          mp::Answer{mp::SampleSize{Outcome::TooLarge}},
+          mp::Answer{mp::SampleSize{Outcome::Invalid}}, mp::Answer{0.0}})
+        texts << qtText(text(answer));
+    return texts;
+}
+
+QStringList answerTexts(mp::AnswerKind kind)
+{
+    return textsOf([kind](const mp::Answer &answer) { return mp::answerText(kind, answer); });
+}
+
+QStringList recruitTexts(mp::AnswerKind kind)
+{
+    return textsOf([kind](const mp::Answer &answer) {
+        const auto *size = std::get_if<mp::SampleSize>(&answer);
+        return mp::recruitText(kind,
+                               size ? *size : mp::SampleSize{mp::SampleSize::Outcome::Invalid});
+    });
 }
 
 const QString planKey = u"planning/plan"_s;
@@ -241,14 +273,10 @@ void PlanningWnd::createQuestions(QWidget *parent)
             addInputRow(form, input, name);
 
         Answers answers{};
-        answers.answer = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s);
-        answers.recruit = addAnswerRow(form, u"Allowing for dropout"_s, name + u"Recruit"_s);
-        // Room on one line for up to four digits; longer answers, in words or past ten
-        // million, take a second line rather than widening the window.
-        const int room = answers.recruit->fontMetrics().horizontalAdvance(
-            qtText(mp::recruitText(question.kind, {mp::SampleSize::Outcome::Finite, 9999})));
-        answers.answer->setMinimumWidth(room);
-        answers.recruit->setMinimumWidth(room);
+        answers.answer = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s,
+                                      answerTexts(question.kind));
+        answers.recruit = addAnswerRow(form, u"Allowing for dropout"_s, name + u"Recruit"_s,
+                                       recruitTexts(question.kind));
         answers.note = new QLabel(page);
         answers.note->setObjectName(name + u"Note"_s);
         answers.note->setWordWrap(true);
@@ -304,17 +332,30 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
             [this, box](const QString &problem) { setProblem(box, problem); });
 }
 
-QLabel *PlanningWnd::addAnswerRow(QFormLayout *form, const QString &caption, const QString &name)
+QLineEdit *PlanningWnd::addAnswerRow(QFormLayout *form, const QString &caption, const QString &name,
+                                     const QStringList &texts)
 {
     QWidget *const parent = form->parentWidget();
-    auto *answer = new QLabel(parent);
+    // A read-only field rather than a label: screen readers read its text as its value, under
+    // its caption, and hear it change.
+    auto *answer = new QLineEdit(parent);
     answer->setObjectName(name);
+    answer->setReadOnly(true);
     QFont bold = answer->font();
     bold.setBold(true);
     answer->setFont(bold);
-    answer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    answer->setWordWrap(true);
-    makeReadable(answer);
+    // Wide enough for every text it can show, so that none is cut; the two spaces stand for
+    // the field's inner margins.
+    QStyleOptionFrame option;
+    option.initFrom(answer);
+    option.lineWidth = answer->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, answer);
+    const QFontMetrics metrics = answer->fontMetrics();
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text + u"  "_s));
+    const QSize text(widest, metrics.height());
+    answer->setMinimumWidth(
+        answer->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, answer).width());
     form->addRow(newCaption(caption, name + u"Caption"_s, answer, parent), answer);
     return answer;
 }
@@ -408,16 +449,15 @@ void PlanningWnd::recompute()
         const mp::QuestionSpec &question = specs[i];
         const mp::Answer answer = question.answer(m_inputs);
         const Answers &labels = m_answers[i];
-        // Named by their captions, the answers reach screen readers as descriptions.
-        for (const auto &[label, text] :
+        for (const auto &[field, text] :
              {std::pair{labels.answer,
                         valid ? qtText(mp::answerText(question.kind, answer)) : waiting},
               std::pair{
                   labels.recruit,
                   valid ? qtText(mp::recruitText(question.kind, mp::recruitOf(answer, m_inputs)))
                         : waiting}}) {
-            label->setText(text);
-            label->setAccessibleDescription(text);
+            field->setText(text);
+            field->home(false);
         }
         // The note speaks of the calculator, so only while it shows these values.
         const QString note

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@ class NumberBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabWidget;
@@ -57,8 +59,8 @@ protected:
 private:
     struct Answers
     {
-        QLabel *answer;
-        QLabel *recruit;
+        QLineEdit *answer;
+        QLineEdit *recruit;
         QLabel *note;
     };
 
@@ -69,7 +71,8 @@ private:
     void createReport(QWidget *parent);
     void createReferences(QWidget *parent);
     void addInputRow(QFormLayout *form, model::planning::Input input, const QString &page);
-    QLabel *addAnswerRow(QFormLayout *form, const QString &caption, const QString &name);
+    QLineEdit *addAnswerRow(QFormLayout *form, const QString &caption, const QString &name,
+                            const QStringList &texts);
 
     const model::planning::QuestionSpec &currentQuestion() const;
     void setInput(model::planning::Input input, double value, const NumberBox *changed);
