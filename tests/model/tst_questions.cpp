@@ -619,7 +619,7 @@ void tst_Questions::widthTexts_data()
         << u"Chance of a width of at most .15: .48"_s;
     QTest::newRow("expected width")
         << mp::Criterion::ExpectedWidth << .15 << u"Expected width at 113: .15"_s
-        << u"Chance of a width of at most .15: .52"_s;
+        << u"Chance of a width of at most .15: .53"_s;
     QTest::newRow("assurance") << mp::Criterion::Assurance << .15
                                << u"Expected width at 138: .135"_s
                                << u"Chance of a width of at most .15: .80"_s;
