@@ -52,6 +52,17 @@ bool isTails(Tails tails)
     return tails == Tails::One || tails == Tails::Two;
 }
 
+bool isMethod(Method method)
+{
+    return method == Method::Exact || method == Method::Approximation;
+}
+
+bool isCriterion(Criterion criterion)
+{
+    return criterion == Criterion::TwoStage || criterion == Criterion::ExpectedWidth
+        || criterion == Criterion::Assurance;
+}
+
 bool isValid(const TestQuestion &question)
 {
     return isWithin(itemLimits, question.k) && alphaLimits.contains(question.nullAlpha)
@@ -71,7 +82,10 @@ bool isValid(const PowerQuestion &question)
 bool isValid(const PrecisionQuestion &question)
 {
     return isWithin(itemLimits, question.k) && alphaLimits.contains(question.planningAlpha)
-        && typeOneRateLimits.contains(question.typeOneRate) && widthLimits.contains(question.width);
+        && typeOneRateLimits.contains(question.typeOneRate) && widthLimits.contains(question.width)
+        && isCriterion(question.criterion)
+        && (question.criterion != Criterion::Assurance
+            || assuranceLimits.contains(question.assurance));
 }
 
 bool isValid(const TwoGroupQuestion &question)
@@ -88,16 +102,177 @@ double logRatio(double alpha1, double alpha2)
 }
 
 // Bonett's formula for one sample (factor 2) and for each of two groups (factor 4), for
-// inputs within their limits.
+// inputs within their limits and unequal alphas, before rounding up.
+double bonettSubjects(double factor, std::int64_t k, double alpha1, double alpha2,
+                      double typeOneRate, Tails tails, double power)
+{
+    const double ratio = logRatio(alpha1, alpha2);
+    const double items = static_cast<double>(k);
+    const double z = criticalDeviate(typeOneRate, tails) + powerDeviate(power);
+    return factor * items / (items - 1.0) * (z * z) / (ratio * ratio) + 2.0;
+}
+
 SampleSize testSampleSize(double factor, std::int64_t k, double alpha1, double alpha2,
                           double typeOneRate, Tails tails, double power)
 {
-    const double ratio = logRatio(alpha1, alpha2);
-    if (ratio == 0.0)
+    if (logRatio(alpha1, alpha2) == 0.0)
         return {.outcome = SampleSize::Outcome::EqualAlphas};
-    const double items = static_cast<double>(k);
-    const double z = criticalDeviate(typeOneRate, tails) + powerDeviate(power);
-    return wholeSubjects(factor * items / (items - 1.0) * (z * z) / (ratio * ratio) + 2.0);
+    return wholeSubjects(bonettSubjects(factor, k, alpha1, alpha2, typeOneRate, tails, power));
+}
+
+// The distribution of (1 − α) / (1 − α̂) with n subjects and k items.
+FisherF feldtF(std::int64_t n, std::int64_t k)
+{
+    const double between = static_cast<double>(n) - 1.0;
+    return FisherF(between, between * (static_cast<double>(k) - 1.0));
+}
+
+// The value F passes with probability `tail`, as 1 over the lower quantile of F with the
+// degrees of freedom swapped: Boost's complement quantile trips GCC's maybe-uninitialized
+// warning once inlined here.
+double upperQuantile(const FisherF &f, double tail)
+{
+    return 1.0
+        / boost::math::quantile(FisherF(f.degrees_of_freedom2(), f.degrees_of_freedom1()), tail);
+}
+
+// W = (1 − ρ₀) / (1 − α̂) is F under H0 and λF under H1, so H1 moves each critical value of F
+// by 1/λ.
+double feldtPower(std::int64_t n, std::int64_t k, double nullAlpha, double alternativeAlpha,
+                  double typeOneRate, Tails tails)
+{
+    const FisherF f = feldtF(n, k);
+    const double ratio = (1.0 - nullAlpha) / (1.0 - alternativeAlpha);
+    const double tail = tails == Tails::Two ? typeOneRate / 2.0 : typeOneRate;
+    double power = 0.0;
+    if (tails == Tails::Two || alternativeAlpha >= nullAlpha)
+        power += boost::math::cdf(boost::math::complement(f, upperQuantile(f, tail) / ratio));
+    if (tails == Tails::Two || alternativeAlpha < nullAlpha)
+        power += boost::math::cdf(f, boost::math::quantile(f, tail) / ratio);
+    return power;
+}
+
+// The fewest subjects for which `reaches` holds, given that it holds for every n past the
+// first that does: stepped out from `guess` in doubling steps until the answer is bracketed,
+// then halved. A good guess takes a few evaluations, a poor one a few dozen at most.
+template<typename Reaches> SampleSize fewestReaching(Reaches reaches, double guess)
+{
+    const SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
+    const double clamped = std::clamp(guess, static_cast<double>(smallestSampleSize),
+                                      static_cast<double>(largestSampleSize));
+    std::int64_t n = std::isfinite(clamped) ? std::llround(clamped) : largestSampleSize;
+    // reaches(above) holds and reaches(below) does not, or below is one short of the fewest.
+    std::int64_t below = smallestSampleSize - 1;
+    std::int64_t above = n;
+    std::int64_t step = 1;
+    if (reaches(n)) {
+        while (above > smallestSampleSize) {
+            const std::int64_t next = std::max(smallestSampleSize, above - step);
+            if (!reaches(next)) {
+                below = next;
+                break;
+            }
+            above = next;
+            step *= 2;
+        }
+    } else {
+        below = n;
+        for (;;) {
+            if (below == largestSampleSize)
+                return tooLarge;
+            const std::int64_t next = std::min(largestSampleSize, below + step);
+            if (reaches(next)) {
+                above = next;
+                break;
+            }
+            below = next;
+            step *= 2;
+        }
+    }
+    while (above - below > 1) {
+        const std::int64_t middle = below + (above - below) / 2;
+        (reaches(middle) ? above : below) = middle;
+    }
+    return {.outcome = SampleSize::Outcome::Finite, .n = above};
+}
+
+// Where the exact power at Bonett's answer falls short of or passes the target, the same
+// effect on the deviate's scale moves the guess nearly to the answer.
+SampleSize exactSampleSize(const TestQuestion &question)
+{
+    if (logRatio(question.nullAlpha, question.alternativeAlpha) == 0.0)
+        return {.outcome = SampleSize::Outcome::EqualAlphas};
+    const auto powerAt = [&question](std::int64_t n) {
+        return feldtPower(n, question.k, question.nullAlpha, question.alternativeAlpha,
+                          question.typeOneRate, question.tails);
+    };
+    double guess = bonettSubjects(2.0, question.k, question.nullAlpha, question.alternativeAlpha,
+                                  question.typeOneRate, question.tails, question.power);
+    if (guess < static_cast<double>(largestSampleSize)) {
+        const double start = std::max(std::ceil(guess), static_cast<double>(smallestSampleSize));
+        const double reached = powerAt(static_cast<std::int64_t>(start));
+        const double z = criticalDeviate(question.typeOneRate, question.tails);
+        const double scale
+            = (powerDeviate(question.power) + z) / (boost::math::quantile(Normal(), reached) + z);
+        if (std::isfinite(scale) && scale > 0.0)
+            guess = (start - 2.0) * (scale * scale) + 2.0;
+    }
+    return fewestReaching([&](std::int64_t n) { return powerAt(n) >= question.power; }, guess);
+}
+
+// F₁₋α/₂ − Fα/₂ with n subjects: Feldt's interval is (1 − α̂) times as wide.
+double quantileSpread(std::int64_t n, std::int64_t k, double typeOneRate)
+{
+    const FisherF f = feldtF(n, k);
+    const double tail = typeOneRate / 2.0;
+    return upperQuantile(f, tail) - boost::math::quantile(f, tail);
+}
+
+// With 1 − α̂ = (1 − ρ)/F, the width is (1 − ρ)D/F, and E[1/F] = (n − 1)/(n − 3).
+double expectedWidthAt(const PrecisionQuestion &question, std::int64_t n)
+{
+    if (n <= 3)
+        return std::numeric_limits<double>::infinity();
+    const double subjects = static_cast<double>(n);
+    return (1.0 - question.planningAlpha) * quantileSpread(n, question.k, question.typeOneRate)
+        * (subjects - 1.0) / (subjects - 3.0);
+}
+
+// The width is at most w where F ≥ (1 − ρ)D/w.
+double assuranceAt(const PrecisionQuestion &question, std::int64_t n)
+{
+    const double least = (1.0 - question.planningAlpha)
+        * quantileSpread(n, question.k, question.typeOneRate) / question.width;
+    return boost::math::cdf(boost::math::complement(feldtF(n, question.k), least));
+}
+
+// The width that the interval keeps to at n: expected, or reached with the assurance asked for.
+double criterionWidth(const PrecisionQuestion &question, std::int64_t n)
+{
+    if (question.criterion == Criterion::ExpectedWidth)
+        return expectedWidthAt(question, n);
+    const double spread
+        = (1.0 - question.planningAlpha) * quantileSpread(n, question.k, question.typeOneRate);
+    return spread / boost::math::quantile(feldtF(n, question.k), 1.0 - question.assurance);
+}
+
+// The width shrinks nearly as 1/√(n − 2), so the width at the first-stage size rescales it
+// nearly to the answer.
+SampleSize feldtSampleSize(const PrecisionQuestion &question, double firstStage)
+{
+    double guess = firstStage;
+    if (firstStage < static_cast<double>(largestSampleSize)) {
+        const double start = std::max(firstStage, 4.0);
+        const double ratio
+            = criterionWidth(question, static_cast<std::int64_t>(start)) / question.width;
+        if (std::isfinite(ratio) && ratio > 0.0)
+            guess = (start - 2.0) * (ratio * ratio) + 2.0;
+    }
+    if (question.criterion == Criterion::ExpectedWidth)
+        return fewestReaching(
+            [&](std::int64_t n) { return expectedWidthAt(question, n) <= question.width; }, guess);
+    return fewestReaching(
+        [&](std::int64_t n) { return assuranceAt(question, n) >= question.assurance; }, guess);
 }
 
 // The dropout is read in thousandths of a percent, so that the exact cases stay exact.
@@ -108,6 +283,8 @@ std::int64_t lostThousandths(double dropoutPercent)
 {
     return std::llround(dropoutPercent * 1000.0);
 }
+
+constexpr std::string_view feldtReferences = "(Feldt, 1965; Feldt, Woodruff & Salih, 1987)";
 
 // Each number and its unit stay on one line.
 constexpr std::string_view noBreakSpace = "\u00A0";
@@ -207,6 +384,20 @@ std::optional<double> tableDeviate(const std::array<Deviate, size> &table, doubl
     return row->value;
 }
 
+// A probability to `decimals` decimals, rounded down, without the leading zero.
+std::string roundedDownText(double probability, int decimals)
+{
+    if (!(probability >= 0.0 && probability <= 1.0))
+        return {};
+    const double scale = std::pow(10.0, decimals);
+    // Rounding error alone can leave a power a hair below the value it reaches, such as .95.
+    const double down = std::floor(probability * scale + 1e-9) / scale;
+    std::string text = decimalText(down, decimals, decimals);
+    if (text.starts_with("0."))
+        text.erase(0, 1);
+    return text;
+}
+
 // Values of a range as a double, so that a huge range cannot overflow an integer.
 double valueCount(const Range &range)
 {
@@ -289,24 +480,46 @@ double powerDeviate(double power)
     return boost::math::quantile(Normal(), power);
 }
 
-SampleSize sampleSize(const TestQuestion &question)
+SampleSize sampleSize(const TestQuestion &question, Method method)
 {
-    if (!isValid(question))
+    if (!isValid(question) || !isMethod(method))
         return invalid;
+    if (method == Method::Exact)
+        return exactSampleSize(question);
     return testSampleSize(2.0, question.k, question.nullAlpha, question.alternativeAlpha,
                           question.typeOneRate, question.tails, question.power);
 }
 
-double power(const PowerQuestion &question)
+double power(const PowerQuestion &question, Method method)
 {
-    if (!isValid(question))
+    if (!isValid(question) || !isMethod(method))
         return std::numeric_limits<double>::quiet_NaN();
+    if (method == Method::Exact)
+        return feldtPower(question.n, question.k, question.nullAlpha, question.alternativeAlpha,
+                          question.typeOneRate, question.tails);
     const double items = static_cast<double>(question.k);
     const double subjects = static_cast<double>(question.n);
     const double shift = std::sqrt((subjects - 2.0) * (items - 1.0) / (2.0 * items))
         * std::abs(logRatio(question.nullAlpha, question.alternativeAlpha));
-    return boost::math::cdf(Normal(),
-                            shift - criticalDeviate(question.typeOneRate, question.tails));
+    const double z = criticalDeviate(question.typeOneRate, question.tails);
+    const double power = boost::math::cdf(Normal(), shift - z);
+    if (question.tails == Tails::One)
+        return power;
+    return power + boost::math::cdf(Normal(), -shift - z);
+}
+
+double expectedWidth(const PrecisionQuestion &question, std::int64_t n)
+{
+    if (!isValid(question) || !isWithin(subjectLimits, n))
+        return std::numeric_limits<double>::quiet_NaN();
+    return expectedWidthAt(question, n);
+}
+
+double widthAssurance(const PrecisionQuestion &question, std::int64_t n)
+{
+    if (!isValid(question) || !isWithin(subjectLimits, n))
+        return std::numeric_limits<double>::quiet_NaN();
+    return assuranceAt(question, n);
 }
 
 SampleSize sampleSize(const PrecisionQuestion &question)
@@ -318,6 +531,8 @@ SampleSize sampleSize(const PrecisionQuestion &question)
     const double z = criticalDeviate(question.typeOneRate, Tails::Two) / question.width;
     const double firstStage
         = std::ceil(8.0 * items / (items - 1.0) * (spread * spread) * (z * z) + 2.0);
+    if (question.criterion != Criterion::TwoStage)
+        return feldtSampleSize(question, firstStage);
     // Past twice the cap the F stage cannot bring the answer back under it.
     if (!(firstStage <= 2.0 * static_cast<double>(largestSampleSize)))
         return {.outcome = SampleSize::Outcome::TooLarge};
@@ -409,15 +624,12 @@ std::string sampleSizeText(SampleSize size)
 
 std::string powerText(double power)
 {
-    if (!(power >= 0.0 && power <= 1.0))
-        return {};
-    const double scale = std::pow(10.0, powerDecimals);
-    // Rounding error alone can leave a power a hair below the value it reaches, such as .95.
-    const double down = std::floor(power * scale + 1e-9) / scale;
-    std::string text = decimalText(down, powerDecimals, powerDecimals);
-    if (text.starts_with("0."))
-        text.erase(0, 1);
-    return text;
+    return roundedDownText(power, powerDecimals);
+}
+
+std::string chanceText(double chance)
+{
+    return roundedDownText(chance, 2);
 }
 
 RangeProblem checkTable(const Range &rows, double rowMinimum, double rowMaximum,
@@ -459,28 +671,32 @@ std::vector<double> values(const Range &range)
     return result;
 }
 
-std::string report(const TestQuestion &question, double dropoutPercent)
+std::string report(const TestQuestion &question, double dropoutPercent, Method method)
 {
-    if (!isValid(question) || !dropoutLimits.contains(dropoutPercent))
+    if (!isValid(question) || !isMethod(method) || !dropoutLimits.contains(dropoutPercent))
         return invalidReport();
     const std::string claim = hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
         + scale(question.k) + errorRates(question.typeOneRate, question.tails, question.power)
-        + " (Bonett, 2002, eq. 5)";
-    const SampleSize size = sampleSize(question);
+        + (method == Method::Exact ? " by the exact F test " + std::string(feldtReferences)
+                                   : std::string(" (Bonett, 2002, eq. 5)"));
+    const SampleSize size = sampleSize(question, method);
     if (size.outcome == SampleSize::Outcome::EqualAlphas)
         return "No finite sample size tests " + claim + ": the two alphas are equal.";
     return neededSentence(size, "", "to test " + claim, dropoutPercent);
 }
 
-std::string report(const PowerQuestion &question, double dropoutPercent)
+std::string report(const PowerQuestion &question, double dropoutPercent, Method method)
 {
-    if (!isValid(question) || !dropoutLimits.contains(dropoutPercent))
+    if (!isValid(question) || !isMethod(method) || !dropoutLimits.contains(dropoutPercent))
         return invalidReport();
-    return "With " + groupedText(question.n) + " subjects, a " + tailed(question.tails)
-        + " test of " + hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
-        + scale(question.k) + " at a Type I error rate of "
-        + proportionText(question.typeOneRate, 6) + " has a power of " + powerText(power(question))
-        + " (Bonett, 2002, eq. 5)"
+    const bool exact = method == Method::Exact;
+    return "With " + groupedText(question.n) + " subjects, " + (exact ? "the " : "a ")
+        + tailed(question.tails)
+        + (exact ? " exact F test " + std::string(feldtReferences) : std::string(" test")) + " of "
+        + hypotheses(question.nullAlpha, question.alternativeAlpha) + " for " + scale(question.k)
+        + " at a Type I error rate of " + proportionText(question.typeOneRate, 6)
+        + " has a power of " + powerText(power(question, method))
+        + (exact ? "" : " (Bonett, 2002, eq. 5)")
         + recruitClause({.outcome = SampleSize::Outcome::Finite, .n = question.n}, "",
                         dropoutPercent);
 }
@@ -489,12 +705,28 @@ std::string report(const PrecisionQuestion &question, double dropoutPercent)
 {
     if (!isValid(question) || !dropoutLimits.contains(dropoutPercent))
         return invalidReport();
-    const std::string purpose = "for "
-        + withArticle(decimalText(100.0 * (1.0 - question.typeOneRate), 6, 0))
-        + std::string(noBreakSpace) + "% confidence interval for α of width "
-        + proportionText(question.width, 6) + " around a planning value of "
-        + proportionText(question.planningAlpha, 6) + " for " + scale(question.k)
-        + " (Bonett & Wright, 2015; Feldt, 1965)";
+    const std::string level = decimalText(100.0 * (1.0 - question.typeOneRate), 6, 0)
+        + std::string(noBreakSpace) + "% confidence interval for α";
+    const std::string width = proportionText(question.width, 6);
+    const std::string planned = " at a planning value of "
+        + proportionText(question.planningAlpha, 6) + " for " + scale(question.k) + " ";
+    std::string purpose;
+    switch (question.criterion) {
+    case Criterion::TwoStage:
+        purpose = "for " + withArticle(level) + " of width " + width
+            + " around a planning value of " + proportionText(question.planningAlpha, 6) + " for "
+            + scale(question.k) + " by the two-stage method (Bonett & Wright, 2015; Feldt, 1965)";
+        break;
+    case Criterion::ExpectedWidth:
+        purpose = "for Feldt's " + level + " to have an expected width of at most " + width
+            + planned + std::string(feldtReferences);
+        break;
+    case Criterion::Assurance:
+        purpose = "for Feldt's " + level + " to have a width of at most " + width
+            + " with a probability of at least " + proportionText(question.assurance, 6) + planned
+            + std::string(feldtReferences);
+        break;
+    }
     return neededSentence(sampleSize(question), "", purpose, dropoutPercent);
 }
 

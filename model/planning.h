@@ -17,6 +17,16 @@ namespace model::planning {
 
 enum class Tails { One, Two };
 
+// How a test's sample size and power are found: from Feldt's F distribution of the statistic
+// (Feldt, 1965; Feldt, Woodruff & Salih, 1987), exact for normal items with equal variances and
+// covariances, or from Bonett's (2002) normal approximation, which the calculator uses.
+enum class Method { Exact, Approximation };
+
+// What an interval's sample size keeps to: the width at the planning value by the published
+// two-stage method (Bonett & Wright, 2015), the expected width of Feldt's interval, or the
+// chance that its width is at most the one asked for.
+enum class Criterion { TwoStage, ExpectedWidth, Assurance };
+
 // Answers past this many subjects mean nothing for planning and are reported as too large.
 inline constexpr std::int64_t largestSampleSize = 10'000'000;
 // No answer is smaller: with two subjects the test's statistic has no spread at all.
@@ -37,6 +47,7 @@ inline constexpr Limits powerLimits{0.5, 0.9999};
 inline constexpr Limits subjectLimits{smallestSampleSize, largestSampleSize};
 inline constexpr Limits widthLimits{0.01, 0.9};
 inline constexpr Limits dropoutLimits{0, 90}; // percent
+inline constexpr Limits assuranceLimits{0.5, 0.99};
 
 // Decimals of a power, as typed and as computed: four tell .9499 from .95.
 inline constexpr int powerDecimals = 4;
@@ -82,6 +93,8 @@ struct PrecisionQuestion
     double planningAlpha;
     double typeOneRate;
     double width;
+    Criterion criterion = Criterion::TwoStage;
+    double assurance = 0.8; // read for the Assurance criterion alone
 };
 
 // Two independent groups whose alphas differ.
@@ -100,13 +113,27 @@ struct TwoGroupQuestion
 double criticalDeviate(double typeOneRate, Tails tails);
 double powerDeviate(double power);
 
-// Each question takes k, alphas, rate, power, subjects and width within their limits and
-// Tails::One or Tails::Two. A sample size is at least smallestSampleSize; a question with an
-// input outside its limits has the Invalid sample size and the power NaN.
-SampleSize sampleSize(const TestQuestion &question);
-double power(const PowerQuestion &question);
+// Each question takes k, alphas, rate, power, subjects, width and assurance within their
+// limits and named values of Tails, Method and Criterion. A sample size is at least
+// smallestSampleSize; a question with an input outside its limits has the Invalid sample size
+// and the power NaN.
+//
+// The exact test's power with ρ₁ above ρ₀ is P(F > F₁₋α / λ), below it P(F < Fα / λ), and both
+// tails' sum at α/2 each when two-tailed, where F ~ F(n − 1, (n − 1)(k − 1)) and λ = (1 − ρ₀) /
+// (1 − ρ₁); its sample size is the fewest subjects whose power reaches the target. The
+// approximation's power counts both tails too, so that equal alphas give the Type I error rate.
+// The method is the calculator's unless asked, so that its questions keep their answers.
+SampleSize sampleSize(const TestQuestion &question, Method method = Method::Approximation);
+double power(const PowerQuestion &question, Method method = Method::Approximation);
 SampleSize sampleSize(const PrecisionQuestion &question);
 SampleSize sampleSize(const TwoGroupQuestion &question); // per group
+
+// Feldt's interval with n subjects, 1 − (1 − α̂) F₁₋α/₂ to 1 − (1 − α̂) Fα/₂: its expected
+// width (infinite with three subjects) and the chance that its width is at most the question's,
+// at the question's planning value whatever its criterion. NaN for a question or n outside
+// the limits.
+double expectedWidth(const PrecisionQuestion &question, std::int64_t n);
+double widthAssurance(const PrecisionQuestion &question, std::int64_t n);
 
 // How many to recruit so that `needed` remain after the expected dropout, in percent, read
 // to a thousandth of a percent. Takes a finite size within subjectLimits or any other outcome,
@@ -132,6 +159,9 @@ std::string sampleSizeText(SampleSize size);
 // ".8511": a power to powerDecimals decimals, rounded down, so that a power short of a target
 // never reads as reaching it. Takes a power from 0 to 1; anything else gives the empty text.
 std::string powerText(double power);
+// ".48": a chance to two decimals, rounded down as a power is. Takes a chance from 0 to 1;
+// anything else gives the empty text.
+std::string chanceText(double chance);
 
 // The values a table's rows or columns run through: from, from + step, … up to `to`.
 struct Range
@@ -163,9 +193,11 @@ std::vector<double> values(const Range &range);
 // recruit and the method's reference. A number and its unit never break apart: "10 %" and
 // "5‑item" hold a no-break space and a non-breaking hyphen. Takes what the question's
 // sampleSize() or power() takes and a dropout within its limits; anything else gives the
-// sentence of invalidText.
-std::string report(const TestQuestion &question, double dropoutPercent);
-std::string report(const PowerQuestion &question, double dropoutPercent);
+// sentence of invalidText. The method and the criterion are named with their references.
+std::string report(const TestQuestion &question, double dropoutPercent,
+                   Method method = Method::Approximation);
+std::string report(const PowerQuestion &question, double dropoutPercent,
+                   Method method = Method::Approximation);
 std::string report(const PrecisionQuestion &question, double dropoutPercent);
 std::string report(const TwoGroupQuestion &question, double dropoutPercent);
 

@@ -56,6 +56,11 @@ constexpr std::array<InputSpec, inputCount> inputSpecs{{
      .scale = Scale::Proportion, .minimum = widthLimits.minimum, .maximum = widthLimits.maximum,
      .step = 0.01, .decimals = 3, .starting = 0.1, .shared = false, .takesTails = false,
      .table = Range{0.05, 0.25, 0.05}},
+    {.input = Input::Assurance, .name = "assurance", .caption = "Assurance",
+     .accessibleName = "Assurance", .unit = "", .symbol = "assurance",
+     .scale = Scale::Proportion, .minimum = assuranceLimits.minimum,
+     .maximum = assuranceLimits.maximum, .step = 0.01, .decimals = 2, .starting = 0.8,
+     .shared = false, .takesTails = false, .table = Range{0.5, 0.95, 0.05}},
     {.input = Input::Alpha1, .name = "alpha1", .caption = "Alpha in group 1",
      .accessibleName = "Alpha in group 1", .unit = "", .symbol = "ρ₁",
      .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
@@ -106,9 +111,9 @@ constexpr std::array powerInputs{Input::Items, Input::TypeOneRate, Input::NullAl
 constexpr std::array powerReported{Input::Items,     Input::TypeOneRate,      Input::Dropout,
                                    Input::NullAlpha, Input::AlternativeAlpha, Input::Subjects};
 constexpr std::array precisionInputs{Input::Items, Input::TypeOneRate, Input::PlanningAlpha,
-                                     Input::Width};
-constexpr std::array precisionReported{Input::Items, Input::TypeOneRate, Input::Dropout,
-                                       Input::PlanningAlpha, Input::Width};
+                                     Input::Width, Input::Assurance};
+constexpr std::array precisionReported{Input::Items,         Input::TypeOneRate, Input::Dropout,
+                                       Input::PlanningAlpha, Input::Width,       Input::Assurance};
 constexpr std::array twoGroupInputs{Input::Items, Input::TypeOneRate, Input::Alpha1, Input::Alpha2,
                                     Input::Power};
 constexpr std::array twoGroupReported{Input::Items,  Input::TypeOneRate, Input::Dropout,
@@ -204,12 +209,12 @@ Sweep twoGroupSweep(const Inputs &inputs)
 
 Answer testAnswer(const Inputs &inputs)
 {
-    return sampleSize(testQuestion(inputs));
+    return sampleSize(testQuestion(inputs), inputs.method);
 }
 
 Answer powerAnswer(const Inputs &inputs)
 {
-    return power(powerQuestion(inputs));
+    return power(powerQuestion(inputs), inputs.method);
 }
 
 Answer precisionAnswer(const Inputs &inputs)
@@ -224,12 +229,12 @@ Answer twoGroupAnswer(const Inputs &inputs)
 
 std::string testReport(const Inputs &inputs)
 {
-    return report(testQuestion(inputs), inputs[Input::Dropout]);
+    return report(testQuestion(inputs), inputs[Input::Dropout], inputs.method);
 }
 
 std::string powerReport(const Inputs &inputs)
 {
-    return report(powerQuestion(inputs), inputs[Input::Dropout]);
+    return report(powerQuestion(inputs), inputs[Input::Dropout], inputs.method);
 }
 
 std::string precisionReport(const Inputs &inputs)
@@ -369,7 +374,7 @@ Inputs startingInputs(const TestQuestion &start)
     inputs[Input::AlternativeAlpha] = start.alternativeAlpha;
     inputs[Input::Power] = start.power;
     // The Power question starts at the size the test needs, so that it shows the power asked for.
-    const SampleSize needed = sampleSize(start);
+    const SampleSize needed = sampleSize(start, inputs.method);
     if (needed.outcome == SampleSize::Outcome::Finite
         && withinLimits(specOf(Input::Subjects), double(needed.n)))
         inputs[Input::Subjects] = double(needed.n);
@@ -404,7 +409,9 @@ PrecisionQuestion precisionQuestion(const Inputs &inputs)
     return {.k = whole(inputs[Input::Items]),
             .planningAlpha = inputs[Input::PlanningAlpha],
             .typeOneRate = inputs[Input::TypeOneRate],
-            .width = inputs[Input::Width]};
+            .width = inputs[Input::Width],
+            .criterion = inputs.criterion,
+            .assurance = inputs[Input::Assurance]};
 }
 
 TwoGroupQuestion twoGroupQuestion(const Inputs &inputs)
@@ -522,6 +529,68 @@ std::string calculatorNote(const Inputs &inputs)
         return {};
     return "The calculator shows " + std::to_string(*shown)
         + ": it rounds its normal deviates to three decimals.";
+}
+
+std::string_view methodText(Method method)
+{
+    switch (method) {
+    case Method::Exact:
+        return "Exact (Feldt's F distribution)";
+    case Method::Approximation:
+        return "Normal approximation (Bonett)";
+    }
+    return {};
+}
+
+std::string_view criterionText(Criterion criterion)
+{
+    switch (criterion) {
+    case Criterion::TwoStage:
+        return "Width at the planning value (two-stage)";
+    case Criterion::ExpectedWidth:
+        return "Expected width";
+    case Criterion::Assurance:
+        return "Assurance";
+    }
+    return {};
+}
+
+std::string otherMethodText(Question question, const Inputs &inputs)
+{
+    if (question != Question::Test && question != Question::Power)
+        return {};
+    const bool exactChosen = inputs.method == Method::Exact;
+    const Method other = exactChosen ? Method::Approximation : Method::Exact;
+    // Without the choice's own words in brackets: "Normal approximation", not "… (Bonett)".
+    const std::string name = exactChosen ? "Normal approximation" : std::string(methodText(other));
+    if (question == Question::Power) {
+        const std::string text = powerText(power(powerQuestion(inputs), other));
+        return text.empty() ? text : name + ": " + text;
+    }
+    const SampleSize size = sampleSize(testQuestion(inputs), other);
+    if (size.outcome != SampleSize::Outcome::Finite
+        && size.outcome != SampleSize::Outcome::TooLarge)
+        return {};
+    std::string text = name + ": " + answerText(AnswerKind::Subjects, size);
+    if (exactChosen && size.outcome == SampleSize::Outcome::Finite) {
+        PowerQuestion reached = powerQuestion(inputs);
+        reached.n = size.n;
+        text += " (exact power " + powerText(power(reached, Method::Exact)) + ")";
+    }
+    return text;
+}
+
+std::array<std::string, 2> widthTexts(const Inputs &inputs)
+{
+    const PrecisionQuestion question = precisionQuestion(inputs);
+    const SampleSize size = sampleSize(question);
+    if (size.outcome != SampleSize::Outcome::Finite)
+        return {};
+    const double expected = expectedWidth(question, size.n);
+    return {"Expected width at " + groupedText(size.n) + ": "
+                + (std::isfinite(expected) ? proportionText(expected, 3) : "unbounded"),
+            "Chance of a width of at most " + valueText(Input::Width, question.width) + ": "
+                + chanceText(widthAssurance(question, size.n))};
 }
 
 std::optional<double> plotted(const Answer &answer)

@@ -29,6 +29,7 @@ enum class Input {
     Subjects,
     PlanningAlpha,
     Width,
+    Assurance,
     Alpha1,
     Alpha2, // the last: inputCount follows from it
 };
@@ -65,7 +66,11 @@ double tableLimit(Input input);
 struct Inputs
 {
     std::array<double, inputCount> values{};
+    // Choices rather than numbers: the tails and method of the Test and Power questions, and
+    // what the Precision question's interval keeps to.
     Tails tails = Tails::Two;
+    Method method = Method::Exact;
+    Criterion criterion = Criterion::TwoStage;
 
     double operator[](Input input) const { return values[std::size_t(input)]; }
     double &operator[](Input input) { return values[std::size_t(input)]; }
@@ -73,11 +78,13 @@ struct Inputs
 };
 
 // The calculator's question, with starting values for the other questions taken from it.
-// Takes any question; the Power question starts at the size it needs where that is finite.
+// Takes any question; the Power question starts at the size the exact test needs where that is
+// finite.
 Inputs startingInputs(const TestQuestion &start);
 
-// The question the inputs ask, counts rounded to whole numbers. Takes any inputs: a count that
-// is not finite or is far past its limits reads as 0, which the question refuses.
+// The question the inputs ask, with their method or criterion, counts rounded to whole numbers.
+// Takes any inputs: a count that is not finite or is far past its limits reads as 0, which the
+// question refuses.
 TestQuestion testQuestion(const Inputs &inputs);
 PowerQuestion powerQuestion(const Inputs &inputs);
 PrecisionQuestion precisionQuestion(const Inputs &inputs);
@@ -169,9 +176,28 @@ std::string answerText(AnswerKind kind, const Answer &answer);
 // "155 subjects to recruit", "97 subjects per group to recruit"; invalidText for an invalid
 // size.
 std::string recruitText(AnswerKind kind, SampleSize size);
-// "The calculator shows 140: …" where its rounded deviates give another sample size; the
-// calculator's number in its own plain digits. Empty for inputs off its grid or invalid.
+// "The calculator shows 140: …" where its rounded deviates give another sample size than the
+// approximation, which it computes; the calculator's number in its own plain digits. Empty for
+// inputs off its grid or invalid.
 std::string calculatorNote(const Inputs &inputs);
+
+// The choices as a window offers them: "Exact (Feldt's F distribution)", "Normal approximation
+// (Bonett)"; "Width at the planning value (two-stage)", "Expected width", "Assurance". Empty for
+// a value that is none of the named ones.
+std::string_view methodText(Method method);
+std::string_view criterionText(Criterion criterion);
+// The other method's answer under a Test or Power answer: "Normal approximation: 139 subjects
+// (exact power .8599)" with the exact method chosen, "Exact (Feldt's F distribution): 135
+// subjects" with the approximation; "Normal approximation: .8511" on Power. Empty for the other
+// questions, inputs outside their limits and equal alphas on Test.
+std::string otherMethodText(Question question, const Inputs &inputs);
+// Beside the Precision answer, Feldt's interval at its number of subjects whatever the
+// criterion: "Expected width at 109: .153" and "Chance of a width of at most .15: .48", the
+// chance rounded down. Both empty where the answer is not a finite number.
+std::array<std::string, 2> widthTexts(const Inputs &inputs);
+// Why the Two groups question offers no choice of method.
+inline constexpr std::string_view twoGroupMethodText
+    = "Two groups: Bonett's (2003) normal approximation; no exact method is given here.";
 // The answer as a number to plot, or nothing where there is none or it is invalid.
 std::optional<double> plotted(const Answer &answer);
 // "ρ₁ = .82: 95 subjects": the answer with the chart's input at x, rounded to the input's

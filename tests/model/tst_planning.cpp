@@ -15,9 +15,13 @@ using Question = std::variant<TestQuestion, PrecisionQuestion, TwoGroupQuestion>
 Q_DECLARE_METATYPE(Question)
 Q_DECLARE_METATYPE(TestQuestion)
 Q_DECLARE_METATYPE(PowerQuestion)
+Q_DECLARE_METATYPE(PrecisionQuestion)
 Q_DECLARE_METATYPE(SampleSize)
 Q_DECLARE_METATYPE(Range)
 Q_DECLARE_METATYPE(RangeProblem)
+Q_DECLARE_METATYPE(Method)
+Q_DECLARE_METATYPE(Criterion)
+Q_DECLARE_METATYPE(Tails)
 
 namespace model::planning {
 
@@ -73,6 +77,20 @@ private slots:
     void deviates();
     void powerOutsideTheLimitsIsNaN_data();
     void powerOutsideTheLimitsIsNaN();
+    void exactPower_data();
+    void exactPower();
+    void equalAlphasGiveTheTypeOneRate_data();
+    void equalAlphasGiveTheTypeOneRate();
+    void exactSampleSize_data();
+    void exactSampleSize();
+    void precisionCriteria_data();
+    void precisionCriteria();
+    void criteriaAnswersAreFirstCrossings();
+    void feldtIntervalAtN_data();
+    void feldtIntervalAtN();
+    void chanceText_data();
+    void chanceText();
+    void powerReachesTargetAtTheSampleSize_data();
     void powerReachesTargetAtTheSampleSize();
     void powerTextConfirmsTheSampleSize_data();
     void powerTextConfirmsTheSampleSize();
@@ -311,9 +329,272 @@ void tst_Planning::powerOutsideTheLimitsIsNaN()
     QVERIFY(std::isnan(power(question)));
 }
 
-// The test's answer is the smallest number of subjects whose power reaches the target.
+// The exact power from Feldt's F distribution.
+void tst_Planning::exactPower_data()
+{
+    QTest::addColumn<PowerQuestion>("question");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<double>("tolerance");
+
+    const PowerQuestion base{
+        .k = 10, .nullAlpha = .70, .alternativeAlpha = .75, .typeOneRate = .05, .n = 100};
+    PowerQuestion changed = base;
+    changed.tails = Tails::One;
+    QTest::newRow("k 10, .70 against .75, n 100, one tail") << changed << .351177 << 5e-7;
+    QTest::newRow("k 10, .70 against .75, n 100, two tails") << base << .248619 << 5e-7;
+    // Looking in the wrong tail would leave the power below the rate.
+    changed.nullAlpha = .75;
+    changed.alternativeAlpha = .70;
+    QTest::newRow("one tail towards a lower alternative looks below") << changed << .3 << .1;
+}
+
+void tst_Planning::exactPower()
+{
+    QFETCH(PowerQuestion, question);
+    QFETCH(double, expected);
+    QFETCH(double, tolerance);
+    const double reached = power(question, Method::Exact);
+    QVERIFY2(std::abs(reached - expected) <= tolerance,
+             qPrintable(QString::number(reached, 'g', 9)));
+}
+
+void tst_Planning::equalAlphasGiveTheTypeOneRate_data()
+{
+    QTest::addColumn<Method>("method");
+    QTest::addColumn<Tails>("tails");
+    QTest::addColumn<double>("rate");
+
+    for (const Method method : {Method::Exact, Method::Approximation}) {
+        for (const Tails tails : {Tails::One, Tails::Two}) {
+            for (const double rate : {.0001, .05, .5}) {
+                QTest::addRow("%s, %s, rate %g",
+                              method == Method::Exact ? "exact" : "approximation",
+                              tails == Tails::One ? "one tail" : "two tails", rate)
+                    << method << tails << rate;
+            }
+        }
+    }
+}
+
+void tst_Planning::equalAlphasGiveTheTypeOneRate()
+{
+    QFETCH(Method, method);
+    QFETCH(Tails, tails);
+    QFETCH(double, rate);
+    for (const std::int64_t n : {3, 139, 1'000'000}) {
+        const double reached = power({.k = 5,
+                                      .nullAlpha = .80,
+                                      .alternativeAlpha = .80,
+                                      .typeOneRate = rate,
+                                      .tails = tails,
+                                      .n = n},
+                                     method);
+        QVERIFY2(std::abs(reached - rate) <= 1e-9 * rate,
+                 qPrintable(u"n %1: %2"_s.arg(n).arg(reached, 0, 'g', 17)));
+    }
+}
+
+void tst_Planning::exactSampleSize_data()
+{
+    QTest::addColumn<TestQuestion>("question");
+    QTest::addColumn<SampleSize>("expected");
+
+    QTest::newRow("k 5, .70 against .80, .05, power .85") << TestQuestion{.k = 5,
+                                                                          .nullAlpha = .70,
+                                                                          .alternativeAlpha = .80,
+                                                                          .typeOneRate = .05,
+                                                                          .power = .85}
+                                                          << subjects(135);
+    QTest::newRow("k 5, .80 against .70, .05, power .85") << TestQuestion{.k = 5,
+                                                                          .nullAlpha = .80,
+                                                                          .alternativeAlpha = .70,
+                                                                          .typeOneRate = .05,
+                                                                          .power = .85}
+                                                          << subjects(142);
+    QTest::newRow("k 2, .70 against .80, .10, power .95") << TestQuestion{.k = 2,
+                                                                          .nullAlpha = .70,
+                                                                          .alternativeAlpha = .80,
+                                                                          .typeOneRate = .10,
+                                                                          .power = .95}
+                                                          << subjects(266);
+    QTest::newRow("k 100, .20 against .80, .10, power .95") << TestQuestion{.k = 100,
+                                                                            .nullAlpha = .20,
+                                                                            .alternativeAlpha = .80,
+                                                                            .typeOneRate = .10,
+                                                                            .power = .95}
+                                                            << subjects(14);
+    QTest::newRow("equal alphas") << TestQuestion{.k = 5,
+                                                  .nullAlpha = .70,
+                                                  .alternativeAlpha = .70,
+                                                  .typeOneRate = .05,
+                                                  .power = .85}
+                                  << equalAlphas;
+    QTest::newRow("past the cap") << TestQuestion{.k = 2,
+                                                  .nullAlpha = .500,
+                                                  .alternativeAlpha = .501,
+                                                  .typeOneRate = .05,
+                                                  .power = .90}
+                                  << tooLarge;
+    QTest::newRow("the extremes: three subjects") << TestQuestion{.k = 1000,
+                                                                  .nullAlpha = .001,
+                                                                  .alternativeAlpha = .999,
+                                                                  .typeOneRate = .5,
+                                                                  .tails = Tails::One,
+                                                                  .power = .5}
+                                                  << subjects(3);
+    QTest::newRow("an input outside its limits") << TestQuestion{.k = 1,
+                                                                 .nullAlpha = .70,
+                                                                 .alternativeAlpha = .80,
+                                                                 .typeOneRate = .05,
+                                                                 .power = .85}
+                                                 << invalid;
+}
+
+void tst_Planning::exactSampleSize()
+{
+    QFETCH(TestQuestion, question);
+    QFETCH(SampleSize, expected);
+    QCOMPARE(sampleSize(question, Method::Exact), expected);
+}
+
+void tst_Planning::precisionCriteria_data()
+{
+    QTest::addColumn<PrecisionQuestion>("question");
+    QTest::addColumn<SampleSize>("expected");
+
+    const PrecisionQuestion base{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15};
+    PrecisionQuestion changed = base;
+    QTest::newRow("two-stage") << changed << subjects(109);
+    changed.criterion = Criterion::ExpectedWidth;
+    QTest::newRow("expected width") << changed << subjects(113);
+    changed.criterion = Criterion::Assurance;
+    QTest::newRow("assurance .80") << changed << subjects(138);
+    changed.assurance = .90;
+    QTest::newRow("assurance .90") << changed << subjects(153);
+    changed.assurance = .995;
+    QTest::newRow("assurance past its limits") << changed << invalid;
+    changed.criterion = Criterion::TwoStage;
+    QTest::newRow("an assurance the two-stage method does not read") << changed << subjects(109);
+    changed.criterion = Criterion(3);
+    QTest::newRow("no such criterion") << changed << invalid;
+    changed = base;
+    changed.criterion = Criterion::Assurance;
+    changed.assurance = .99;
+    changed.planningAlpha = .001;
+    changed.typeOneRate = .0001;
+    changed.width = .01;
+    changed.k = 2;
+    QTest::newRow("assurance at every extreme: millions of subjects")
+        << changed << subjects(2'431'523);
+}
+
+void tst_Planning::precisionCriteria()
+{
+    QFETCH(PrecisionQuestion, question);
+    QFETCH(SampleSize, expected);
+    QCOMPARE(sampleSize(question), expected);
+}
+
+// A grid of questions: each criterion's answer is the first number of subjects that meets it.
+void tst_Planning::criteriaAnswersAreFirstCrossings()
+{
+    for (const std::int64_t k : {2, 5, 1000}) {
+        for (const double alpha : {.001, .50, .95, .999}) {
+            for (const double rate : {.0001, .05, .5}) {
+                for (const double width : {.01, .15, .9}) {
+                    PrecisionQuestion question{
+                        .k = k, .planningAlpha = alpha, .typeOneRate = rate, .width = width};
+                    const QString where
+                        = u"k %1, %2, rate %3, width %4"_s.arg(k).arg(alpha).arg(rate).arg(width);
+                    question.criterion = Criterion::ExpectedWidth;
+                    SampleSize size = sampleSize(question);
+                    QVERIFY2(size.outcome == SampleSize::Outcome::Finite, qPrintable(where));
+                    QVERIFY2(expectedWidth(question, size.n) <= width, qPrintable(where));
+                    if (size.n > smallestSampleSize)
+                        QVERIFY2(expectedWidth(question, size.n - 1) > width, qPrintable(where));
+                    question.criterion = Criterion::Assurance;
+                    for (const double assurance : {.50, .80, .99}) {
+                        question.assurance = assurance;
+                        size = sampleSize(question);
+                        const QString at = where + u", assurance %1"_s.arg(assurance);
+                        QVERIFY2(size.outcome == SampleSize::Outcome::Finite, qPrintable(at));
+                        QVERIFY2(widthAssurance(question, size.n) >= assurance, qPrintable(at));
+                        if (size.n > smallestSampleSize)
+                            QVERIFY2(widthAssurance(question, size.n - 1) < assurance,
+                                     qPrintable(at));
+                    }
+                }
+            }
+        }
+    }
+}
+
+void tst_Planning::feldtIntervalAtN_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<double>("expectedWidth");
+    QTest::addColumn<double>("assurance");
+
+    // The two-stage answer reaches the width at the planning value only about half the time.
+    QTest::newRow("109, the two-stage answer") << qint64(109) << .1527 << .4893;
+    QTest::newRow("three subjects: no expected width")
+        << qint64(3) << std::numeric_limits<double>::infinity() << .00656;
+    QTest::newRow("no answer with two subjects") << qint64(2) << notANumber << notANumber;
+}
+
+void tst_Planning::feldtIntervalAtN()
+{
+    QFETCH(qint64, n);
+    QFETCH(double, expectedWidth);
+    QFETCH(double, assurance);
+    const PrecisionQuestion question{
+        .k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15};
+    const double width = model::planning::expectedWidth(question, n);
+    const double chance = widthAssurance(question, n);
+    if (std::isnan(expectedWidth)) {
+        QVERIFY(std::isnan(width) && std::isnan(chance));
+        return;
+    }
+    if (std::isinf(expectedWidth))
+        QVERIFY(std::isinf(width));
+    else
+        QVERIFY2(std::abs(width - expectedWidth) < 5e-5, qPrintable(QString::number(width)));
+    QVERIFY2(std::abs(chance - assurance) < 5e-5, qPrintable(QString::number(chance)));
+}
+
+void tst_Planning::chanceText_data()
+{
+    QTest::addColumn<double>("chance");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("rounded down, never up") << .4893 << u".48"_s;
+    QTest::newRow("a hair below .80 reads .80") << .8 - 1e-13 << u".80"_s;
+    QTest::newRow("certain") << 1.0 << u"1.00"_s;
+    QTest::newRow("not a chance") << 1.5 << QString();
+    QTest::newRow("not a number") << notANumber << QString();
+}
+
+void tst_Planning::chanceText()
+{
+    QFETCH(double, chance);
+    QFETCH(QString, text);
+    QCOMPARE(toQString(model::planning::chanceText(chance)), text);
+}
+
+void tst_Planning::powerReachesTargetAtTheSampleSize_data()
+{
+    QTest::addColumn<Method>("method");
+    QTest::newRow("exact") << Method::Exact;
+    QTest::newRow("approximation") << Method::Approximation;
+}
+
+// The test's answer is the smallest number of subjects whose power reaches the target: for the
+// exact test, found by a search, a plain scan's first crossing. The approximation's formula
+// looks at the tail towards ρ₁ alone, so with two tails its power one subject short may pass
+// the target by the far tail's share, at most half the rate.
 void tst_Planning::powerReachesTargetAtTheSampleSize()
 {
+    QFETCH(Method, method);
     const std::int64_t itemCounts[] = {2, 5, 40, 1000};
     const std::pair<double, double> alphaPairs[]
         = {{.70, .80}, {.80, .70}, {.001, .999}, {.95, .96}, {.30, .31}};
@@ -330,15 +611,19 @@ void tst_Planning::powerReachesTargetAtTheSampleSize()
                                                     .typeOneRate = rate,
                                                     .tails = tails,
                                                     .power = target};
-                        const SampleSize size = sampleSize(question);
+                        const SampleSize size = sampleSize(question, method);
                         const auto powerAt = [&](std::int64_t n) {
                             return power({.k = k,
                                           .nullAlpha = nullAlpha,
                                           .alternativeAlpha = alternativeAlpha,
                                           .typeOneRate = rate,
                                           .tails = tails,
-                                          .n = n});
+                                          .n = n},
+                                         method);
                         };
+                        const double farTail
+                            = method == Method::Approximation && tails == Tails::Two ? rate / 2
+                                                                                     : 0.0;
                         const QString where = u"k %1, %2 against %3, rate %4, %5 tail(s), "
                                               u"power %6: n %7"_s.arg(k)
                                                   .arg(nullAlpha)
@@ -353,8 +638,10 @@ void tst_Planning::powerReachesTargetAtTheSampleSize()
                         QVERIFY2(writtenPower(powerAt(size.n)) >= target, qPrintable(where));
                         // No question takes fewer subjects.
                         if (size.n > smallestSampleSize) {
-                            QVERIFY2(powerAt(size.n - 1) < target, qPrintable(where));
-                            QVERIFY2(writtenPower(powerAt(size.n - 1)) < target, qPrintable(where));
+                            QVERIFY2(powerAt(size.n - 1) < target + farTail, qPrintable(where));
+                            if (farTail == 0.0)
+                                QVERIFY2(writtenPower(powerAt(size.n - 1)) < target,
+                                         qPrintable(where));
                         }
                     }
                 }
@@ -624,23 +911,23 @@ void tst_Planning::report_data()
                PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15},
                10))
         << u"A sample of 109 subjects is needed for a 95\u00A0% confidence interval for α of width "
-           u".15 around a planning value of .75 for a 5\u2011item scale (Bonett & Wright, 2015; "
-           u"Feldt, 1965); allowing for 10\u00A0% dropout, 122 should be recruited."_s;
+           u".15 around a planning value of .75 for a 5\u2011item scale by the two-stage method "
+           u"(Bonett & Wright, 2015; Feldt, 1965); allowing for 10\u00A0% dropout, 122 should be recruited."_s;
     QTest::newRow("precision at 99.9 %")
         << toQString(model::planning::report(
                PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .001, .width = .15},
                12.5))
         << u"A sample of 307 subjects is needed for a 99.9\u00A0% confidence interval for α of "
            u"width "
-           u".15 around a planning value of .75 for a 5\u2011item scale (Bonett & Wright, 2015; "
-           u"Feldt, 1965); allowing for 12.5\u00A0% dropout, 351 should be recruited."_s;
+           u".15 around a planning value of .75 for a 5\u2011item scale by the two-stage method "
+           u"(Bonett & Wright, 2015; Feldt, 1965); allowing for 12.5\u00A0% dropout, 351 should be recruited."_s;
     QTest::newRow("precision at 80 % takes \"an\"")
         << toQString(model::planning::report(
                PrecisionQuestion{.k = 18, .planningAlpha = .75, .typeOneRate = .20, .width = .15},
                0))
         << u"A sample of 40 subjects is needed for an 80\u00A0% confidence interval for α of width "
-           u".15 around a planning value of .75 for an 18\u2011item scale (Bonett & Wright, 2015; "
-           u"Feldt, 1965)."_s;
+           u".15 around a planning value of .75 for an 18\u2011item scale by the two-stage method "
+           u"(Bonett & Wright, 2015; Feldt, 1965)."_s;
     QTest::newRow("two groups, per group")
         << toQString(model::planning::report(
                TwoGroupQuestion{
@@ -651,6 +938,34 @@ void tst_Planning::report_data()
            u"scale, "
            u"with a two-tailed Type I error rate of .05 and power of .80 (Bonett, 2003); "
            u"allowing for 10\u00A0% dropout, 86 should be recruited per group."_s;
+
+    QTest::newRow("the exact test names Feldt's F test")
+        << toQString(model::planning::report(published, 10, Method::Exact))
+        << u"A sample of 135 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
+           u"5\u2011item scale, with a two-tailed Type I error rate of .05 and power of .85 by the "
+           u"exact F test (Feldt, 1965; Feldt, Woodruff & Salih, 1987); allowing for 10\u00A0% "
+           u"dropout, 150 should be recruited."_s;
+    QTest::newRow("the exact power names Feldt's F test")
+        << toQString(model::planning::report(powerAsked, 0, Method::Exact))
+        << u"With 139 subjects, the two-tailed exact F test (Feldt, 1965; Feldt, Woodruff & Salih, "
+           u"1987) of H0: α = .70 against H1: α = .80 for a 5\u2011item scale at a Type I error "
+           u"rate of .05 has a power of .8599."_s;
+    PrecisionQuestion criterion{.k = 5,
+                                .planningAlpha = .75,
+                                .typeOneRate = .05,
+                                .width = .15,
+                                .criterion = Criterion::ExpectedWidth};
+    QTest::newRow("precision by the expected width of Feldt's interval")
+        << toQString(model::planning::report(criterion, 0))
+        << u"A sample of 113 subjects is needed for Feldt's 95\u00A0% confidence interval for α to "
+           u"have an expected width of at most .15 at a planning value of .75 for a 5\u2011item "
+           u"scale (Feldt, 1965; Feldt, Woodruff & Salih, 1987)."_s;
+    criterion.criterion = Criterion::Assurance;
+    QTest::newRow("precision with an assurance")
+        << toQString(model::planning::report(criterion, 0))
+        << u"A sample of 138 subjects is needed for Feldt's 95\u00A0% confidence interval for α to "
+           u"have a width of at most .15 with a probability of at least .80 at a planning value "
+           u"of .75 for a 5\u2011item scale (Feldt, 1965; Feldt, Woodruff & Salih, 1987)."_s;
 
     TestQuestion equal = published;
     equal.alternativeAlpha = .70;

@@ -18,6 +18,8 @@ Q_DECLARE_METATYPE(mp::Input)
 Q_DECLARE_METATYPE(mp::Question)
 Q_DECLARE_METATYPE(mp::AnswerKind)
 Q_DECLARE_METATYPE(mp::RangeProblem)
+Q_DECLARE_METATYPE(mp::Method)
+Q_DECLARE_METATYPE(mp::Criterion)
 
 namespace {
 
@@ -80,6 +82,8 @@ class tst_Questions : public QObject
 private slots:
     void inputsReachTheAnswerAndReportAsDescribed_data();
     void inputsReachTheAnswerAndReportAsDescribed();
+    void choicesMatterWhereTheyAreOffered_data();
+    void choicesMatterWhereTheyAreOffered();
     void tailsMatterWhereTheyAreChosen_data();
     void tailsMatterWhereTheyAreChosen();
     void boxNamesAreUnique();
@@ -99,6 +103,11 @@ private slots:
     void limitsText();
     void pointTextWritesTheAnswer_data();
     void pointTextWritesTheAnswer();
+    void otherMethodText_data();
+    void otherMethodText();
+    void widthTexts_data();
+    void widthTexts();
+    void choiceTexts();
     void tableProblemText_data();
     void tableProblemText();
 };
@@ -107,20 +116,34 @@ void tst_Questions::inputsReachTheAnswerAndReportAsDescribed_data()
 {
     QTest::addColumn<int>("question");
     QTest::addColumn<int>("input");
+    QTest::addColumn<mp::Method>("method");
+    QTest::addColumn<mp::Criterion>("criterion");
     QTest::addColumn<bool>("read");
     QTest::addColumn<bool>("reported");
 
     for (std::size_t q = 0; q < mp::questions().size(); ++q) {
         const mp::QuestionSpec &question = mp::questions()[q];
-        for (std::size_t i = 0; i < mp::inputCount; ++i) {
-            const auto input = mp::Input(i);
-            const bool read = std::ranges::count(question.inputs, input) > 0;
-            const bool reported = std::ranges::count(question.reported, input) > 0;
-            const char *role = read
-                ? (reported ? "read and reported" : "read, not reported")
-                : (reported ? "reported, not read" : "neither read nor reported");
-            QTest::addRow("%s: %s, %s", question.name.data(), mp::specOf(input).name.data(), role)
-                << int(q) << int(i) << read << reported;
+        for (const mp::Method method : {mp::Method::Exact, mp::Method::Approximation}) {
+            for (const mp::Criterion criterion :
+                 {mp::Criterion::TwoStage, mp::Criterion::ExpectedWidth,
+                  mp::Criterion::Assurance}) {
+                for (std::size_t i = 0; i < mp::inputCount; ++i) {
+                    const auto input = mp::Input(i);
+                    // The assurance counts for its own criterion alone.
+                    const bool counts
+                        = input != mp::Input::Assurance || criterion == mp::Criterion::Assurance;
+                    const bool read = std::ranges::count(question.inputs, input) > 0 && counts;
+                    const bool reported
+                        = std::ranges::count(question.reported, input) > 0 && counts;
+                    const char *role = read
+                        ? (reported ? "read and reported" : "read, not reported")
+                        : (reported ? "reported, not read" : "neither read nor reported");
+                    QTest::addRow(
+                        "%s, %s, %s: %s, %s", question.name.data(), mp::methodText(method).data(),
+                        mp::criterionText(criterion).data(), mp::specOf(input).name.data(), role)
+                        << int(q) << int(i) << method << criterion << read << reported;
+                }
+            }
         }
     }
 }
@@ -131,12 +154,16 @@ void tst_Questions::inputsReachTheAnswerAndReportAsDescribed()
 {
     QFETCH(int, question);
     QFETCH(int, input);
+    QFETCH(mp::Method, method);
+    QFETCH(mp::Criterion, criterion);
     QFETCH(bool, read);
     QFETCH(bool, reported);
 
     const mp::QuestionSpec &described = questionAt(question);
     const auto changed = mp::Input(input);
-    const mp::Inputs base = mp::startingInputs(published);
+    mp::Inputs base = mp::startingInputs(published);
+    base.method = method;
+    base.criterion = criterion;
     const mp::Answer baseAnswer = described.answer(base);
     const std::string baseReport = described.report(base);
 
@@ -152,6 +179,40 @@ void tst_Questions::inputsReachTheAnswerAndReportAsDescribed()
                  qPrintable(u"at %1: "_s.arg(value) + report));
     }
     QCOMPARE(answerMoved, read);
+}
+
+void tst_Questions::choicesMatterWhereTheyAreOffered_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::addColumn<bool>("method");
+    QTest::addColumn<bool>("criterion");
+
+    QTest::newRow("test") << int(mp::Question::Test) << true << false;
+    QTest::newRow("power") << int(mp::Question::Power) << true << false;
+    QTest::newRow("precision") << int(mp::Question::Precision) << false << true;
+    QTest::newRow("two groups") << int(mp::Question::TwoGroups) << false << false;
+}
+
+// The method moves the test's and the power's answers and reports, the criterion the
+// interval's; neither moves another question's.
+void tst_Questions::choicesMatterWhereTheyAreOffered()
+{
+    QFETCH(int, question);
+    QFETCH(bool, method);
+    QFETCH(bool, criterion);
+
+    const mp::QuestionSpec &described = questionAt(question);
+    const mp::Inputs exact = mp::startingInputs(published);
+    mp::Inputs approximation = exact;
+    approximation.method = mp::Method::Approximation;
+    QCOMPARE(described.answer(exact) != described.answer(approximation), method);
+    QCOMPARE(described.report(exact) != described.report(approximation), method);
+    for (const mp::Criterion other : {mp::Criterion::ExpectedWidth, mp::Criterion::Assurance}) {
+        mp::Inputs changed = exact;
+        changed.criterion = other;
+        QCOMPARE(described.answer(exact) != described.answer(changed), criterion);
+        QCOMPARE(described.report(exact) != described.report(changed), criterion);
+    }
 }
 
 void tst_Questions::tailsMatterWhereTheyAreChosen_data()
@@ -201,13 +262,13 @@ void tst_Questions::pointTextReadsTheInputsOwnValue_data()
     const auto precision = int(mp::Question::Precision);
     const auto twoGroups = int(mp::Question::TwoGroups);
     QTest::newRow("test: .8213 is read at three decimals")
-        << test << 0.8213 << 0.821 << u"ρ₁ = .821: 87 subjects"_s;
+        << test << 0.8213 << 0.821 << u"ρ₁ = .821: 84 subjects"_s;
     QTest::newRow("test: past the top is the largest alpha")
         << test << 1.2 << 0.999 << u"ρ₁ = .999: "_s;
     QTest::newRow("test: below zero is the smallest alpha")
         << test << -0.05 << 0.001 << u"ρ₁ = .001: "_s;
-    QTest::newRow("power: 138.6 subjects are 139, the published case")
-        << power << 138.6 << 139.0 << u"N = 139: power .8511"_s;
+    QTest::newRow("power: 134.6 subjects are 135, the exact test's answer")
+        << power << 134.6 << 135.0 << u"N = 135: power .8502"_s;
     QTest::newRow("power: the axis's start is the fewest subjects")
         << power << 0.4 << 3.0 << u"N = 3: power "_s;
     QTest::newRow("power: past the most subjects")
@@ -248,10 +309,10 @@ void tst_Questions::startingInputsTakeTheCalculatorsQuestion_data()
     QTest::addColumn<mp::TestQuestion>("start");
     QTest::addColumn<double>("subjects");
 
-    QTest::newRow("the published 139") << published << 139.0;
+    QTest::newRow("the exact test's 135 for the published 139") << published << 135.0;
     mp::TestQuestion oneTail = published;
     oneTail.tails = mp::Tails::One;
-    QTest::newRow("one tail needs 112") << oneTail << 112.0;
+    QTest::newRow("one tail needs 109") << oneTail << 109.0;
     mp::TestQuestion equal = published;
     equal.alternativeAlpha = equal.nullAlpha;
     QTest::newRow("equal alphas leave the subjects at their start")
@@ -280,10 +341,10 @@ void tst_Questions::startingInputsTakeTheCalculatorsQuestion()
     // The Power question then shows the power asked for, which one subject fewer would miss.
     if (subjects != mp::specOf(mp::Input::Subjects).starting) {
         mp::PowerQuestion reached = mp::powerQuestion(inputs);
-        QVERIFY2(mp::power(reached) >= start.power,
-                 qPrintable(QString::number(mp::power(reached))));
+        QVERIFY2(mp::power(reached, inputs.method) >= start.power,
+                 qPrintable(QString::number(mp::power(reached, inputs.method))));
         --reached.n;
-        QVERIFY(mp::power(reached) < start.power);
+        QVERIFY(mp::power(reached, inputs.method) < start.power);
     }
 }
 
@@ -318,6 +379,9 @@ void tst_Questions::refusesEachInputOutsideItsLimits()
     const mp::QuestionSpec &described = mp::specOf(question);
     mp::Inputs inputs = mp::startingInputs(published);
     inputs[input] = value;
+    // The assurance is read for its own criterion alone.
+    if (input == mp::Input::Assurance)
+        inputs.criterion = mp::Criterion::Assurance;
     const mp::Answer answer = described.answer(inputs);
     QCOMPARE(qtText(mp::recruitText(described.kind, mp::recruitOf(answer, inputs))), refused);
     QCOMPARE(qtText(described.report(inputs)), u"No answer: an input is outside its limits."_s);
@@ -492,8 +556,103 @@ void tst_Questions::pointTextWritesTheAnswer()
 
     mp::Inputs inputs = mp::startingInputs(
         {.k = 3, .nullAlpha = .75, .alternativeAlpha = .78, .typeOneRate = .01, .power = .95});
+    inputs.method = mp::Method::Approximation;
+    inputs[mp::Input::Subjects] = 3273;
     inputs[changed] = value;
     QCOMPARE(qtText(mp::pointText(mp::specOf(question), inputs, x)), text);
+}
+
+void tst_Questions::otherMethodText_data()
+{
+    QTest::addColumn<mp::Question>("question");
+    QTest::addColumn<mp::Method>("method");
+    QTest::addColumn<double>("alternative");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("test, exact chosen: the approximation's size and its exact power")
+        << mp::Question::Test << mp::Method::Exact << .80
+        << u"Normal approximation: 139 subjects (exact power .8599)"_s;
+    QTest::newRow("test, approximation chosen: the exact size")
+        << mp::Question::Test << mp::Method::Approximation << .80
+        << u"Exact (Feldt's F distribution): 135 subjects"_s;
+    QTest::newRow("test past the cap: no power")
+        << mp::Question::Test << mp::Method::Exact << .7001
+        << u"Normal approximation: more than 10,000,000 subjects"_s;
+    QTest::newRow("test with equal alphas: nothing")
+        << mp::Question::Test << mp::Method::Exact << .70 << QString();
+    QTest::newRow("test outside the limits: nothing")
+        << mp::Question::Test << mp::Method::Exact << 1.5 << QString();
+    QTest::newRow("power, exact chosen")
+        << mp::Question::Power << mp::Method::Exact << .80 << u"Normal approximation: .8407"_s;
+    QTest::newRow("power, approximation chosen")
+        << mp::Question::Power << mp::Method::Approximation << .80
+        << u"Exact (Feldt's F distribution): .8502"_s;
+    QTest::newRow("precision: none")
+        << mp::Question::Precision << mp::Method::Exact << .80 << QString();
+    QTest::newRow("two groups: none")
+        << mp::Question::TwoGroups << mp::Method::Exact << .80 << QString();
+}
+
+void tst_Questions::otherMethodText()
+{
+    QFETCH(mp::Question, question);
+    QFETCH(mp::Method, method);
+    QFETCH(double, alternative);
+    QFETCH(QString, text);
+
+    mp::Inputs inputs = mp::startingInputs(published);
+    inputs.method = method;
+    inputs[mp::Input::AlternativeAlpha] = alternative;
+    QCOMPARE(inputs[mp::Input::Subjects], 135.0);
+    QCOMPARE(qtText(mp::otherMethodText(question, inputs)), text);
+}
+
+void tst_Questions::widthTexts_data()
+{
+    QTest::addColumn<mp::Criterion>("criterion");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("chance");
+
+    QTest::newRow("two-stage: about half the time")
+        << mp::Criterion::TwoStage << .15 << u"Expected width at 109: .153"_s
+        << u"Chance of a width of at most .15: .48"_s;
+    QTest::newRow("expected width")
+        << mp::Criterion::ExpectedWidth << .15 << u"Expected width at 113: .15"_s
+        << u"Chance of a width of at most .15: .53"_s;
+    QTest::newRow("assurance") << mp::Criterion::Assurance << .15
+                               << u"Expected width at 138: .135"_s
+                               << u"Chance of a width of at most .15: .80"_s;
+    QTest::newRow("outside the limits: nothing")
+        << mp::Criterion::Assurance << 1.5 << QString() << QString();
+}
+
+void tst_Questions::widthTexts()
+{
+    QFETCH(mp::Criterion, criterion);
+    QFETCH(double, width);
+    QFETCH(QString, expected);
+    QFETCH(QString, chance);
+
+    mp::Inputs inputs = mp::startingInputs(published);
+    inputs.criterion = criterion;
+    inputs[mp::Input::PlanningAlpha] = .75;
+    inputs[mp::Input::Width] = width;
+    const std::array<std::string, 2> texts = mp::widthTexts(inputs);
+    QCOMPARE(qtText(texts[0]), expected);
+    QCOMPARE(qtText(texts[1]), chance);
+}
+
+void tst_Questions::choiceTexts()
+{
+    QCOMPARE(qtText(mp::methodText(mp::Method::Exact)), u"Exact (Feldt's F distribution)"_s);
+    QCOMPARE(qtText(mp::methodText(mp::Method::Approximation)), u"Normal approximation (Bonett)"_s);
+    QCOMPARE(qtText(mp::criterionText(mp::Criterion::TwoStage)),
+             u"Width at the planning value (two-stage)"_s);
+    QCOMPARE(qtText(mp::criterionText(mp::Criterion::ExpectedWidth)), u"Expected width"_s);
+    QCOMPARE(qtText(mp::criterionText(mp::Criterion::Assurance)), u"Assurance"_s);
+    QVERIFY(mp::methodText(mp::Method(2)).empty());
+    QVERIFY(mp::criterionText(mp::Criterion(3)).empty());
 }
 
 void tst_Questions::tableProblemText_data()
