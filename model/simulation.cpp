@@ -158,14 +158,14 @@ public:
         m_normal.reset();
     }
 
-    double alternativeAlpha() { return sampleAlpha(m_alternative); }
-    double nullAlpha() { return sampleAlpha(m_null); }
+    double alternativeAlpha() { return drawAlpha(m_alternative); }
+    double nullAlpha() { return drawAlpha(m_null); }
 
 private:
     // The sample alpha of n subjects' scores, each item the common part plus a part of its
     // own; NaN where the totals do not vary. Item and total variances in one pass, by
     // Welford's updates, which keep their accuracy where the sums of squares would not.
-    double sampleAlpha(double correlation)
+    double drawAlpha(double correlation)
     {
         return m_question.items == Items::Normal ? draw<false>(correlation)
                                                  : draw<true>(correlation);
@@ -200,11 +200,12 @@ private:
         return k / (k - 1.0) * (1.0 - itemSquares / totalSquares);
     }
 
+    // Counted in integers and converted once, without a branch on the latent value.
     double category(double latent) const
     {
-        return 1.0 + static_cast<double>(latent > m_cuts[0])
-            + static_cast<double>(latent > m_cuts[1]) + static_cast<double>(latent > m_cuts[2])
-            + static_cast<double>(latent > m_cuts[3]);
+        const int passed = int{latent > m_cuts[0]} + int{latent > m_cuts[1]}
+            + int{latent > m_cuts[2]} + int{latent > m_cuts[3]};
+        return static_cast<double>(1 + passed);
     }
 
     void add(std::size_t at, double value, double weight)
@@ -245,12 +246,13 @@ std::string problem(const SimulationQuestion &question)
     };
     const bool test = !question.width.has_value();
     if (!within(replicationLimits, question.replications))
-        return outsideReason("the replications", whole(replicationLimits.minimum),
+        return outsideReason("the number of replications", whole(replicationLimits.minimum),
                              whole(replicationLimits.maximum));
     if (!within(itemLimits, question.k))
-        return outsideReason("the items", whole(itemLimits.minimum), whole(itemLimits.maximum));
+        return outsideReason("the number of items", whole(itemLimits.minimum),
+                             whole(itemLimits.maximum));
     if (!within(subjectLimits, question.n))
-        return outsideReason("the subjects", whole(subjectLimits.minimum),
+        return outsideReason("the number of subjects", whole(subjectLimits.minimum),
                              whole(subjectLimits.maximum));
     if (!alphaLimits.contains(question.alternativeAlpha)
         || (test && !alphaLimits.contains(question.nullAlpha)))

@@ -277,6 +277,7 @@ void tst_Simulation::fivePointItemsHaveTheAlpha_data()
         QTest::addRow("%s, 2 items, .95", kind.constData()) << items << qint64(2) << .95;
         QTest::addRow("%s, 20 items, .30", kind.constData()) << items << qint64(20) << .30;
         QTest::addRow("%s, 1000 items, .999", kind.constData()) << items << qint64(1000) << .999;
+        QTest::addRow("%s, 2 items, .999", kind.constData()) << items << qint64(2) << .999;
     }
 }
 
@@ -463,7 +464,7 @@ void tst_Simulation::seedsDiffer()
 void tst_Simulation::refusesInputsOutsideTheirLimits_data()
 {
     QTest::addColumn<SimulationQuestion>("question");
-    QTest::addColumn<bool>("runs");
+    QTest::addColumn<QString>("reason"); // none where it runs
 
     const auto with = [](auto change) {
         SimulationQuestion question = example;
@@ -471,41 +472,50 @@ void tst_Simulation::refusesInputsOutsideTheirLimits_data()
         return question;
     };
     const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const QString replications
+        = u"No simulation: the number of replications must be from 1000 to 1,000,000."_s;
+    const QString alphas = u"No simulation: each alpha must be from .001 to .999."_s;
+    const QString rate = u"No simulation: the Type I error rate must be from .0001 to .50."_s;
+    const QString width = u"No simulation: the width must be from .01 to .90."_s;
 
-    QTest::newRow("the example") << example << true;
-    QTest::newRow("1,000 replications") << withReplications(example, 1'000) << true;
-    QTest::newRow("1,000,000 replications") << withReplications(example, 1'000'000) << true;
-    QTest::newRow("999 replications") << withReplications(example, 999) << false;
-    QTest::newRow("1,000,001 replications") << withReplications(example, 1'000'001) << false;
+    QTest::newRow("the example") << example << QString();
+    QTest::newRow("1,000 replications") << withReplications(example, 1'000) << QString();
+    QTest::newRow("1,000,000 replications") << withReplications(example, 1'000'000) << QString();
+    QTest::newRow("999 replications") << withReplications(example, 999) << replications;
+    QTest::newRow("1,000,001 replications") << withReplications(example, 1'000'001) << replications;
     QTest::newRow("2 items, 3 subjects") << with([](auto &q) {
         q.k = 2;
         q.n = 3;
-    }) << true;
-    QTest::newRow("1 item") << with([](auto &q) { q.k = 1; }) << false;
-    QTest::newRow("1001 items") << with([](auto &q) { q.k = 1001; }) << false;
-    QTest::newRow("2 subjects") << with([](auto &q) { q.n = 2; }) << false;
+    }) << QString();
+    QTest::newRow("1 item") << with([](auto &q) { q.k = 1; })
+                            << u"No simulation: the number of items must be from 2 to 1000."_s;
+    QTest::newRow("1001 items") << with([](auto &q) { q.k = 1001; })
+                                << u"No simulation: the number of items must be from 2 to 1000."_s;
+    QTest::newRow("2 subjects") << with([](auto &q) {
+        q.n = 2;
+    }) << u"No simulation: the number of subjects must be from 3 to 10,000,000."_s;
     QTest::newRow("null alpha .001, alternative .999") << with([](auto &q) {
         q.nullAlpha = .001;
         q.alternativeAlpha = .999;
-    }) << true;
-    QTest::newRow("null alpha below .001") << with([](auto &q) { q.nullAlpha = .0009; }) << false;
-    QTest::newRow("null alpha above .999") << with([](auto &q) { q.nullAlpha = .9991; }) << false;
-    QTest::newRow("alternative alpha 1") << with([](auto &q) { q.alternativeAlpha = 1; }) << false;
+    }) << QString();
+    QTest::newRow("null alpha below .001") << with([](auto &q) { q.nullAlpha = .0009; }) << alphas;
+    QTest::newRow("null alpha above .999") << with([](auto &q) { q.nullAlpha = .9991; }) << alphas;
+    QTest::newRow("alternative alpha 1") << with([](auto &q) { q.alternativeAlpha = 1; }) << alphas;
     QTest::newRow("alternative alpha NaN")
-        << with([&](auto &q) { q.alternativeAlpha = notANumber; }) << false;
-    QTest::newRow("rate 0") << with([](auto &q) { q.typeOneRate = 0; }) << false;
-    QTest::newRow("rate .6") << with([](auto &q) { q.typeOneRate = .6; }) << false;
-    QTest::newRow("no kind of tails")
-        << with([](auto &q) { q.tails = static_cast<Tails>(7); }) << false;
-    QTest::newRow("no kind of items")
-        << with([](auto &q) { q.items = static_cast<Items>(7); }) << false;
-    QTest::newRow("precision: width .005") << with([](auto &q) { q.width = .005; }) << false;
-    QTest::newRow("precision: width NaN") << with([&](auto &q) { q.width = notANumber; }) << false;
+        << with([&](auto &q) { q.alternativeAlpha = notANumber; }) << alphas;
+    QTest::newRow("rate 0") << with([](auto &q) { q.typeOneRate = 0; }) << rate;
+    QTest::newRow("rate .6") << with([](auto &q) { q.typeOneRate = .6; }) << rate;
+    QTest::newRow("no kind of tails") << with([](auto &q) { q.tails = static_cast<Tails>(7); })
+                                      << u"No simulation: the test has one tail or two."_s;
+    QTest::newRow("no kind of items") << with([](auto &q) { q.items = static_cast<Items>(7); })
+                                      << u"No simulation: the items are of no known kind."_s;
+    QTest::newRow("precision: width .005") << with([](auto &q) { q.width = .005; }) << width;
+    QTest::newRow("precision: width NaN") << with([&](auto &q) { q.width = notANumber; }) << width;
     QTest::newRow("precision reads neither the null alpha nor the tails") << with([&](auto &q) {
         q.width = .1;
         q.nullAlpha = notANumber;
         q.tails = static_cast<Tails>(7);
-    }) << true;
+    }) << QString();
     // Items of one set of shares reach every alpha: at a latent correlation of one they are
     // one item. The highest alpha with the fewest items asks the most of them.
     QTest::newRow("symmetric five-point items, alphas .001 and .999 with 2 items")
@@ -515,7 +525,7 @@ void tst_Simulation::refusesInputsOutsideTheirLimits_data()
                q.nullAlpha = .001;
                q.alternativeAlpha = .999;
            })
-        << true;
+        << QString();
     QTest::newRow("skewed five-point items, alphas .999 and .001 with 2 items")
         << with([](auto &q) {
                q.items = Items::FivePointSkewed;
@@ -523,23 +533,19 @@ void tst_Simulation::refusesInputsOutsideTheirLimits_data()
                q.nullAlpha = .999;
                q.alternativeAlpha = .001;
            })
-        << true;
+        << QString();
 }
 
 void tst_Simulation::refusesInputsOutsideTheirLimits()
 {
     QFETCH(SimulationQuestion, question);
-    QFETCH(bool, runs);
+    QFETCH(QString, reason);
     const Preparation preparation = prepare(question);
-    QCOMPARE(preparation.simulation.has_value(), runs);
-    if (runs) {
-        QVERIFY(preparation.reason.empty());
+    QCOMPARE(QString::fromStdString(preparation.reason), reason);
+    QCOMPARE(preparation.simulation.has_value(), reason.isEmpty());
+    if (preparation.simulation) {
         const double r = preparation.simulation->latentCorrelation();
         QVERIFY(r > 0.0 && r < 1.0);
-    } else {
-        QVERIFY2(preparation.reason.starts_with("No simulation: ")
-                     && preparation.reason.ends_with("."),
-                 preparation.reason.c_str());
     }
 }
 
