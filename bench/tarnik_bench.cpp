@@ -2,9 +2,10 @@
 // (field text and result included), of a drag with the window repainting at every step, and of
 // the planning window answering an input change on each tab: answers, curve, a 50 x 50 table
 // and the report; then with the largest table, 100 x 100, whose every cell a screen reader's
-// bridge hears of when accessibility is active.
+// bridge hears of when accessibility is active; and the simulation check, 10,000 replications of
+// 135 subjects x 5 items of each kind.
 //
-//   tarnik_bench model | steps | drag | planning     (drag wants a real display)
+//   tarnik_bench model | steps | drag | planning | simulation     (drag wants a real display)
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,10 +22,12 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <vector>
 
 #include "model/samplesize.h"
+#include "model/simulation.h"
 #include "model/sliderpositions.h"
 #include "windows/control/controlwnd.h"
 #include "windows/planning/answerchart.h"
@@ -223,6 +226,43 @@ void benchPlanning()
     benchLargestTable(window);
 }
 
+// Wall and processor time, the second unaffected by other programs sharing the core.
+void benchSimulation()
+{
+    constexpr double limitSeconds = 0.5;
+    constexpr int runs = 5;
+    for (const model::simulation::Items items : model::simulation::allItems) {
+        const model::simulation::SimulationQuestion question{.k = 5,
+                                                             .n = 135,
+                                                             .nullAlpha = .70,
+                                                             .alternativeAlpha = .80,
+                                                             .typeOneRate = .05,
+                                                             .items = items,
+                                                             .replications = 10'000};
+        std::vector<double> seconds;
+        std::vector<double> processorSeconds;
+        model::simulation::SimulationCounts counts;
+        for (int run = 0; run < runs; ++run) {
+            const auto start = Clock::now();
+            const std::clock_t processorStart = std::clock();
+            const model::simulation::Preparation preparation = model::simulation::prepare(question);
+            if (!preparation.simulation)
+                qFatal("%s", preparation.reason.c_str());
+            counts = model::simulation::simulate(*preparation.simulation);
+            processorSeconds.push_back(static_cast<double>(std::clock() - processorStart)
+                                       / CLOCKS_PER_SEC);
+            seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        const double middle = median(seconds);
+        std::printf("simulation, %s items: median %.3f s, processor %.3f s (%d runs of %lld "
+                    "replications of both samples, power count %lld); median %s %.1f s\n",
+                    model::simulation::itemsText(items).data(), middle, median(processorSeconds),
+                    runs, static_cast<long long>(counts.replications),
+                    static_cast<long long>(counts.rejections),
+                    middle <= limitSeconds ? "within" : "over", limitSeconds);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -237,7 +277,9 @@ int main(int argc, char *argv[])
         benchDrag();
     else if (mode == u"planning"_s)
         benchPlanning();
+    else if (mode == u"simulation"_s)
+        benchSimulation();
     else
-        qFatal("usage: tarnik_bench model | steps | drag | planning");
+        qFatal("usage: tarnik_bench model | steps | drag | planning | simulation");
     return 0;
 }
