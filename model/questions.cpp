@@ -384,6 +384,11 @@ Inputs startingInputs(const TestQuestion &start)
     return inputs;
 }
 
+bool isRead(Input input, const Inputs &inputs)
+{
+    return input != Input::Assurance || inputs.criterion == Criterion::Assurance;
+}
+
 TestQuestion testQuestion(const Inputs &inputs)
 {
     return {.k = whole(inputs[Input::Items]),

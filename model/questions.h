@@ -82,6 +82,10 @@ struct Inputs
 // finite.
 Inputs startingInputs(const TestQuestion &start);
 
+// Whether the answers read the input with the inputs' choices: the assurance only for its
+// criterion, every other input always.
+bool isRead(Input input, const Inputs &inputs);
+
 // The question the inputs ask, with their method or criterion, counts rounded to whole numbers.
 // Takes any inputs: a count that is not finite or is far past its limits reads as 0, which the
 // question refuses.

@@ -1,5 +1,6 @@
 #include "windows/planning/parts.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,6 +44,8 @@ QString contextLine(const mp::QuestionSpec &question, const mp::Inputs &inputs,
         parts.first() += u' ' + method;
     const bool tails = question.sides == mp::Sides::Chosen;
     for (const mp::Input input : question.inputs) {
+        if (!mp::isRead(input, inputs))
+            continue;
         const mp::InputSpec &spec = mp::specOf(input);
         const QString tailsWords = tails && spec.takesTails ? tailsText(inputs.tails) : QString();
         // Tails hold for every row and column of a table that runs over the error rate.
@@ -86,6 +89,24 @@ void makeReadable(QLabel *label)
 {
     label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     label->setFocusPolicy(Qt::StrongFocus);
+}
+
+QLabel *newNote(const QString &name, QWidget *parent)
+{
+    auto *note = new QLabel(parent);
+    note->setObjectName(name);
+    note->setWordWrap(true);
+    makeReadable(note);
+    note->hide();
+    return note;
+}
+
+QComboBox *newChoice(const QString &name, const QString &accessibleName, QWidget *parent)
+{
+    auto *choice = new QComboBox(parent);
+    choice->setObjectName(name);
+    choice->setAccessibleName(accessibleName);
+    return choice;
 }
 
 QPushButton *newButton(const QString &text, const QString &name, QWidget *parent)

@@ -9,6 +9,7 @@
 
 #include "model/questions.h"
 
+class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -36,6 +37,9 @@ QGroupBox *newGroup(const QString &title, const QString &name, QWidget *parent);
 QLabel *newCaption(const QString &text, const QString &name, QWidget *buddy, QWidget *parent);
 // Selectable by keyboard as well, so that Tab and screen readers reach it.
 void makeReadable(QLabel *label);
+// Wrapped, readable and hidden until it has something to say.
+QLabel *newNote(const QString &name, QWidget *parent);
+QComboBox *newChoice(const QString &name, const QString &accessibleName, QWidget *parent);
 QPushButton *newButton(const QString &text, const QString &name, QWidget *parent);
 // Buttons at the right of a row.
 QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);

@@ -2,8 +2,10 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "version.h"
@@ -15,10 +17,31 @@ namespace mp = model::planning;
 namespace {
 
 // Raised whenever the file's layout changes; a newer file is refused rather than misread.
-constexpr int planFormat = 1;
+// Format 2 added the method, the criterion and the assurance.
+constexpr int planFormat = 2;
 
 const QString twoTailed = u"two-tailed"_s;
 const QString oneTailed = u"one-tailed"_s;
+
+// A choice as a plan file names it.
+template<typename Choice>
+struct Named
+{
+    Choice choice;
+    QString name;
+};
+const std::array methods{Named{mp::Method::Exact, u"exact"_s},
+                         Named{mp::Method::Approximation, u"approximation"_s}};
+const std::array criteria{Named{mp::Criterion::TwoStage, u"two-stage"_s},
+                          Named{mp::Criterion::ExpectedWidth, u"expected width"_s},
+                          Named{mp::Criterion::Assurance, u"assurance"_s}};
+
+template<typename Choice, std::size_t count>
+QString nameOf(const std::array<Named<Choice>, count> &names, Choice choice)
+{
+    const auto named = std::ranges::find(names, choice, &Named<Choice>::choice);
+    return named == names.end() ? QString() : named->name;
+}
 
 TableSetup firstTable(const mp::QuestionSpec &question)
 {
@@ -89,6 +112,22 @@ public:
         }
         if (spec.scale == mp::Scale::Count && value != std::round(value))
             return fail(u"%1 is %2; it must be a whole number"_s.arg(caption, written));
+        return true;
+    }
+
+    template<typename Choice, std::size_t count>
+    bool readChoice(const QJsonObject &json, const QString &key,
+                    const std::array<Named<Choice>, count> &names, Choice &choice)
+    {
+        const QString name = json.value(key).toString();
+        const auto named = std::ranges::find(names, name, &Named<Choice>::name);
+        if (named == names.end()) {
+            QStringList known;
+            for (const Named<Choice> &each : names)
+                known.append(u'"' + each.name + u'"');
+            return fail(u"its %1 is none of %2"_s.arg(key, known.join(u", "_s)));
+        }
+        choice = named->choice;
         return true;
     }
 
@@ -171,6 +210,8 @@ QByteArray planFile(const Plan &plan)
         {u"tarnik"_s, QStringLiteral(TARNIK_SHORT_VERSION)},
         {u"question"_s, qtText(mp::specOf(plan.question).name)},
         {u"tails"_s, plan.inputs.tails == mp::Tails::Two ? twoTailed : oneTailed},
+        {u"method"_s, nameOf(methods, plan.inputs.method)},
+        {u"criterion"_s, nameOf(criteria, plan.inputs.criterion)},
         {u"inputs"_s, inputs},
         {u"tables"_s, tables},
         {u"tablesRecruit"_s, plan.tablesRecruit},
@@ -210,9 +251,22 @@ PlanReading readPlan(const QByteArray &file)
         reader.fail(u"its tails are neither \"%1\" nor \"%2\""_s.arg(twoTailed, oneTailed));
     plan.inputs.tails = tails == oneTailed ? mp::Tails::One : mp::Tails::Two;
 
+    // Plans from before the exact method answered as the calculator does, with the two-stage
+    // width, and had no assurance.
+    const bool first = format.toDouble() < 2;
+    plan.inputs.method = first ? mp::Method::Approximation : mp::Method::Exact;
+    if (!first) {
+        reader.readChoice(json, u"method"_s, methods, plan.inputs.method);
+        reader.readChoice(json, u"criterion"_s, criteria, plan.inputs.criterion);
+    }
     const QJsonObject inputs = json.value(u"inputs"_s).toObject();
-    for (std::size_t i = 0; i < mp::inputCount; ++i)
-        reader.readInput(inputs, mp::Input(i), plan.inputs.values[i]);
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        const auto input = mp::Input(i);
+        if (first && input == mp::Input::Assurance)
+            plan.inputs[input] = mp::specOf(input).starting;
+        else
+            reader.readInput(inputs, input, plan.inputs[input]);
+    }
     // Plans saved before the tables could show the subjects to recruit show the subjects needed.
     const QJsonValue recruit = json.value(u"tablesRecruit"_s);
     if (!recruit.isUndefined() && !recruit.isBool())

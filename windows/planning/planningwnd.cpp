@@ -98,6 +98,24 @@ QStringList recruitTexts(mp::AnswerKind kind)
     });
 }
 
+// What the answer rests on: the other method's answer, Feldt's interval at the answer, or the
+// one method there is.
+QString detailsOf(mp::Question question, const mp::Inputs &inputs)
+{
+    switch (question) {
+    case mp::Question::Test:
+    case mp::Question::Power:
+        return qtText(mp::otherMethodText(question, inputs));
+    case mp::Question::Precision: {
+        const auto [expected, chance] = mp::widthTexts(inputs);
+        return expected.empty() ? QString() : qtText(expected) + u'\n' + qtText(chance);
+    }
+    case mp::Question::TwoGroups:
+        return qtText(mp::twoGroupMethodText);
+    }
+    return {};
+}
+
 const QString planKey = u"planning/plan"_s;
 const QString savedKey = u"planning/saved"_s;
 const QString fileKey = u"planning/file"_s;
@@ -255,6 +273,18 @@ void PlanningWnd::createStudyInputs(QWidget *parent)
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (const Input input : mp::sharedInputs())
         addInputRow(form, input, {});
+    m_method = newChoice(u"method"_s, u"Method"_s, group);
+    for (const mp::Method method : {mp::Method::Exact, mp::Method::Approximation})
+        m_method->addItem(qtText(mp::methodText(method)), int(method));
+    connect(m_method, &QComboBox::currentIndexChanged, this, [this] {
+        // On Two groups the box shows the one method there is, not a choice.
+        if (!m_method->isEnabled())
+            return;
+        m_inputs.method = mp::Method(m_method->currentData().toInt());
+        recompute();
+        planChanged();
+    });
+    form->addRow(newCaption(u"Method"_s, u"methodCaption"_s, m_method, group), m_method);
 }
 
 void PlanningWnd::createQuestions(QWidget *parent)
@@ -269,22 +299,40 @@ void PlanningWnd::createQuestions(QWidget *parent)
         m_questions->addTab(page, qtText(question.tab));
         auto *form = new QFormLayout(page);
         form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-        for (const Input input : mp::pageInputs(question))
+        for (const Input input : mp::pageInputs(question)) {
+            if (input == Input::Assurance)
+                addCriterionRow(form);
             addInputRow(form, input, name);
+        }
 
         Answers answers{};
         answers.answer = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s,
                                       answerTexts(question.kind));
         answers.recruit = addAnswerRow(form, u"Allowing for dropout"_s, name + u"Recruit"_s,
                                        recruitTexts(question.kind));
-        answers.note = new QLabel(page);
-        answers.note->setObjectName(name + u"Note"_s);
-        answers.note->setWordWrap(true);
-        makeReadable(answers.note);
-        answers.note->hide();
+        answers.details = newNote(name + u"Details"_s, page);
+        form->addRow(answers.details);
+        answers.note = newNote(name + u"Note"_s, page);
         form->addRow(answers.note);
         m_answers.push_back(answers);
     }
+}
+
+void PlanningWnd::addCriterionRow(QFormLayout *form)
+{
+    QWidget *const parent = form->parentWidget();
+    m_criterion = newChoice(u"precisionCriterion"_s, u"Criterion"_s, parent);
+    for (const mp::Criterion criterion :
+         {mp::Criterion::TwoStage, mp::Criterion::ExpectedWidth, mp::Criterion::Assurance})
+        m_criterion->addItem(qtText(mp::criterionText(criterion)), int(criterion));
+    connect(m_criterion, &QComboBox::currentIndexChanged, this, [this] {
+        m_inputs.criterion = mp::Criterion(m_criterion->currentData().toInt());
+        showChoices();
+        recompute();
+        planChanged();
+    });
+    form->addRow(newCaption(u"Criterion"_s, u"precisionCriterionCaption"_s, m_criterion, parent),
+                 m_criterion);
 }
 
 void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &page)
@@ -304,9 +352,7 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
         // An interval has two sides whatever the tests use: where the question asks for one,
         // the choice gives way to words that say so.
         m_sides = new QStackedWidget(field);
-        m_tails = new QComboBox(m_sides);
-        m_tails->setObjectName(u"tails"_s);
-        m_tails->setAccessibleName(u"Tails"_s);
+        m_tails = newChoice(u"tails"_s, u"Tails"_s, m_sides);
         m_tails->addItem(u"two-tailed"_s, int(mp::Tails::Two));
         m_tails->addItem(u"one-tailed"_s, int(mp::Tails::One));
         connect(m_tails, &QComboBox::currentIndexChanged, this, [this] {
@@ -427,10 +473,26 @@ void PlanningWnd::setProblem(const NumberBox *box, const QString &problem)
     recompute();
 }
 
+// The choices as the question shown reads them: Two groups has one method, and the assurance
+// counts for its criterion alone.
+void PlanningWnd::showChoices()
+{
+    const bool twoGroups = currentQuestion().question == mp::Question::TwoGroups;
+    m_method->setEnabled(!twoGroups);
+    {
+        const QSignalBlocker quiet(m_method);
+        m_method->setCurrentIndex(m_method->findData(
+            int(twoGroups ? mp::Method::Approximation : m_inputs.method)));
+    }
+    for (const auto &[input, box] : m_boxes)
+        box->setEnabled(mp::isRead(input, m_inputs));
+}
+
 void PlanningWnd::questionChanged()
 {
     const mp::QuestionSpec &question = currentQuestion();
     m_sides->setCurrentIndex(question.sides == mp::Sides::Two ? 1 : 0);
+    showChoices();
     m_chart->setQuestion(question);
     m_table->setQuestion(question);
     showReport();
@@ -459,6 +521,9 @@ void PlanningWnd::recompute()
             field->setText(text);
             field->home(false);
         }
+        const QString details = valid ? detailsOf(question.question, m_inputs) : QString();
+        labels.details->setText(details);
+        labels.details->setVisible(!details.isEmpty());
         // The note speaks of the calculator, so only while it shows these values.
         const QString note
             = valid && calculatorShowsThis ? qtText(question.note(m_inputs)) : QString();
@@ -494,9 +559,10 @@ void PlanningWnd::showPlan(const Plan &plan)
         const QSignalBlocker quiet(box);
         box->setValue(m_inputs[input]);
     }
-    {
-        const QSignalBlocker quiet(m_tails);
-        m_tails->setCurrentIndex(m_tails->findData(int(m_inputs.tails)));
+    for (const auto &[choice, value] :
+         {std::pair{m_tails, int(m_inputs.tails)}, {m_criterion, int(m_inputs.criterion)}}) {
+        const QSignalBlocker quiet(choice);
+        choice->setCurrentIndex(choice->findData(value));
     }
     m_table->setSetups(plan.tables);
     m_table->setRecruiting(plan.tablesRecruit);

@@ -61,6 +61,7 @@ private:
     {
         QLineEdit *answer;
         QLineEdit *recruit;
+        QLabel *details; // what the answer rests on
         QLabel *note;
     };
 
@@ -70,6 +71,7 @@ private:
     void createQuestions(QWidget *parent);
     void createReport(QWidget *parent);
     void createReferences(QWidget *parent);
+    void addCriterionRow(QFormLayout *form);
     void addInputRow(QFormLayout *form, model::planning::Input input, const QString &page);
     QLineEdit *addAnswerRow(QFormLayout *form, const QString &caption, const QString &name,
                             const QStringList &texts);
@@ -77,6 +79,7 @@ private:
     const model::planning::QuestionSpec &currentQuestion() const;
     void setInput(model::planning::Input input, double value, const NumberBox *changed);
     void setProblem(const NumberBox *box, const QString &problem);
+    void showChoices();
     void questionChanged();
     void recompute();
     void showReport();
@@ -98,6 +101,8 @@ private:
     std::vector<std::pair<model::planning::Input, NumberBox *>> m_boxes;
     std::vector<std::pair<const NumberBox *, QString>> m_problems; // boxes with invalid text
     QComboBox *m_tails = nullptr;
+    QComboBox *m_method = nullptr;
+    QComboBox *m_criterion = nullptr;
     QStackedWidget *m_sides = nullptr; // the tails, or words that say the interval has two sides
     QLabel *m_inputMessage = nullptr;
     QTabWidget *m_questions = nullptr;
