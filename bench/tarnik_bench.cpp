@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/numbertext.h"
+#include "model/planning.h"
 #include "model/samplesize.h"
 #include "model/simulation.h"
 #include "model/sliderpositions.h"
@@ -64,6 +66,105 @@ void benchModel()
         seconds.push_back(sweep(checksum));
     std::printf("model: %.1f million evaluations/s (median of %zu sweeps of %.0f; checksum %.0f)\n",
                 evaluations / median(seconds) / 1e6, seconds.size(), evaluations, checksum);
+}
+
+// The exact test and the interval's criteria alone, on one core: single answers, typical and the
+// slowest a search of the limits found, and a 50 x 50 Test table by each method.
+void benchExact()
+{
+    using namespace model::planning;
+    // Median microseconds of one call, timed in batches long enough for the clock.
+    const auto micros = [](auto call) {
+        using Micros = std::chrono::duration<double, std::micro>;
+        const auto batch = [&call](int calls) {
+            const auto start = Clock::now();
+            for (int i = 0; i < calls; ++i)
+                call();
+            return Micros(Clock::now() - start).count();
+        };
+        int calls = 1;
+        while (batch(calls) < 2000)
+            calls *= 2;
+        std::vector<double> perCall;
+        for (int run = 0; run < 15; ++run)
+            perCall.push_back(batch(calls) / calls);
+        return median(perCall);
+    };
+    const auto p = [](double value) {
+        return model::proportionText(value, 4);
+    };
+    const auto test = [&p](const auto &question) {
+        return "k " + model::groupedText(question.k) + ", " + p(question.nullAlpha) + " against "
+            + p(question.alternativeAlpha) + ", " + p(question.typeOneRate) + " two-tailed";
+    };
+
+    for (const std::int64_t n : {std::int64_t{135}, largestSampleSize}) {
+        const PowerQuestion question{.k = 5,
+                                     .nullAlpha = 0.7,
+                                     .alternativeAlpha = 0.8,
+                                     .typeOneRate = 0.05,
+                                     .tails = Tails::Two,
+                                     .n = n};
+        double answer = 0;
+        const double us = micros([&] { answer = power(question, Method::Exact); });
+        std::printf("exact, power (%s, n %s): %s, median %.2f us\n", test(question).c_str(),
+                    model::groupedText(n).c_str(), powerText(answer).c_str(), us);
+    }
+
+    const std::array<std::pair<const char *, TestQuestion>, 3> tests{{
+        {"typical", {5, 0.7, 0.8, 0.05, Tails::Two, 0.85}},
+        {"near the cap", {1000, 0.5, 0.5018, 0.0001, Tails::Two, 0.9999}},
+        // Bonett's guess counts one tail; at a high rate the other adds much power, so the
+        // search starts far off.
+        {"slowest found", {1000, 0.5, 0.4998, 0.5, Tails::Two, 0.6}},
+    }};
+    for (const auto &[name, question] : tests) {
+        SampleSize answer{};
+        const double us = micros([&] { answer = sampleSize(question, Method::Exact); });
+        std::printf("exact, sample size %s (%s, power %s): %s, median %.2f us\n", name,
+                    test(question).c_str(), p(question.power).c_str(),
+                    sampleSizeText(answer).c_str(), us);
+    }
+
+    const std::array<std::pair<const char *, PrecisionQuestion>, 6> intervals{{
+        {"two-stage, typical", {5, 0.75, 0.05, 0.15, Criterion::TwoStage}},
+        {"two-stage, slowest found", {10, 0.001, 0.0001, 0.01, Criterion::TwoStage}},
+        {"expected width, typical", {5, 0.75, 0.05, 0.15, Criterion::ExpectedWidth}},
+        {"expected width, slowest found", {2, 0.9, 0.001, 0.3, Criterion::ExpectedWidth}},
+        {"assurance, typical", {5, 0.75, 0.05, 0.15, Criterion::Assurance, 0.8}},
+        {"assurance, slowest found", {10, 0.001, 0.0001, 0.01, Criterion::Assurance, 0.99}},
+    }};
+    for (const auto &[name, question] : intervals) {
+        SampleSize answer{};
+        const double us = micros([&] { answer = sampleSize(question); });
+        const std::string assurance = question.criterion == Criterion::Assurance
+            ? ", assurance " + p(question.assurance)
+            : std::string();
+        std::printf("exact, interval %s (k %s, %s, %s, width %s%s): %s, median %.2f us\n", name,
+                    model::groupedText(question.k).c_str(), p(question.planningAlpha).c_str(),
+                    p(question.typeOneRate).c_str(), p(question.width).c_str(), assurance.c_str(),
+                    sampleSizeText(answer).c_str(), us);
+    }
+
+    // The Test tab's table as the model alone answers it, the null alpha among its rows.
+    const std::vector<double> alternatives = values({0.5, 0.99, 0.01});
+    const std::vector<double> powers = values({0.5, 0.99, 0.01});
+    for (const Method method : {Method::Exact, Method::Approximation}) {
+        std::int64_t subjects = 0;
+        const double us = micros([&] {
+            subjects = 0;
+            for (const double alternative : alternatives)
+                for (const double target : powers)
+                    subjects
+                        += sampleSize(TestQuestion{5, 0.7, alternative, 0.05, Tails::Two, target},
+                                      method)
+                               .n;
+        });
+        std::printf("%s, Test table %zu x %zu (k 5, .70 against .50 to .99, .05 two-tailed, power "
+                    ".50 to .99): median %.3f ms (%lld subjects in all)\n",
+                    method == Method::Exact ? "exact" : "approximation", alternatives.size(),
+                    powers.size(), us / 1000, static_cast<long long>(subjects));
+    }
 }
 
 // Every slider dragged end to end, `runs` times, `afterStep` run after each step (painting, or
@@ -271,6 +372,8 @@ int main(int argc, char *argv[])
     const QString mode = argc == 2 ? QString::fromLatin1(argv[1]) : QString();
     if (mode == u"model"_s)
         benchModel();
+    else if (mode == u"exact"_s)
+        benchExact();
     else if (mode == u"steps"_s)
         benchSliderSteps();
     else if (mode == u"drag"_s)
