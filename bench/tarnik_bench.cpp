@@ -1,11 +1,11 @@
-// Speed of the calculation alone, of one slider step through the control window's handlers
-// (field text and result included), of a drag with the window repainting at every step, and of
-// the planning window answering an input change on each tab: answers, curve, a 50 x 50 table
-// and the report; then with the largest table, 100 x 100, whose every cell a screen reader's
-// bridge hears of when accessibility is active; and the simulation check, 10,000 replications of
-// 135 subjects x 5 items of each kind.
+// Speed of the calculation alone, of the exact answers one by one and as a table, of one slider
+// step through the control window's handlers (field text and result included), of a drag with the
+// window repainting at every step, and of the planning window answering an input change on each
+// tab: answers, curve, a 50 x 50 table and the report; then with the largest table, 100 x 100,
+// whose every cell a screen reader's bridge hears of when accessibility is active; and the
+// simulation check, 10,000 replications of 135 subjects x 5 items of each kind.
 //
-//   tarnik_bench model | steps | drag | planning | simulation     (drag wants a real display)
+//   tarnik_bench model | exact | steps | drag | planning | simulation   (drag wants a display)
 
 #include <QAccessible>
 #include <QApplication>
@@ -383,6 +383,6 @@ int main(int argc, char *argv[])
     else if (mode == u"simulation"_s)
         benchSimulation();
     else
-        qFatal("usage: tarnik_bench model | steps | drag | planning | simulation");
+        qFatal("usage: tarnik_bench model | exact | steps | drag | planning | simulation");
     return 0;
 }

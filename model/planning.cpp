@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
+#include <boost/math/tools/roots.hpp>
 
 #include "model/numbertext.h"
 #include "model/samplesize.h"
@@ -152,6 +154,30 @@ double feldtPower(std::int64_t n, std::int64_t k, double nullAlpha, double alter
     return power;
 }
 
+// The effect on the deviate's scale at which the normal approximation has this power, its far
+// tail counted when two-tailed: Φ(d − z) + Φ(−d − z) rises from the rate at d = 0 and passes
+// the power by d = z + Φ⁻¹(power). NaN for a power the effect cannot give.
+double effectFor(double power, double z, Tails tails)
+{
+    if (!(power > 0.0 && power < 1.0))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double oneTail = z + boost::math::quantile(Normal(), power);
+    if (tails == Tails::One)
+        return oneTail;
+    const auto shortfall = [power, z](double d) {
+        return boost::math::cdf(Normal(), d - z) + boost::math::cdf(Normal(), -d - z) - power;
+    };
+    if (!(shortfall(0.0) < 0.0))
+        return 0.0;
+    if (!(oneTail > 0.0))
+        return std::numeric_limits<double>::quiet_NaN();
+    std::uintmax_t iterations = 60;
+    const auto [low, high] = boost::math::tools::toms748_solve(
+        shortfall, 0.0, oneTail, boost::math::tools::eps_tolerance<double>(40), iterations,
+        Policy());
+    return (low + high) / 2.0;
+}
+
 // The fewest subjects for which `reaches` holds, given that it holds for every n past the
 // first that does: stepped out from `guess` in doubling steps until the answer is bracketed,
 // then halved. A good guess takes a few evaluations, a poor one a few dozen at most.
@@ -206,16 +232,21 @@ SampleSize exactSampleSize(const TestQuestion &question)
         return feldtPower(n, question.k, question.nullAlpha, question.alternativeAlpha,
                           question.typeOneRate, question.tails);
     };
-    double guess = bonettSubjects(2.0, question.k, question.nullAlpha, question.alternativeAlpha,
-                                  question.typeOneRate, question.tails, question.power);
-    if (guess < static_cast<double>(largestSampleSize)) {
-        const double start = std::max(std::ceil(guess), static_cast<double>(smallestSampleSize));
-        const double reached = powerAt(static_cast<std::int64_t>(start));
-        const double z = criticalDeviate(question.typeOneRate, question.tails);
+    const double z = criticalDeviate(question.typeOneRate, question.tails);
+    const double target = effectFor(question.power, z, question.tails);
+    const double items = static_cast<double>(question.k);
+    const double ratio = logRatio(question.nullAlpha, question.alternativeAlpha);
+    double guess = 2.0 * items / (items - 1.0) * (target * target) / (ratio * ratio) + 2.0;
+    // Twice, since past the cap a first step may still land far off, where each evaluation
+    // costs tens of microseconds.
+    for (int step = 0; step < 2; ++step) {
+        const double start = std::clamp(std::ceil(guess), static_cast<double>(smallestSampleSize),
+                                        static_cast<double>(largestSampleSize));
         const double scale
-            = (powerDeviate(question.power) + z) / (boost::math::quantile(Normal(), reached) + z);
-        if (std::isfinite(scale) && scale > 0.0)
-            guess = (start - 2.0) * (scale * scale) + 2.0;
+            = target / effectFor(powerAt(static_cast<std::int64_t>(start)), z, question.tails);
+        if (!(std::isfinite(scale) && scale > 0.0))
+            break;
+        guess = (start - 2.0) * (scale * scale) + 2.0;
     }
     return fewestReaching([&](std::int64_t n) { return powerAt(n) >= question.power; }, guess);
 }

@@ -643,6 +643,12 @@ void tst_Planning::powerReachesTargetAtTheSampleSize()
                                 QVERIFY2(writtenPower(powerAt(size.n - 1)) < target,
                                          qPrintable(where));
                         }
+                        // A plain scan from the fewest finds no earlier crossing, where it is
+                        // short enough to run: the search assumes none.
+                        if (farTail == 0.0 && size.n <= 1000) {
+                            for (std::int64_t n = smallestSampleSize; n < size.n; ++n)
+                                QVERIFY2(powerAt(n) < target, qPrintable(where));
+                        }
                     }
                 }
             }
