@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
 #include <vector>
 
 #include <boost/math/distributions/fisher_f.hpp>
@@ -484,6 +485,51 @@ std::string resultText(const Simulation &setup, const SimulationCounts &counts)
         + shareText(counts.falseRejections, runs) + ", coverage of Feldt's interval "
         + shareText(counts.covered, runs) + ran + "ρ₀ = " + proportionText(question.nullAlpha, 6)
         + ", ρ₁ = " + proportionText(question.alternativeAlpha, 6) + seed;
+}
+
+std::optional<SimulationQuestion> checkOf(planning::Question question,
+                                          const planning::Inputs &inputs)
+{
+    using planning::Input;
+    const auto subjects = [&]() -> std::optional<std::int64_t> {
+        const planning::Answer answer = planning::specOf(question).answer(inputs);
+        const auto *size = std::get_if<planning::SampleSize>(&answer);
+        if (size && size->outcome == planning::SampleSize::Outcome::Finite)
+            return size->n;
+        return std::nullopt;
+    };
+    switch (question) {
+    case planning::Question::Test:
+    case planning::Question::Power: {
+        const planning::TestQuestion test = planning::testQuestion(inputs);
+        const std::optional<std::int64_t> n = question == planning::Question::Power
+            ? std::optional(planning::powerQuestion(inputs).n)
+            : subjects();
+        if (!n)
+            return std::nullopt;
+        return SimulationQuestion{.k = test.k,
+                                  .n = *n,
+                                  .nullAlpha = test.nullAlpha,
+                                  .alternativeAlpha = test.alternativeAlpha,
+                                  .typeOneRate = test.typeOneRate,
+                                  .tails = test.tails};
+    }
+    case planning::Question::Precision: {
+        const planning::PrecisionQuestion precision = planning::precisionQuestion(inputs);
+        const std::optional<std::int64_t> n = subjects();
+        if (!n)
+            return std::nullopt;
+        return SimulationQuestion{.k = precision.k,
+                                  .n = *n,
+                                  .nullAlpha = precision.planningAlpha,
+                                  .alternativeAlpha = precision.planningAlpha,
+                                  .typeOneRate = precision.typeOneRate,
+                                  .width = precision.width};
+    }
+    case planning::Question::TwoGroups:
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace model::simulation

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/planning.h"
+#include "model/questions.h"
 
 // A check of the planning answers by simulation: samples drawn with a known population alpha,
 // tested and bounded with Feldt's F test and interval, the outcomes counted.
@@ -45,6 +46,13 @@ struct SimulationQuestion
     std::uint64_t seed = defaultSeed; // any value
     friend bool operator==(const SimulationQuestion &, const SimulationQuestion &) = default;
 };
+
+// The simulation that checks a question's answer with these inputs: the test with the Test
+// answer's subjects or the Power question's, the interval with the Precision answer's. Normal
+// items, 10,000 replications and the default seed, which the caller may change. Nothing for Two
+// groups or an answer that is not a number of subjects.
+std::optional<SimulationQuestion> checkOf(planning::Question question,
+                                          const planning::Inputs &inputs);
 
 struct Preparation;
 struct SimulationCounts;

@@ -37,6 +37,7 @@
 #include "windows/planning/chartpanel.h"
 #include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
+#include "windows/planning/simulationpanel.h"
 #include "windows/planning/tablepanel.h"
 
 using namespace Qt::StringLiterals;
@@ -261,6 +262,8 @@ void PlanningWnd::createInputs(QWidget *parent)
     layout->addWidget(m_inputMessage);
 
     createQuestions(inputs);
+    m_simulation = new SimulationPanel(inputs);
+    layout->addWidget(m_simulation);
     createReport(inputs);
     layout->addStretch();
 }
@@ -493,6 +496,7 @@ void PlanningWnd::questionChanged()
     const mp::QuestionSpec &question = currentQuestion();
     m_sides->setCurrentIndex(question.sides == mp::Sides::Two ? 1 : 0);
     showChoices();
+    m_simulation->setQuestion(question);
     m_chart->setQuestion(question);
     m_table->setQuestion(question);
     showReport();
@@ -530,6 +534,7 @@ void PlanningWnd::recompute()
         labels.note->setText(note);
         labels.note->setVisible(!note.isEmpty());
     }
+    m_simulation->setInputs(m_inputs);
     m_chart->setInputs(m_inputs);
     m_table->setInputs(m_inputs);
     showReport();

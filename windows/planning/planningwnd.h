@@ -21,6 +21,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabWidget;
+class SimulationPanel;
 class TablePanel;
 
 // Planning a study beyond the calculator's one question: a tab for each of the model's
@@ -108,6 +109,7 @@ private:
     QTabWidget *m_questions = nullptr;
     std::vector<Answers> m_answers; // one for each question
     QPlainTextEdit *m_report = nullptr;
+    SimulationPanel *m_simulation = nullptr;
     ChartPanel *m_chart = nullptr;
     TablePanel *m_table = nullptr;
     QString m_filePath;

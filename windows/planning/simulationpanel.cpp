@@ -1,0 +1,220 @@
+#include "windows/planning/simulationpanel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPromise>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "model/numbertext.h"
+#include "windows/planning/parts.h"
+
+using namespace Qt::StringLiterals;
+namespace mp = model::planning;
+namespace ms = model::simulation;
+
+namespace {
+
+// Replications written as every count is: "10,000", "5000".
+class CountBox final : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override { return qtText(model::groupedText(value)); }
+    int valueFromText(const QString &text) const override
+    {
+        return QString(text).remove(u',').toInt();
+    }
+    QValidator::State validate(QString &text, int &) const override
+    {
+        bool number = false;
+        const int value = QString(text).remove(u',').toInt(&number);
+        if (!number)
+            return text.isEmpty() ? QValidator::Intermediate : QValidator::Invalid;
+        return value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                        : QValidator::Intermediate;
+    }
+};
+
+// About a fiftieth of a second of work between looks at Cancel, however large the samples.
+std::int64_t blockOf(const ms::SimulationQuestion &question)
+{
+    return std::clamp<std::int64_t>(2'000'000 / std::max<std::int64_t>(1, question.n * question.k),
+                                    1, 1000);
+}
+
+const QString otherInputs = u"For other inputs than those shown: "_s;
+
+} // namespace
+
+SimulationPanel::SimulationPanel(QWidget *parent)
+    : QGroupBox(u"Check by simulation"_s, parent)
+    , m_replications(new CountBox(this))
+    , m_items(newChoice(u"simulationItems"_s, u"Items"_s, this))
+    , m_seed(new QSpinBox(this))
+    , m_simulate(newButton(u"Simulate"_s, u"simulate"_s, this))
+    , m_cancel(newButton(u"Cancel"_s, u"cancelSimulation"_s, this))
+    , m_progress(new QProgressBar(this))
+    , m_result(new QPlainTextEdit(this))
+{
+    setObjectName(u"simulationGroup"_s);
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    layout->addLayout(form);
+
+    m_replications->setObjectName(u"replications"_s);
+    m_replications->setRange(int(ms::replicationLimits.minimum),
+                             int(ms::replicationLimits.maximum));
+    m_replications->setSingleStep(1000);
+    m_replications->setValue(10'000);
+    form->addRow(newCaption(u"Replications"_s, u"replicationsCaption"_s, m_replications, this),
+                 m_replications);
+    for (const ms::Items items : ms::allItems)
+        m_items->addItem(qtText(ms::itemsText(items)), int(items));
+    form->addRow(newCaption(u"Items"_s, u"simulationItemsCaption"_s, m_items, this), m_items);
+    m_seed->setObjectName(u"seed"_s);
+    m_seed->setRange(0, std::numeric_limits<int>::max());
+    m_seed->setValue(int(ms::defaultSeed));
+    form->addRow(newCaption(u"Seed"_s, u"seedCaption"_s, m_seed, this), m_seed);
+
+    m_progress->setObjectName(u"simulationProgress"_s);
+    m_progress->setAccessibleName(u"Simulation progress"_s);
+    m_progress->hide();
+    layout->addWidget(m_progress);
+    layout->addLayout(buttonRow({m_simulate, m_cancel}));
+
+    // Read-only text rather than a label, so that a screen reader reads it under its name.
+    m_result->setObjectName(u"simulation"_s);
+    m_result->setAccessibleName(u"Simulation"_s);
+    m_result->setReadOnly(true);
+    m_result->setMaximumHeight(m_result->fontMetrics().lineSpacing() * 5);
+    m_result->hide();
+    layout->addWidget(m_result);
+
+    connect(m_simulate, &QPushButton::clicked, this, &SimulationPanel::start);
+    connect(m_cancel, &QPushButton::clicked, this, &SimulationPanel::cancel);
+    connect(&m_watcher, &QFutureWatcher<Run>::progressValueChanged, m_progress,
+            &QProgressBar::setValue);
+    connect(&m_watcher, &QFutureWatcher<Run>::finished, this, &SimulationPanel::finished);
+    for (QSpinBox *box : {m_replications, m_seed})
+        connect(box, &QSpinBox::valueChanged, this, &SimulationPanel::showState);
+    connect(m_items, &QComboBox::currentIndexChanged, this, &SimulationPanel::showState);
+    showState();
+}
+
+// The pool's thread holds its own copies, so it may finish after the panel has gone; waiting
+// for it keeps the program's exit clean.
+SimulationPanel::~SimulationPanel()
+{
+    m_watcher.cancel();
+    m_watcher.waitForFinished();
+}
+
+void SimulationPanel::setQuestion(const mp::QuestionSpec &question)
+{
+    m_question = question.question;
+    setVisible(question.question != mp::Question::TwoGroups);
+    showState();
+}
+
+void SimulationPanel::setInputs(const mp::Inputs &inputs)
+{
+    m_inputs = inputs;
+    showState();
+}
+
+std::optional<ms::SimulationQuestion> SimulationPanel::check() const
+{
+    std::optional<ms::SimulationQuestion> question = ms::checkOf(m_question, m_inputs);
+    if (question) {
+        question->items = ms::Items(m_items->currentData().toInt());
+        question->replications = m_replications->value();
+        question->seed = std::uint64_t(m_seed->value());
+    }
+    return question;
+}
+
+void SimulationPanel::start()
+{
+    if (isRunning())
+        return;
+    const std::optional<ms::SimulationQuestion> question = check();
+    if (!question)
+        return;
+    ms::Preparation prepared = ms::prepare(*question);
+    if (!prepared.simulation) {
+        m_shown = question;
+        m_result->setPlainText(qtText(prepared.reason));
+        m_result->show();
+        emit done();
+        return;
+    }
+    const auto promise = std::make_shared<QPromise<Run>>();
+    m_watcher.setFuture(promise->future());
+    promise->start();
+    promise->setProgressRange(0, int(question->replications));
+    m_progress->setRange(0, int(question->replications));
+    m_progress->setValue(0);
+    QThreadPool::globalInstance()->start([promise, setup = *prepared.simulation] {
+        const std::int64_t replications = setup.question().replications;
+        const std::int64_t block = blockOf(setup.question());
+        ms::SimulationCounts counts;
+        for (std::int64_t first = 0; first < replications && !promise->isCanceled();
+             first += block) {
+            counts += ms::simulate(setup, first, block);
+            promise->setProgressValue(int(std::min(first + block, replications)));
+        }
+        if (!promise->isCanceled())
+            promise->addResult(Run{setup, counts});
+        promise->finish();
+    });
+    showState();
+}
+
+void SimulationPanel::cancel()
+{
+    m_watcher.cancel();
+}
+
+void SimulationPanel::finished()
+{
+    if (m_watcher.future().resultCount() == 0) {
+        m_shown.reset();
+        m_result->setPlainText(u"Cancelled: no result."_s);
+    } else {
+        const Run run = m_watcher.result();
+        m_shown = run.setup.question();
+        m_result->setPlainText(qtText(ms::resultText(run.setup, run.counts)));
+    }
+    m_result->show();
+    showState();
+    emit done();
+}
+
+void SimulationPanel::showState()
+{
+    const bool running = isRunning();
+    const std::optional<ms::SimulationQuestion> question = check();
+    m_simulate->setEnabled(!running && question.has_value());
+    m_cancel->setEnabled(running);
+    m_progress->setVisible(running);
+    // A result for other inputs stays, but says so.
+    if (m_shown && !running) {
+        QString text = m_result->toPlainText();
+        if (text.startsWith(otherInputs))
+            text.remove(0, otherInputs.size());
+        m_result->setPlainText(m_shown == question ? text : otherInputs + text);
+    }
+}
