@@ -1,9 +1,14 @@
 #include "windows/planning/answertable.h"
 
+#include <QElapsedTimer>
+#include <QPromise>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 
 #include "windows/planning/parts.h"
 
@@ -19,26 +24,66 @@ QString csvField(const QString &text)
     return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
 }
 
+// Long enough for most grids, short enough that typing never waits for a large one.
+constexpr qint64 inlineMilliseconds = 25;
+
+// Cell i of the grid, row after row; a pure function of its arguments, safe on any thread.
+mp::Answer cellAt(const mp::QuestionSpec &question, mp::Inputs at, const AnswerTable::Axis &rows,
+                  const AnswerTable::Axis &columns, bool toRecruit, std::size_t i)
+{
+    const std::size_t width = columns.values.size();
+    at[rows.input] = rows.values[i / width];
+    at[columns.input] = columns.values[i % width];
+    const mp::Answer answer = question.answer(at);
+    return toRecruit ? mp::Answer(mp::recruitOf(answer, at)) : answer;
+}
+
 } // namespace
 
 AnswerTable::AnswerTable(QObject *parent)
     : QAbstractTableModel(parent)
-{ }
+{
+    connect(&m_rest, &QFutureWatcher<Answers>::finished, this, &AnswerTable::takeTheRest);
+}
+
+AnswerTable::~AnswerTable()
+{
+    m_rest.cancel();
+    m_rest.waitForFinished();
+}
 
 void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &inputs, Axis rows,
                           Axis columns, bool toRecruit)
 {
-    std::vector<mp::Answer> cells;
-    cells.reserve(rows.values.size() * columns.values.size());
-    mp::Inputs at = inputs;
-    for (const double row : rows.values) {
-        at[rows.input] = row;
-        for (const double column : columns.values) {
-            at[columns.input] = column;
-            const mp::Answer answer = question.answer(at);
-            cells.push_back(toRecruit ? mp::Answer(mp::recruitOf(answer, at)) : answer);
-        }
+    m_rest.cancel();
+    const std::size_t count = rows.values.size() * columns.values.size();
+    Answers cells;
+    cells.reserve(count);
+    QElapsedTimer clock;
+    clock.start();
+    while (cells.size() < count && clock.elapsed() < inlineMilliseconds)
+        cells.push_back(cellAt(question, inputs, rows, columns, toRecruit, cells.size()));
+    const std::size_t done = cells.size();
+    // Pending cells keep the values they had, so that a grid of the same shape changes only
+    // where a cell is done and differs.
+    for (std::size_t i = done; i < count; ++i)
+        cells.push_back(i < m_cells.size() ? m_cells[i] : mp::Answer{});
+    if (done < count) {
+        const auto promise = std::make_shared<QPromise<Answers>>();
+        m_rest.setFuture(promise->future());
+        promise->start();
+        QThreadPool::globalInstance()->start(
+            [promise, &question, inputs, rows, columns, toRecruit, done, count] {
+                Answers rest;
+                rest.reserve(count - done);
+                for (std::size_t i = done; i < count && !promise->isCanceled(); ++i)
+                    rest.push_back(cellAt(question, inputs, rows, columns, toRecruit, i));
+                if (!promise->isCanceled())
+                    promise->addResult(std::move(rest));
+                promise->finish();
+            });
     }
+    const std::size_t wasDone = std::exchange(m_done, done);
     m_question = &question;
     m_inputs = inputs;
     m_toRecruit = toRecruit;
@@ -63,7 +108,7 @@ void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &in
     int left = columnCount();
     int right = -1;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i] == m_cells[i])
+        if (cells[i] == m_cells[i] && i < done && i < wasDone)
             continue;
         const int row = int(i / width);
         const int column = int(i % width);
@@ -81,10 +126,38 @@ void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &in
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     if (bottom >= 0)
         emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole});
+    if (isComplete())
+        emit completed();
+}
+
+void AnswerTable::takeTheRest()
+{
+    if (m_rest.future().resultCount() == 0)
+        return;
+    const Answers rest = m_rest.result();
+    if (m_done + rest.size() != m_cells.size())
+        return;
+    const std::size_t first = m_done;
+    std::copy(rest.begin(), rest.end(), m_cells.begin() + std::ptrdiff_t(first));
+    m_done = m_cells.size();
+    const int width = columnCount();
+    emit dataChanged(index(int(first) / width, 0), index(rowCount() - 1, width - 1),
+                     {Qt::DisplayRole});
+    emit completed();
+}
+
+void AnswerTable::complete()
+{
+    if (isComplete())
+        return;
+    m_rest.waitForFinished();
+    takeTheRest();
 }
 
 void AnswerTable::clear()
 {
+    m_rest.cancel();
+    m_done = 0;
     beginResetModel();
     m_question = nullptr;
     m_cells.clear();
@@ -93,8 +166,9 @@ void AnswerTable::clear()
     endResetModel();
 }
 
-QString AnswerTable::text(Format format) const
+QString AnswerTable::text(Format format)
 {
+    complete();
     const bool csv = format == Format::Csv;
     const QString separator = csv ? u","_s : u"\t"_s;
     const QString lineEnd = csv ? u"\r\n"_s : u"\n"_s;
@@ -148,8 +222,13 @@ QVariant AnswerTable::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return qtText(mp::cellText(cell(std::size_t(index.row()), std::size_t(index.column()))));
+    case Qt::DisplayRole: {
+        const std::size_t i
+            = std::size_t(index.row()) * m_columns.values.size() + std::size_t(index.column());
+        if (i >= m_done)
+            return u"…"_s;
+        return qtText(mp::cellText(m_cells[i]));
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     default:

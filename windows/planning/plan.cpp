@@ -24,8 +24,7 @@ const QString twoTailed = u"two-tailed"_s;
 const QString oneTailed = u"one-tailed"_s;
 
 // A choice as a plan file names it.
-template<typename Choice>
-struct Named
+template<typename Choice> struct Named
 {
     Choice choice;
     QString name;

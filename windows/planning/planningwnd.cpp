@@ -484,8 +484,8 @@ void PlanningWnd::showChoices()
     m_method->setEnabled(!twoGroups);
     {
         const QSignalBlocker quiet(m_method);
-        m_method->setCurrentIndex(m_method->findData(
-            int(twoGroups ? mp::Method::Approximation : m_inputs.method)));
+        m_method->setCurrentIndex(
+            m_method->findData(int(twoGroups ? mp::Method::Approximation : m_inputs.method)));
     }
     for (const auto &[input, box] : m_boxes)
         box->setEnabled(mp::isRead(input, m_inputs));
