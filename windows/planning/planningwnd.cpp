@@ -56,7 +56,9 @@ constexpr auto references
       "estimation, hypothesis testing, and sample size planning. <i>Journal of Organizational "
       "Behavior, 36</i>, 3–15.</p>"
       "<p>Feldt, L. S. (1965). The approximate sampling distribution of Kuder–Richardson "
-      "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>";
+      "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>"
+      "<p>Feldt, L. S., Woodruff, D. J., &amp; Salih, F. A. (1987). Statistical inference for "
+      "coefficient alpha. <i>Applied Psychological Measurement, 11</i>, 93–103.</p>";
 
 const QString planFilter = u"Tarnik plans (*.tarnikplan)"_s;
 const QString planExtension = u"tarnikplan"_s;
