@@ -232,6 +232,12 @@ private slots:
     void theCalculatorsValuesOnDemand();
     void aNewPlanIsTheExample();
     void oneTailNeedsFewerSubjects();
+    void methodGovernsTestAndPower_data();
+    void methodGovernsTestAndPower();
+    void twoGroupsShowsItsOneMethod_data();
+    void twoGroupsShowsItsOneMethod();
+    void criterionGovernsPrecision_data();
+    void criterionGovernsPrecision();
     void tailsAreChosenWhereATestHasThem_data();
     void tailsAreChosenWhereATestHasThem();
     void referencesAreShown();
@@ -932,6 +938,166 @@ void tst_PlanningWnd::oneTailNeedsFewerSubjects()
 
     QTest::keyClick(tails, Qt::Key_Up);
     QCOMPARE(text(u"testAnswer"_s), u"135 subjects"_s);
+}
+
+void tst_PlanningWnd::methodGovernsTestAndPower_data()
+{
+    QTest::addColumn<mp::Method>("method");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<double>("marked");
+    QTest::addColumn<int>("cellRow"); // where the table's first column holds the answer
+
+    const auto exact = u"(Feldt, 1965; Feldt, Woodruff & Salih, 1987)"_s;
+    const auto approximation = u"(Bonett, 2002, eq. 5)"_s;
+    QTest::newRow("test, exact: 135, the approximation's 139 below")
+        << mp::Method::Exact << int(TestTab) << u"135 subjects"_s
+        << u"Normal approximation: 139 subjects (exact power .8599)"_s << exact << 135.0 << 1;
+    QTest::newRow("test, approximation: 139, the exact 135 below")
+        << mp::Method::Approximation << int(TestTab) << u"139 subjects"_s
+        << u"Exact (Feldt's F distribution): 135 subjects"_s << approximation << 139.0 << 1;
+    QTest::newRow("power at 139, exact: .8599")
+        << mp::Method::Exact << int(PowerTab) << u".8599"_s << u"Normal approximation: .8511"_s
+        << exact << 0.8599 << 0;
+    QTest::newRow("power at 139, approximation: .8511")
+        << mp::Method::Approximation << int(PowerTab) << u".8511"_s
+        << u"Exact (Feldt's F distribution): .8599"_s << approximation << 0.8511 << 0;
+}
+
+// Chosen from the other method, so that each answer must change on the way.
+void tst_PlanningWnd::methodGovernsTestAndPower()
+{
+    QFETCH(mp::Method, method);
+    QFETCH(int, tab);
+    QFETCH(QString, answer);
+    QFETCH(QString, details);
+    QFETCH(QString, reference);
+    QFETCH(double, marked);
+    QFETCH(int, cellRow);
+
+    showTab(Tab(tab));
+    enter(firstCase + Entries{{u"powerSubjects"_s, 139}});
+    // The Power table's first row at the 139 subjects.
+    if (tab == PowerTab)
+        setRange(u"row"_s, 139, 239, 100);
+    chooseMethod(method == mp::Method::Exact ? mp::Method::Approximation : mp::Method::Exact);
+    const QString page = tab == TestTab ? u"test"_s : u"power"_s;
+    QVERIFY(text(page + u"Answer"_s) != answer);
+    chooseMethod(method);
+
+    QCOMPARE(text(page + u"Answer"_s), answer);
+    QCOMPARE(text(page + u"Details"_s), details);
+    QVERIFY(find<QLabel>(page + u"Details"_s)->isVisible());
+    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    QVERIFY2(report.contains(answer.section(u' ', 0, 0)) && report.contains(reference),
+             qPrintable(report));
+    const QList<QPointF> marker = find<AnswerChart>(u"chart"_s)->marker()->points();
+    QCOMPARE(marker.size(), 1);
+    QVERIFY2(qAbs(marker[0].y() - marked) < 0.0001, qPrintable(QString::number(marker[0].y())));
+    const QAbstractItemModel *table = find<QTableView>(u"table"_s)->model();
+    QCOMPARE(table->headerData(cellRow, Qt::Vertical).toString(),
+             tab == TestTab ? u".80"_s : u"139"_s);
+    QCOMPARE(table->headerData(0, Qt::Horizontal).toString(), u"5"_s);
+    QCOMPARE(table->index(cellRow, 0).data().toString(), answer.section(u' ', 0, 0));
+}
+
+void tst_PlanningWnd::twoGroupsShowsItsOneMethod_data()
+{
+    QTest::addColumn<mp::Method>("chosen");
+    QTest::addColumn<QString>("testAnswer");
+
+    QTest::newRow("exact chosen") << mp::Method::Exact << u"135 subjects"_s;
+    QTest::newRow("approximation chosen") << mp::Method::Approximation << u"139 subjects"_s;
+}
+
+// Two groups has the approximation alone: the box says so without changing the choice, which
+// returns with the other tabs.
+void tst_PlanningWnd::twoGroupsShowsItsOneMethod()
+{
+    QFETCH(mp::Method, chosen);
+    QFETCH(QString, testAnswer);
+
+    enter(firstCase);
+    chooseMethod(chosen);
+    auto *method = find<QComboBox>(u"method"_s);
+    const QString chosenText = method->currentText();
+    showTab(TwoGroupsTab);
+    QVERIFY(!method->isEnabled());
+    QCOMPARE(method->currentText(), u"Normal approximation (Bonett)"_s);
+    QCOMPARE(text(u"twoGroupsDetails"_s), qtText(mp::twoGroupMethodText));
+    QVERIFY(find<QLabel>(u"twoGroupsDetails"_s)->isVisible());
+    QCOMPARE(m_window->plan().inputs.method, chosen);
+
+    showTab(TestTab);
+    QVERIFY(method->isEnabled());
+    QCOMPARE(method->currentText(), chosenText);
+    QCOMPARE(m_window->plan().inputs.method, chosen);
+    QCOMPARE(text(u"testAnswer"_s), testAnswer);
+}
+
+void tst_PlanningWnd::criterionGovernsPrecision_data()
+{
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<double>("assurance"); // typed where its box takes it
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("reported");
+
+    QTest::newRow("two-stage: 109")
+        << u"Width at the planning value (two-stage)"_s << 0.0 << u"109 subjects"_s
+        << u"Expected width at 109: .153\n"
+           "Chance of a width of at most .15: .48"_s
+        << u"by the two-stage method"_s;
+    QTest::newRow("expected width: 113")
+        << u"Expected width"_s << 0.0 << u"113 subjects"_s
+        << u"Expected width at 113: .15\nChance of a width of at most .15: .53"_s
+        << u"an expected width of at most .15"_s;
+    QTest::newRow("assurance .80: 138")
+        << u"Assurance"_s << 0.8 << u"138 subjects"_s
+        << u"Expected width at 138: .135\nChance of a width of at most .15: .80"_s
+        << u"with a probability of at least .80"_s;
+    QTest::newRow("assurance .90: 153")
+        << u"Assurance"_s << 0.9 << u"153 subjects"_s
+        << u"Expected width at 153: .128\nChance of a width of at most .15: .90"_s
+        << u"with a probability of at least .90"_s;
+}
+
+// k 5, .75, .05 and a width of .15, by each criterion.
+void tst_PlanningWnd::criterionGovernsPrecision()
+{
+    QFETCH(QString, criterion);
+    QFETCH(double, assurance);
+    QFETCH(QString, answer);
+    QFETCH(QString, details);
+    QFETCH(QString, reported);
+
+    showTab(PrecisionTab);
+    enter({{u"items"_s, 5},
+           {u"typeOneRate"_s, 0.05},
+           {u"precisionPlanningAlpha"_s, 0.75},
+           {u"precisionWidth"_s, 0.15}});
+    auto *choice = find<QComboBox>(u"precisionCriterion"_s);
+    QCOMPARE(choice->currentText(), u"Width at the planning value (two-stage)"_s);
+    auto *box = find<QDoubleSpinBox>(u"precisionAssurance"_s);
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(box->value(), 0.8);
+    const int index = choice->findText(criterion);
+    QVERIFY(index >= 0);
+    choice->setCurrentIndex(index);
+    QCOMPARE(box->isEnabled(), assurance > 0);
+    if (assurance > 0)
+        enter(u"precisionAssurance"_s, assurance);
+
+    QCOMPARE(text(u"precisionAnswer"_s), answer);
+    QCOMPARE(text(u"precisionDetails"_s), details);
+    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    QVERIFY2(report.startsWith(u"A sample of "_s + answer) && report.contains(reported),
+             qPrintable(report));
+    // The method box is the tests'; the interval's choice leaves it as it was.
+    QVERIFY(find<QComboBox>(u"method"_s)->isEnabled());
+    QCOMPARE(m_window->plan().inputs.method, mp::Method::Exact);
 }
 
 void tst_PlanningWnd::tailsAreChosenWhereATestHasThem_data()
