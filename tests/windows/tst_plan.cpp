@@ -19,6 +19,9 @@ Plan changedPlan()
     plan.inputs[mp::Input::Dropout] = 12.5;
     plan.inputs[mp::Input::Width] = 0.125;
     plan.inputs[mp::Input::Subjects] = 10'000'000;
+    plan.inputs.method = mp::Method::Approximation;
+    plan.inputs.criterion = mp::Criterion::Assurance;
+    plan.inputs[mp::Input::Assurance] = 0.9;
     plan.tablesRecruit = true;
     plan.tables[std::size_t(mp::Question::Precision)]
         = {mp::Input::PlanningAlpha, {0.5, 0.9, 0.1}, mp::Input::Width, {0.05, 0.3, 0.05}};
@@ -40,6 +43,19 @@ QByteArray withField(const QString &path, const QJsonValue &value)
     return QJsonDocument(file).toJson();
 }
 
+// A plan as format 1 wrote it, before the method, the criterion and the assurance.
+constexpr char formatOnePlan[] = R"({
+    "format": 1,
+    "tarnik": "2.0",
+    "question": "precision",
+    "tails": "two-tailed",
+    "inputs": {"items": 5, "typeOneRate": 0.05, "dropout": 20, "nullAlpha": 0.7,
+               "alternativeAlpha": 0.8, "power": 0.85, "subjects": 139, "planningAlpha": 0.75,
+               "width": 0.15, "alpha1": 0.7, "alpha2": 0.8},
+    "tables": {},
+    "tablesRecruit": false
+})";
+
 } // namespace
 
 class tst_Plan : public QObject
@@ -51,6 +67,9 @@ private slots:
     void refusedWithTheReason_data();
     void refusedWithTheReason();
     void aPlanFromBeforeAQuestionStartsItsTableAfresh();
+    void choicesGoBackAsSaved_data();
+    void choicesGoBackAsSaved();
+    void aFormatOnePlanAnswersAsItDid();
 };
 
 void tst_Plan::aFileGivesBackThePlan()
@@ -65,11 +84,14 @@ void tst_Plan::aFileGivesBackThePlan()
 void tst_Plan::theFileSaysWhatItIs()
 {
     const QJsonObject file = QJsonDocument::fromJson(planFile(changedPlan())).object();
-    QCOMPARE(file.value(u"format"_s).toInt(), 1);
+    QCOMPARE(file.value(u"format"_s).toInt(), 2);
     QCOMPARE(file.value(u"tarnik"_s).toString(), u"3.0"_s);
     QCOMPARE(file.value(u"question"_s).toString(), u"precision"_s);
     QCOMPARE(file.value(u"tails"_s).toString(), u"one-tailed"_s);
+    QCOMPARE(file.value(u"method"_s).toString(), u"approximation"_s);
+    QCOMPARE(file.value(u"criterion"_s).toString(), u"assurance"_s);
     QCOMPARE(file.value(u"inputs"_s).toObject().value(u"items"_s).toDouble(), 12.0);
+    QCOMPARE(file.value(u"inputs"_s).toObject().value(u"assurance"_s).toDouble(), 0.9);
 }
 
 void tst_Plan::refusedWithTheReason_data()
@@ -82,7 +104,7 @@ void tst_Plan::refusedWithTheReason_data()
     QTest::newRow("JSON of something else")
         << QByteArray("{\"name\": \"x\"}") << u"it is not a Tarnik plan"_s;
     QTest::newRow("a newer format")
-        << withField(u"format"_s, 2) << u"it was saved by a newer Tarnik (3.0, plan format 2)"_s;
+        << withField(u"format"_s, 3) << u"it was saved by a newer Tarnik (3.0, plan format 3)"_s;
     QTest::newRow("an alpha past its limits")
         << withField(u"inputs/nullAlpha"_s, 1.5)
         << u"Alpha under the null hypothesis is 1.5; it must be from .001 to .999"_s;
@@ -98,6 +120,13 @@ void tst_Plan::refusedWithTheReason_data()
         << withField(u"question"_s, u"reliability"_s) << u"names no question"_s;
     QTest::newRow("allowing for dropout in words")
         << withField(u"tablesRecruit"_s, u"yes"_s) << u"allow for dropout"_s;
+    QTest::newRow("a method of its own") << withField(u"method"_s, u"simulation"_s)
+                                         << u"its method is none of \"exact\", \"approximation\""_s;
+    QTest::newRow("no criterion") << withField(u"criterion"_s, QJsonValue())
+                                  << u"its criterion is none of"_s;
+    QTest::newRow("an assurance past its limits")
+        << withField(u"inputs/assurance"_s, 0.995)
+        << u"Assurance is 0.995; it must be from .50 to .99"_s;
     QTest::newRow("tails in words of its own")
         << withField(u"tails"_s, u"both"_s) << u"its tails are neither"_s;
     QTest::newRow("a table over an input its question does not read")
@@ -148,6 +177,55 @@ void tst_Plan::aPlanFromBeforeAQuestionStartsItsTableAfresh()
     QVERIFY(reading.plan->tables[std::size_t(mp::Question::Precision)]
             == examplePlan().tables[std::size_t(mp::Question::Precision)]);
     QCOMPARE(reading.plan->inputs[mp::Input::Width], 0.125);
+}
+
+void tst_Plan::choicesGoBackAsSaved_data()
+{
+    QTest::addColumn<mp::Method>("method");
+    QTest::addColumn<mp::Criterion>("criterion");
+    QTest::addColumn<double>("assurance");
+
+    QTest::newRow("exact, two-stage") << mp::Method::Exact << mp::Criterion::TwoStage << 0.8;
+    QTest::newRow("approximation, expected width")
+        << mp::Method::Approximation << mp::Criterion::ExpectedWidth << 0.8;
+    QTest::newRow("exact, assurance .90") << mp::Method::Exact << mp::Criterion::Assurance << 0.9;
+    QTest::newRow("an assurance kept while another criterion is chosen")
+        << mp::Method::Approximation << mp::Criterion::TwoStage << 0.55;
+}
+
+void tst_Plan::choicesGoBackAsSaved()
+{
+    QFETCH(mp::Method, method);
+    QFETCH(mp::Criterion, criterion);
+    QFETCH(double, assurance);
+    Plan plan = examplePlan();
+    plan.inputs.method = method;
+    plan.inputs.criterion = criterion;
+    plan.inputs[mp::Input::Assurance] = assurance;
+    const PlanReading reading = readPlan(planFile(plan));
+    QVERIFY2(reading.plan, qPrintable(reading.problem));
+    QCOMPARE(reading.plan->inputs.method, method);
+    QCOMPARE(reading.plan->inputs.criterion, criterion);
+    QCOMPARE(reading.plan->inputs[mp::Input::Assurance], assurance);
+    QVERIFY(*reading.plan == plan);
+}
+
+// Saved when the approximation was the only method, so it must reopen with the answers it had.
+void tst_Plan::aFormatOnePlanAnswersAsItDid()
+{
+    const PlanReading reading = readPlan(QByteArray(formatOnePlan));
+    QVERIFY2(reading.plan, qPrintable(reading.problem));
+    const mp::Inputs &inputs = reading.plan->inputs;
+    QCOMPARE(inputs.method, mp::Method::Approximation);
+    QCOMPARE(inputs.criterion, mp::Criterion::TwoStage);
+    QCOMPARE(inputs[mp::Input::Assurance], mp::specOf(mp::Input::Assurance).starting);
+    QCOMPARE(reading.plan->question, mp::Question::Precision);
+    QCOMPARE(inputs[mp::Input::Dropout], 20.0);
+    // k 5, .70 against .80, a two-tailed .05 and power .85: the approximation's published 139
+    // rather than the exact 135.
+    QCOMPARE(mp::sampleSize(mp::testQuestion(inputs), inputs.method),
+             (mp::SampleSize{mp::SampleSize::Outcome::Finite, 139}));
+    QVERIFY(reading.plan->tables == examplePlan().tables);
 }
 
 QTEST_MAIN(tst_Plan)

@@ -461,13 +461,14 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
     };
     QTest::newRow("test: the inputs but the alternative alpha and the items, with the tails")
         << int(TestTab) << none
-        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
-           "under the null hypothesis .70; Power .85"_s
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error rate .05, "
+           "two-tailed; Alpha under the null hypothesis .70; Power .85"_s
         << u"Alpha under the alternative hypothesis \\ Number of items"_s;
     QTest::newRow("power: its answer is the power")
         << int(PowerTab) << none
-        << u"Power of the test (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
-           "under the null hypothesis .70; Alpha under the alternative hypothesis .80"_s
+        << u"Power of the test (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error rate "
+           ".05, two-tailed; Alpha under the null hypothesis .70; Alpha under the alternative "
+           "hypothesis .80"_s
         << u"Number of subjects \\ Number of items"_s;
     QTest::newRow("precision: two methods, no tails for an interval")
         << int(PrecisionTab) << none
@@ -485,17 +486,48 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
     };
     QTest::newRow("test: one tail and another power")
         << int(TestTab) << oneTail
-        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, one-tailed; Alpha "
-           "under the null hypothesis .70; Power .90"_s
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error rate .05, "
+           "one-tailed; Alpha under the null hypothesis .70; Power .90"_s
         << u"Alpha under the alternative hypothesis \\ Number of items"_s;
     const Change rateAcross = [](QWidget *window) {
         choose(window, u"columnInput"_s, u"Type I error rate"_s);
     };
     QTest::newRow("test: the error rate across keeps its tails, the items are fixed")
         << int(TestTab) << rateAcross
-        << u"Subjects needed (Bonett, 2002, eq. 5); Number of items 5; two-tailed; Alpha under "
-           "the null hypothesis .70; Power .85"_s
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Number of items 5; "
+           "two-tailed; Alpha under the null hypothesis .70; Power .85"_s
         << u"Alpha under the alternative hypothesis \\ Type I error rate"_s;
+    const Change approximation = [](QWidget *window) {
+        choose(window, u"method"_s, u"Normal approximation (Bonett)"_s);
+    };
+    QTest::newRow("test: the approximation chosen")
+        << int(TestTab) << approximation
+        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
+           "under the null hypothesis .70; Power .85"_s
+        << u"Alpha under the alternative hypothesis \\ Number of items"_s;
+    QTest::newRow("power: the approximation chosen")
+        << int(PowerTab) << approximation
+        << u"Power of the test (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
+           "under the null hypothesis .70; Alpha under the alternative hypothesis .80"_s
+        << u"Number of subjects \\ Number of items"_s;
+    const Change expectedWidth = [](QWidget *window) {
+        setBox(window, u"precisionAssurance"_s, 0.9);
+        choose(window, u"precisionCriterion"_s, u"Expected width"_s);
+    };
+    QTest::newRow("precision: the expected width, with no assurance")
+        << int(PrecisionTab) << expectedWidth
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error rate .05; "
+           "Planning value of alpha .80"_s
+        << u"Width of the interval \\ Number of items"_s;
+    const Change assurance = [](QWidget *window) {
+        choose(window, u"precisionCriterion"_s, u"Assurance"_s);
+        setBox(window, u"precisionAssurance"_s, 0.9);
+    };
+    QTest::newRow("precision: the assurance named for its criterion")
+        << int(PrecisionTab) << assurance
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error rate .05; "
+           "Planning value of alpha .80; Assurance .90"_s
+        << u"Width of the interval \\ Number of items"_s;
     const Change recruits = [](QWidget *window) {
         setBox(window, u"dropout"_s, 12.5);
         toggle(controlOf<QCheckBox>(window, u"allowForDropout"_s));
@@ -600,13 +632,13 @@ void tst_PlanningExports::savedChartIsForPrintWithItsTitle_data()
 
     QTest::newRow("test: every input but the alternative alpha")
         << int(TestTab)
-        << u"Subjects needed (Bonett, 2002, eq. 5); Number of items 5; Type I error rate .05, "
-           "two-tailed; Alpha under the null hypothesis .70; Power .85"_s;
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Number of items 5; "
+           "Type I error rate .05, two-tailed; Alpha under the null hypothesis .70; Power .85"_s;
     QTest::newRow("power: every input but the subjects")
         << int(PowerTab)
-        << u"Power of the test (Bonett, 2002, eq. 5); Number of items 5; Type I error rate .05, "
-           "two-tailed; Alpha under the null hypothesis .70; Alpha under the alternative "
-           "hypothesis .80"_s;
+        << u"Power of the test (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Number of items 5; "
+           "Type I error rate .05, two-tailed; Alpha under the null hypothesis .70; Alpha under "
+           "the alternative hypothesis .80"_s;
     QTest::newRow("precision: every input but the width")
         << int(PrecisionTab)
         << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Number of items 5; Type I "
@@ -693,7 +725,7 @@ void tst_PlanningExports::keysReadTheCurve_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<double>("read"); // the input's value at the point read
 
-    // From the current inputs: ρ₁ = .80, or 139 subjects.
+    // From the current inputs: ρ₁ = .80, or the 135 subjects the exact test needs.
     QTest::newRow("Right steps to the input's next value")
         << int(TestTab) << QList<int>{Qt::Key_Right} << 0.801;
     QTest::newRow("Left steps to the one before")
@@ -709,7 +741,7 @@ void tst_PlanningExports::keysReadTheCurve_data()
     QTest::newRow("Right at the last point stays there")
         << int(TestTab) << QList<int>{Qt::Key_End, Qt::Key_Right} << 0.999;
     QTest::newRow("power: a subject at a time")
-        << int(PowerTab) << QList<int>{Qt::Key_Right, Qt::Key_Right} << 141.0;
+        << int(PowerTab) << QList<int>{Qt::Key_Right, Qt::Key_Right} << 137.0;
 }
 
 // Without a mouse the curve is read point by point: the marker goes there, the label below
@@ -752,11 +784,11 @@ void tst_PlanningExports::readingReturnsToTheCurrentPoint_data()
     const Change escape = [](QWidget *window) {
         QTest::keyClick(controlOf<AnswerChart>(window, u"chart"_s), Qt::Key_Escape);
     };
-    QTest::newRow("Escape") << escape << QPointF(0.8, 139);
+    QTest::newRow("Escape") << escape << QPointF(0.8, 135);
     const Change power = [](QWidget *window) {
         setBox(window, u"testPower"_s, 0.9);
     };
-    QTest::newRow("a new power") << power << QPointF(0.8, 162);
+    QTest::newRow("a new power") << power << QPointF(0.8, 159);
 }
 
 void tst_PlanningExports::readingReturnsToTheCurrentPoint()

@@ -37,6 +37,7 @@
 #include "support/windows.h"
 #include "windows/planning/answerchart.h"
 #include "windows/planning/chartpanel.h"
+#include "windows/planning/parts.h"
 #include "windows/planning/planningwnd.h"
 #include "windows/planning/tablepanel.h"
 
@@ -69,14 +70,15 @@ QString answeringMessage(QMessageBox::StandardButton button, const std::function
     return text;
 }
 
-// What a user reads of a plan in the window: every input, the tab, the tails and the table.
+// What a user reads of a plan in the window: every input, the tab, the choices and the table.
 QStringList shownPlan(const QWidget *window)
 {
     QStringList shown;
     for (const auto *box : window->findChildren<QDoubleSpinBox *>())
         shown.append(box->objectName() + u'=' + box->text());
     shown.sort();
-    shown.append(controlOf<QComboBox>(window, u"tails"_s)->currentText());
+    for (const QString &choice : {u"tails"_s, u"method"_s, u"precisionCriterion"_s})
+        shown.append(controlOf<QComboBox>(window, choice)->currentText());
     shown.append(QString::number(controlOf<QTabWidget>(window, u"questions"_s)->currentIndex()));
     const QAbstractItemModel *table = controlOf<QTableView>(window, u"table"_s)->model();
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -230,6 +232,12 @@ private slots:
     void theCalculatorsValuesOnDemand();
     void aNewPlanIsTheExample();
     void oneTailNeedsFewerSubjects();
+    void methodGovernsTestAndPower_data();
+    void methodGovernsTestAndPower();
+    void twoGroupsShowsItsOneMethod_data();
+    void twoGroupsShowsItsOneMethod();
+    void criterionGovernsPrecision_data();
+    void criterionGovernsPrecision();
     void tailsAreChosenWhereATestHasThem_data();
     void tailsAreChosenWhereATestHasThem();
     void referencesAreShown();
@@ -262,6 +270,8 @@ private:
         return find<QLabel>(name)->text();
     }
     void showTab(Tab tab) const { find<QTabWidget>(u"questions"_s)->setCurrentIndex(tab); }
+    // Picks the method in its box, as the user would.
+    void chooseMethod(mp::Method method) const;
     // Types the value into the spin box, as the user would, and checks that it took.
     void enter(const QString &name, double value) const;
     void enter(const Entries &entries) const;
@@ -311,6 +321,15 @@ void tst_PlanningWnd::enter(const QString &name, double value) const
     QCOMPARE(static_cast<QDoubleSpinBox *>(box)->value(), value);
 }
 
+void tst_PlanningWnd::chooseMethod(mp::Method method) const
+{
+    auto *box = find<QComboBox>(u"method"_s);
+    const int index = box->findText(qtText(mp::methodText(method)));
+    QVERIFY(index >= 0);
+    box->setCurrentIndex(index);
+    QCOMPARE(m_window->plan().inputs.method, method);
+}
+
 void tst_PlanningWnd::enter(const Entries &entries) const
 {
     for (const auto &[name, value] : entries)
@@ -358,7 +377,8 @@ void tst_PlanningWnd::startsWithTheCalculatorsQuestion()
 void tst_PlanningWnd::oneWindowAtATime()
 {
     QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 5);
-    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+    // The exact method's published check value for the example.
+    QCOMPARE(text(u"testAnswer"_s), u"135 subjects"_s);
     enter(u"items"_s, 12);
     showTab(PowerTab);
     const mp::TestQuestion other{
@@ -460,29 +480,36 @@ void tst_PlanningWnd::keepsItsSize()
         QVERIFY2(showsWhole(answer), qPrintable(answer->text()));
 }
 
+// The approximation's published figures, and the exact method's published check value.
 void tst_PlanningWnd::publishedCases_data()
 {
+    QTest::addColumn<mp::Method>("method");
     QTest::addColumn<int>("tab");
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("answer");
 
     QTest::newRow("test: k 5, .70 against .80, .05, power .85 needs 139")
-        << int(TestTab) << firstCase << u"testAnswer"_s << u"139 subjects"_s;
+        << mp::Method::Approximation << int(TestTab) << firstCase << u"testAnswer"_s
+        << u"139 subjects"_s;
     const Entries secondCase{{u"items"_s, 10},
                              {u"typeOneRate"_s, 0.1},
                              {u"testNullAlpha"_s, 0.7},
                              {u"testAlternativeAlpha"_s, 0.8},
                              {u"testPower"_s, 0.8}};
     QTest::newRow("test: k 10, .70 against .80, .10, power .80 needs 86")
-        << int(TestTab) << secondCase << u"testAnswer"_s << u"86 subjects"_s;
+        << mp::Method::Approximation << int(TestTab) << secondCase << u"testAnswer"_s
+        << u"86 subjects"_s;
     QTest::newRow("those 86 at 20 % dropout mean recruiting 108")
-        << int(TestTab) << secondCase + Entries{{u"dropout"_s, 20}} << u"testRecruit"_s
-        << u"108 subjects to recruit"_s;
+        << mp::Method::Approximation << int(TestTab) << secondCase + Entries{{u"dropout"_s, 20}}
+        << u"testRecruit"_s << u"108 subjects to recruit"_s;
     QTest::newRow("without dropout the recruits are those needed")
-        << int(TestTab) << firstCase << u"testRecruit"_s << u"139 subjects to recruit"_s;
+        << mp::Method::Approximation << int(TestTab) << firstCase << u"testRecruit"_s
+        << u"139 subjects to recruit"_s;
+    QTest::newRow("test, exact: k 5, .70 against .80, .05, power .85 needs 135")
+        << mp::Method::Exact << int(TestTab) << firstCase << u"testAnswer"_s << u"135 subjects"_s;
     QTest::newRow("two groups: k 8, .85 against .70, .05, power .80 needs 77 per group")
-        << int(TwoGroupsTab)
+        << mp::Method::Exact << int(TwoGroupsTab)
         << Entries{{u"items"_s, 8},
                    {u"typeOneRate"_s, 0.05},
                    {u"twoGroupsAlpha1"_s, 0.85},
@@ -490,14 +517,14 @@ void tst_PlanningWnd::publishedCases_data()
                    {u"twoGroupsPower"_s, 0.8}}
         << u"twoGroupsAnswer"_s << u"77 subjects per group"_s;
     QTest::newRow("precision: k 5, .75, .05, width .15 needs 109")
-        << int(PrecisionTab)
+        << mp::Method::Exact << int(PrecisionTab)
         << Entries{{u"items"_s, 5},
                    {u"typeOneRate"_s, 0.05},
                    {u"precisionPlanningAlpha"_s, 0.75},
                    {u"precisionWidth"_s, 0.15}}
         << u"precisionAnswer"_s << u"109 subjects"_s;
     QTest::newRow("precision: k 5, .85, .05, width .10 needs 89")
-        << int(PrecisionTab)
+        << mp::Method::Exact << int(PrecisionTab)
         << Entries{{u"items"_s, 5},
                    {u"typeOneRate"_s, 0.05},
                    {u"precisionPlanningAlpha"_s, 0.85},
@@ -507,11 +534,13 @@ void tst_PlanningWnd::publishedCases_data()
 
 void tst_PlanningWnd::publishedCases()
 {
+    QFETCH(mp::Method, method);
     QFETCH(int, tab);
     QFETCH(Entries, entries);
     QFETCH(QString, label);
     QFETCH(QString, answer);
 
+    chooseMethod(method);
     showTab(Tab(tab));
     enter(entries);
     QCOMPARE(text(label), answer);
@@ -532,6 +561,7 @@ void tst_PlanningWnd::powerAtThePublishedSize()
     QFETCH(int, subjects);
     QFETCH(QString, power);
 
+    chooseMethod(mp::Method::Approximation);
     showTab(PowerTab);
     enter(firstCase.mid(0, 4) + Entries{{u"powerSubjects"_s, subjects}});
     QCOMPARE(text(u"powerAnswer"_s), power);
@@ -691,6 +721,8 @@ void tst_PlanningWnd::calculatorNote()
     QFETCH(QString, note);
     QFETCH(bool, calculatorShowsThem);
 
+    // The calculator computes the approximation; the note is about its rounding alone.
+    chooseMethod(mp::Method::Approximation);
     enter(entries);
     // The note speaks of what the calculator shows now, and follows it.
     if (calculatorShowsThem) {
@@ -710,7 +742,11 @@ void tst_PlanningWnd::aPlanSavedComesBackWhole()
 {
     enter(firstCase + Entries{{u"dropout"_s, 10}, {u"precisionWidth"_s, 0.125}});
     find<QComboBox>(u"tails"_s)->setCurrentIndex(1);
+    chooseMethod(mp::Method::Approximation);
     showTab(PrecisionTab);
+    auto *criterion = find<QComboBox>(u"precisionCriterion"_s);
+    criterion->setCurrentIndex(criterion->findText(u"Assurance"_s));
+    enter(u"precisionAssurance"_s, 0.9);
     setRange(u"row"_s, 0.05, 0.3, 0.05);
     find<QCheckBox>(u"allowForDropout"_s)->setChecked(true);
     const QStringList plan = shownPlan(m_window);
@@ -838,41 +874,47 @@ void tst_PlanningWnd::aNewPlanIsTheExample()
 {
     const QStringList example = shownPlan(m_window);
     enter(u"items"_s, 12);
+    chooseMethod(mp::Method::Approximation);
     showTab(TwoGroupsTab);
     answeringMessage(QMessageBox::Discard,
                      [this] { m_window->findChild<QAction *>(u"PlanNew"_s)->trigger(); });
     QCOMPARE(shownPlan(m_window), example);
-    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+    QCOMPARE(find<QComboBox>(u"method"_s)->currentText(), u"Exact (Feldt's F distribution)"_s);
+    QCOMPARE(text(u"testAnswer"_s), u"135 subjects"_s);
 }
 
 void tst_PlanningWnd::reportIsCopied()
 {
     enter(firstCase + Entries{{u"dropout"_s, 10}});
     const QString report
-        = u"A sample of 139 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
-          "5\u2011item scale, with a two-tailed Type I error rate of .05 and power of .85 (Bonett, "
-          "2002, eq. 5); allowing for 10 % dropout, 155 should be recruited."_s;
+        = u"A sample of 135 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
+          "5\u2011item scale, with a two-tailed Type I error rate of .05 and power of .85 by the "
+          "exact F test (Feldt, 1965; Feldt, Woodruff & Salih, 1987); allowing for 10 % dropout, "
+          "150 should be recruited."_s;
     QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(), report);
+    QCOMPARE(QString(report).replace(u"10 %"_s, u"10\u00A0%"_s),
+             qtText(mp::report(mp::testQuestion(m_window->plan().inputs), 10, mp::Method::Exact)));
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(find<QPushButton>(u"copyReport"_s), Qt::LeftButton);
     // What is pasted keeps "10 %" together, as the model wrote it.
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QString(report).replace(u"10 %"_s, u"10\u00A0%"_s));
-    QCOMPARE(text(u"testRecruit"_s), u"155 subjects to recruit"_s);
+    QCOMPARE(text(u"testRecruit"_s), u"150 subjects to recruit"_s);
 
     // The report follows the tab.
     showTab(PowerTab);
     enter(u"powerSubjects"_s, 139);
     QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(),
-             u"With 139 subjects, a two-tailed test of H0: α = .70 against H1: α = .80 for a "
-             "5\u2011item scale at a Type I error rate of .05 has a power of .8511 (Bonett, 2002, "
-             "eq. 5); allowing for 10 % dropout, 155 should be recruited."_s);
+             u"With 139 subjects, the two-tailed exact F test (Feldt, 1965; Feldt, Woodruff & "
+             "Salih, 1987) of H0: α = .70 against H1: α = .80 for a 5\u2011item scale at a Type I "
+             "error rate of .05 has a power of .8599; allowing for 10 % dropout, 155 should be "
+             "recruited."_s);
 }
 
 void tst_PlanningWnd::oneTailNeedsFewerSubjects()
 {
     enter(firstCase);
-    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+    QCOMPARE(text(u"testAnswer"_s), u"135 subjects"_s);
     auto *tails = find<QComboBox>(u"tails"_s);
     QCOMPARE(tails->currentText(), u"two-tailed"_s);
     tails->setFocus();
@@ -884,9 +926,10 @@ void tst_PlanningWnd::oneTailNeedsFewerSubjects()
                                                                      .alternativeAlpha = 0.8,
                                                                      .typeOneRate = 0.05,
                                                                      .tails = mp::Tails::One,
-                                                                     .power = 0.85});
+                                                                     .power = 0.85},
+                                                    mp::Method::Exact);
     QCOMPARE(oneTailed.outcome, mp::SampleSize::Outcome::Finite);
-    QVERIFY2(oneTailed.n < 139, qPrintable(QString::number(oneTailed.n)));
+    QVERIFY2(oneTailed.n < 135, qPrintable(QString::number(oneTailed.n)));
     QCOMPARE(text(u"testAnswer"_s), u"%1 subjects"_s.arg(oneTailed.n));
     const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
     QVERIFY2(report.startsWith(u"A sample of %1 subjects"_s.arg(oneTailed.n))
@@ -894,7 +937,167 @@ void tst_PlanningWnd::oneTailNeedsFewerSubjects()
              qPrintable(report));
 
     QTest::keyClick(tails, Qt::Key_Up);
-    QCOMPARE(text(u"testAnswer"_s), u"139 subjects"_s);
+    QCOMPARE(text(u"testAnswer"_s), u"135 subjects"_s);
+}
+
+void tst_PlanningWnd::methodGovernsTestAndPower_data()
+{
+    QTest::addColumn<mp::Method>("method");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<double>("marked");
+    QTest::addColumn<int>("cellRow"); // where the table's first column holds the answer
+
+    const auto exact = u"(Feldt, 1965; Feldt, Woodruff & Salih, 1987)"_s;
+    const auto approximation = u"(Bonett, 2002, eq. 5)"_s;
+    QTest::newRow("test, exact: 135, the approximation's 139 below")
+        << mp::Method::Exact << int(TestTab) << u"135 subjects"_s
+        << u"Normal approximation: 139 subjects (exact power .8599)"_s << exact << 135.0 << 1;
+    QTest::newRow("test, approximation: 139, the exact 135 below")
+        << mp::Method::Approximation << int(TestTab) << u"139 subjects"_s
+        << u"Exact (Feldt's F distribution): 135 subjects"_s << approximation << 139.0 << 1;
+    QTest::newRow("power at 139, exact: .8599")
+        << mp::Method::Exact << int(PowerTab) << u".8599"_s << u"Normal approximation: .8511"_s
+        << exact << 0.8599 << 0;
+    QTest::newRow("power at 139, approximation: .8511")
+        << mp::Method::Approximation << int(PowerTab) << u".8511"_s
+        << u"Exact (Feldt's F distribution): .8599"_s << approximation << 0.8511 << 0;
+}
+
+// Chosen from the other method, so that each answer must change on the way.
+void tst_PlanningWnd::methodGovernsTestAndPower()
+{
+    QFETCH(mp::Method, method);
+    QFETCH(int, tab);
+    QFETCH(QString, answer);
+    QFETCH(QString, details);
+    QFETCH(QString, reference);
+    QFETCH(double, marked);
+    QFETCH(int, cellRow);
+
+    showTab(Tab(tab));
+    enter(firstCase + Entries{{u"powerSubjects"_s, 139}});
+    // The Power table's first row at the 139 subjects.
+    if (tab == PowerTab)
+        setRange(u"row"_s, 139, 239, 100);
+    chooseMethod(method == mp::Method::Exact ? mp::Method::Approximation : mp::Method::Exact);
+    const QString page = tab == TestTab ? u"test"_s : u"power"_s;
+    QVERIFY(text(page + u"Answer"_s) != answer);
+    chooseMethod(method);
+
+    QCOMPARE(text(page + u"Answer"_s), answer);
+    QCOMPARE(text(page + u"Details"_s), details);
+    QVERIFY(find<QLabel>(page + u"Details"_s)->isVisible());
+    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    QVERIFY2(report.contains(answer.section(u' ', 0, 0)) && report.contains(reference),
+             qPrintable(report));
+    const QList<QPointF> marker = find<AnswerChart>(u"chart"_s)->marker()->points();
+    QCOMPARE(marker.size(), 1);
+    QVERIFY2(qAbs(marker[0].y() - marked) < 0.0001, qPrintable(QString::number(marker[0].y())));
+    const QAbstractItemModel *table = find<QTableView>(u"table"_s)->model();
+    QCOMPARE(table->headerData(cellRow, Qt::Vertical).toString(),
+             tab == TestTab ? u".80"_s : u"139"_s);
+    QCOMPARE(table->headerData(0, Qt::Horizontal).toString(), u"5"_s);
+    QCOMPARE(table->index(cellRow, 0).data().toString(), answer.section(u' ', 0, 0));
+}
+
+void tst_PlanningWnd::twoGroupsShowsItsOneMethod_data()
+{
+    QTest::addColumn<mp::Method>("chosen");
+    QTest::addColumn<QString>("testAnswer");
+
+    QTest::newRow("exact chosen") << mp::Method::Exact << u"135 subjects"_s;
+    QTest::newRow("approximation chosen") << mp::Method::Approximation << u"139 subjects"_s;
+}
+
+// Two groups has the approximation alone: the box says so without changing the choice, which
+// returns with the other tabs.
+void tst_PlanningWnd::twoGroupsShowsItsOneMethod()
+{
+    QFETCH(mp::Method, chosen);
+    QFETCH(QString, testAnswer);
+
+    enter(firstCase);
+    chooseMethod(chosen);
+    auto *method = find<QComboBox>(u"method"_s);
+    const QString chosenText = method->currentText();
+    showTab(TwoGroupsTab);
+    QVERIFY(!method->isEnabled());
+    QCOMPARE(method->currentText(), u"Normal approximation (Bonett)"_s);
+    QCOMPARE(text(u"twoGroupsDetails"_s), qtText(mp::twoGroupMethodText));
+    QVERIFY(find<QLabel>(u"twoGroupsDetails"_s)->isVisible());
+    QCOMPARE(m_window->plan().inputs.method, chosen);
+
+    showTab(TestTab);
+    QVERIFY(method->isEnabled());
+    QCOMPARE(method->currentText(), chosenText);
+    QCOMPARE(m_window->plan().inputs.method, chosen);
+    QCOMPARE(text(u"testAnswer"_s), testAnswer);
+}
+
+void tst_PlanningWnd::criterionGovernsPrecision_data()
+{
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<double>("assurance"); // typed where its box takes it
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("reported");
+
+    QTest::newRow("two-stage: 109")
+        << u"Width at the planning value (two-stage)"_s << 0.0 << u"109 subjects"_s
+        << u"Expected width at 109: .153\n"
+           "Chance of a width of at most .15: .48"_s
+        << u"by the two-stage method"_s;
+    QTest::newRow("expected width: 113")
+        << u"Expected width"_s << 0.0 << u"113 subjects"_s
+        << u"Expected width at 113: .15\nChance of a width of at most .15: .53"_s
+        << u"an expected width of at most .15"_s;
+    QTest::newRow("assurance .80: 138")
+        << u"Assurance"_s << 0.8 << u"138 subjects"_s
+        << u"Expected width at 138: .135\nChance of a width of at most .15: .80"_s
+        << u"with a probability of at least .80"_s;
+    QTest::newRow("assurance .90: 153")
+        << u"Assurance"_s << 0.9 << u"153 subjects"_s
+        << u"Expected width at 153: .128\nChance of a width of at most .15: .90"_s
+        << u"with a probability of at least .90"_s;
+}
+
+// k 5, .75, .05 and a width of .15, by each criterion.
+void tst_PlanningWnd::criterionGovernsPrecision()
+{
+    QFETCH(QString, criterion);
+    QFETCH(double, assurance);
+    QFETCH(QString, answer);
+    QFETCH(QString, details);
+    QFETCH(QString, reported);
+
+    showTab(PrecisionTab);
+    enter({{u"items"_s, 5},
+           {u"typeOneRate"_s, 0.05},
+           {u"precisionPlanningAlpha"_s, 0.75},
+           {u"precisionWidth"_s, 0.15}});
+    auto *choice = find<QComboBox>(u"precisionCriterion"_s);
+    QCOMPARE(choice->currentText(), u"Width at the planning value (two-stage)"_s);
+    auto *box = find<QDoubleSpinBox>(u"precisionAssurance"_s);
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(box->value(), 0.8);
+    const int index = choice->findText(criterion);
+    QVERIFY(index >= 0);
+    choice->setCurrentIndex(index);
+    QCOMPARE(box->isEnabled(), assurance > 0);
+    if (assurance > 0)
+        enter(u"precisionAssurance"_s, assurance);
+
+    QCOMPARE(text(u"precisionAnswer"_s), answer);
+    QCOMPARE(text(u"precisionDetails"_s), details);
+    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    QVERIFY2(report.startsWith(u"A sample of "_s + answer) && report.contains(reported),
+             qPrintable(report));
+    // The method box is the tests'; the interval's choice leaves it as it was.
+    QVERIFY(find<QComboBox>(u"method"_s)->isEnabled());
+    QCOMPARE(m_window->plan().inputs.method, mp::Method::Exact);
 }
 
 void tst_PlanningWnd::tailsAreChosenWhereATestHasThem_data()
@@ -944,32 +1147,32 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated_data()
 
     QTest::newRow("alternative alpha down, items across; equal alphas in words")
         << firstCase << QList<double>{0.7, 0.8, 0.1} << QList<double>{5, 15, 5}
-        << u"\"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
-           "under the null hypothesis .70; Power .85\"\r\n"
+        << u"\"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error "
+           "rate .05, two-tailed; Alpha under the null hypothesis .70; Power .85\"\r\n"
            "Alpha under the alternative hypothesis \\ Number of items,5,10,15\r\n"
            ".70,equal alphas,equal alphas,equal alphas\r\n"
-           ".80,139,124,120\r\n"_s
-        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .05, two-tailed; Alpha "
-           "under the null hypothesis .70; Power .85\n"
+           ".80,135,120,115\r\n"_s
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error "
+           "rate .05, two-tailed; Alpha under the null hypothesis .70; Power .85\n"
            "Alpha under the alternative hypothesis \\ Number of items\t5\t10\t15\n"
            ".70\tequal alphas\tequal alphas\tequal alphas\n"
-           ".80\t139\t124\t120\n"_s;
+           ".80\t135\t120\t115\n"_s;
     QTest::newRow("past the largest sample size: the comma is quoted")
         << Entries{{u"items"_s, 2},
                    {u"typeOneRate"_s, 0.0001},
                    {u"testNullAlpha"_s, 0.7},
                    {u"testPower"_s, 0.9999}}
         << QList<double>{0.701, 0.702, 0.001} << QList<double>{2, 3, 1}
-        << u"\"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .0001, two-tailed; Alpha "
-           "under the null hypothesis .70; Power .9999\"\r\n"
+        << u"\"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error "
+           "rate .0001, two-tailed; Alpha under the null hypothesis .70; Power .9999\"\r\n"
            "Alpha under the alternative hypothesis \\ Number of items,2,3\r\n"
            ".701,\"more than 10,000,000\",\"more than 10,000,000\"\r\n"
-           ".702,\"5,176,831\",\"3,882,624\"\r\n"_s
-        << u"Subjects needed (Bonett, 2002, eq. 5); Type I error rate .0001, two-tailed; Alpha "
-           "under the null hypothesis .70; Power .9999\n"
+           ".702,\"5,176,833\",\"3,882,560\"\r\n"_s
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error "
+           "rate .0001, two-tailed; Alpha under the null hypothesis .70; Power .9999\n"
            "Alpha under the alternative hypothesis \\ Number of items\t2\t3\n"
            ".701\tmore than 10,000,000\tmore than 10,000,000\n"
-           ".702\t5,176,831\t3,882,624\n"_s;
+           ".702\t5,176,833\t3,882,560\n"_s;
 }
 
 void tst_PlanningWnd::tableAsCsvAndTabSeparated()
@@ -1015,6 +1218,7 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
 // in the file.
 void tst_PlanningWnd::powerTableShowsAndSavesThePower()
 {
+    chooseMethod(mp::Method::Approximation);
     showTab(PowerTab);
     enter(firstCase.mid(0, 4));
     QCOMPARE(find<QComboBox>(u"rowInput"_s)->currentText(), u"Number of subjects"_s);
@@ -1046,7 +1250,8 @@ void tst_PlanningWnd::powerTableShowsAndSavesThePower()
                                                               .alternativeAlpha = 0.8,
                                                               .typeOneRate = 0.05,
                                                               .tails = mp::Tails::Two,
-                                                              .n = subjects})));
+                                                              .n = subjects},
+                                                             mp::Method::Approximation)));
         const QString where = u"%1 subjects, %2 items"_s.arg(subjects).arg(items);
         QCOMPARE(model->headerData(row, Qt::Vertical).toString(), QString::number(subjects));
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), QString::number(items));
@@ -1064,7 +1269,7 @@ void tst_PlanningWnd::choosingTheOtherAxisInputSwapsThem()
     showTab(PrecisionTab);
     auto *rowInput = find<QComboBox>(u"rowInput"_s);
     QCOMPARE(rowInput->currentText(), u"Width of the interval"_s);
-    QCOMPARE(rowInput->count(), 4);
+    QCOMPARE(rowInput->count(), 5);
     rowInput->setCurrentIndex(rowInput->findText(u"Number of items"_s));
     QCOMPARE(find<QComboBox>(u"columnInput"_s)->currentText(), u"Width of the interval"_s);
     QCOMPARE(find<QDoubleSpinBox>(u"columnFrom"_s)->value(), 0.05);
@@ -1254,13 +1459,13 @@ void tst_PlanningWnd::chartFollowsTheInputs_data()
     QTest::addColumn<QString>("description");
 
     QTest::newRow("test: subjects against the alternative alpha")
-        << int(TestTab) << firstCase << QPointF(0.8, 139) << u"ρ₁ = .80: 139 subjects"_s;
+        << int(TestTab) << firstCase << QPointF(0.8, 135) << u"ρ₁ = .80: 135 subjects"_s;
     QTest::newRow("test: an alternative below the null value")
-        << int(TestTab) << firstCase + Entries{{u"testAlternativeAlpha"_s, 0.5}} << QPointF(0.5, 89)
-        << u"ρ₁ = .50: 89 subjects"_s;
+        << int(TestTab) << firstCase + Entries{{u"testAlternativeAlpha"_s, 0.5}} << QPointF(0.5, 91)
+        << u"ρ₁ = .50: 91 subjects"_s;
     QTest::newRow("power: power against the number of subjects")
         << int(PowerTab) << firstCase.mid(0, 4) + Entries{{u"powerSubjects"_s, 139}}
-        << QPointF(139, 0.851) << u"N = 139: power .8511"_s;
+        << QPointF(139, 0.8599) << u"N = 139: power .8599"_s;
     QTest::newRow("precision: subjects against the width")
         << int(PrecisionTab)
         << Entries{{u"items"_s, 5},
@@ -1378,13 +1583,13 @@ void tst_PlanningWnd::pointerReadsTheCurve()
     const QString hint = text(u"pointedValue"_s);
     // Qt Charts reports the point under the pointer on the line, anywhere between samples.
     emit chart->curve()->hovered(QPointF(0.8213, 88.5), true);
-    QCOMPARE(text(u"pointedValue"_s), u"ρ₁ = .821: 87 subjects"_s);
+    QCOMPARE(text(u"pointedValue"_s), u"ρ₁ = .821: 84 subjects"_s);
     emit chart->curve()->hovered(QPointF(0.8213, 88.5), false);
     QCOMPARE(text(u"pointedValue"_s), hint);
 
     showTab(PowerTab);
     emit chart->curve()->hovered(QPointF(138.6, 0.85), true);
-    QCOMPARE(text(u"pointedValue"_s), u"N = 139: power .8511"_s);
+    QCOMPARE(text(u"pointedValue"_s), u"N = 139: power .8599"_s);
 }
 
 void tst_PlanningWnd::chartIsSavedAsPng()
@@ -1415,6 +1620,7 @@ void tst_PlanningWnd::captionsNameTheirInputs()
         u"Number of subjects"_s,
         u"Planning value of alpha"_s,
         u"Width of the interval"_s,
+        u"Assurance"_s,
         u"Alpha in group 1"_s,
         u"Alpha in group 2"_s,
         u"Expected dropout (%)"_s,
@@ -1464,36 +1670,22 @@ void tst_PlanningWnd::captionsNameTheirInputs()
 void tst_PlanningWnd::tabFollowsReadingOrder()
 {
     const QStringList order{
-        u"items"_s,
-        u"typeOneRate"_s,
-        u"tails"_s,
-        u"dropout"_s,
-        u"qt_tabwidget_tabbar"_s,
-        u"testNullAlpha"_s,
-        u"testAlternativeAlpha"_s,
-        u"testPower"_s,
-        u"testAnswer"_s,
-        u"testRecruit"_s,
-        u"report"_s,
-        u"copyReport"_s,
-        u"chart"_s,
-        u"pointedValue"_s,
-        u"copyChart"_s,
-        u"saveChart"_s,
-        u"rowInput"_s,
-        u"rowFrom"_s,
-        u"rowTo"_s,
-        u"rowStep"_s,
-        u"columnInput"_s,
-        u"columnFrom"_s,
-        u"columnTo"_s,
-        u"columnStep"_s,
-        u"allowForDropout"_s,
-        u"table"_s,
-        u"copyTable"_s,
-        u"saveTable"_s,
-        u"references"_s,
-        u"items"_s,
+        u"items"_s,           u"typeOneRate"_s,
+        u"tails"_s,           u"dropout"_s,
+        u"method"_s,          u"qt_tabwidget_tabbar"_s,
+        u"testNullAlpha"_s,   u"testAlternativeAlpha"_s,
+        u"testPower"_s,       u"testAnswer"_s,
+        u"testRecruit"_s,     u"testDetails"_s,
+        u"report"_s,          u"copyReport"_s,
+        u"chart"_s,           u"pointedValue"_s,
+        u"copyChart"_s,       u"saveChart"_s,
+        u"rowInput"_s,        u"rowFrom"_s,
+        u"rowTo"_s,           u"rowStep"_s,
+        u"columnInput"_s,     u"columnFrom"_s,
+        u"columnTo"_s,        u"columnStep"_s,
+        u"allowForDropout"_s, u"table"_s,
+        u"copyTable"_s,       u"saveTable"_s,
+        u"references"_s,      u"items"_s,
     };
     find<QWidget>(u"items"_s)->setFocus();
     QStringList visited;
