@@ -33,10 +33,12 @@
 #include "model/sliderpositions.h"
 #include "windows/control/controlwnd.h"
 #include "windows/planning/answerchart.h"
+#include "windows/planning/answertable.h"
 #include "windows/planning/planningwnd.h"
 
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
+namespace mp = model::planning;
 
 namespace {
 
@@ -288,19 +290,47 @@ void benchLargestTable(const QWidget &window)
                 millis.back(), millis.size());
 }
 
+// What an input change computes for a tab's answer, the other method's line and the curve, in
+// the model alone: the question's answer, and its answer at each of the curve's points.
+double answerAndCurve(const mp::QuestionSpec &question, mp::Inputs inputs, double rate,
+                      double &checksum)
+{
+    inputs[mp::Input::TypeOneRate] = rate;
+    const auto start = Clock::now();
+    checksum += mp::plotted(question.answer(inputs)).value_or(0);
+    checksum += double(mp::otherMethodText(question.question, inputs).size());
+    mp::Inputs at = inputs;
+    for (const double x : question.chart.sweep(inputs).values) {
+        at[question.chart.along] = x;
+        checksum += mp::plotted(question.answer(at)).value_or(0);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // Each change of the Type I error rate, which every answer, point and cell reads, runs the
-// window's recompute(); painting is not timed.
+// window's recompute(): the time the GUI thread is busy with it, painting not included, and the
+// time until the last cell of the table is in, from a worker where it takes long.
 void benchPlanning()
 {
-    constexpr double frameMs = 8;
-    constexpr int changes = 300;
+    constexpr double answerLimitMs = 16;
+    constexpr double blockLimitMs = 50;
+    constexpr double tableLimitMs = 250;
+    constexpr int changes = 100;
     // Not the plan the user keeps: the example, from a settings folder of its own.
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    PlanningWnd window([] { return std::optional<model::planning::TestQuestion>(); });
+    PlanningWnd window([] { return std::optional<mp::TestQuestion>(); });
     window.show();
     const auto *chart = child<AnswerChart>(window, "chart");
-    const QAbstractItemModel *table = child<QTableView>(window, "table")->model();
+    const auto *table = qobject_cast<AnswerTable *>(child<QTableView>(window, "table")->model());
+    auto *rate = child<QDoubleSpinBox>(window, "typeOneRate");
+    const mp::Inputs example = mp::startingInputs({.k = 5,
+                                                   .nullAlpha = .70,
+                                                   .alternativeAlpha = .80,
+                                                   .typeOneRate = .05,
+                                                   .tails = mp::Tails::Two,
+                                                   .power = .85});
+    const auto questions = mp::questions();
     for (std::size_t tab = 0; tab < planningTabs.size(); ++tab) {
         const PlanningTab &setup = planningTabs[tab];
         child<QTabWidget>(window, "questions")->setCurrentIndex(int(tab));
@@ -310,19 +340,42 @@ void benchPlanning()
             qFatal("%s: a %d x %d table, not 50 x 50", setup.name, table->rowCount(),
                    table->columnCount());
 
+        double checksum = 0;
+        std::vector<double> answers;
+        std::vector<double> blocked;
+        std::vector<double> complete;
         // The first ten changes warm the caches up and are not kept.
-        std::vector<double> millis = rateChanges(window, 10, changes, false);
+        for (int change = -10; change < changes; ++change) {
+            const double next = 0.01 + 0.01 * ((change + 10) % 10);
+            const double answer = answerAndCurve(questions[tab], example, next, checksum);
+            const auto start = Clock::now();
+            rate->setValue(next);
+            const auto returned = Clock::now();
+            while (!table->isComplete())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (change < 0)
+                continue;
+            answers.push_back(answer);
+            blocked.push_back(std::chrono::duration<double, std::milli>(returned - start).count());
+            complete.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
         if (chart->curve()->count() < 200)
             qFatal("%s: a curve of %lld points, fewer than 200", setup.name,
                    static_cast<long long>(chart->curve()->count()));
-        std::ranges::sort(millis);
-        const double middle = millis[millis.size() / 2];
-        std::printf("planning, %s tab: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms (%zu "
-                    "input changes; %lld curve points, %d table cells); median %s %.0f ms\n",
-                    setup.name, middle, millis[millis.size() * 99 / 100], millis.back(),
-                    millis.size(), static_cast<long long>(chart->curve()->count()),
-                    table->rowCount() * table->columnCount(), middle < frameMs ? "within" : "over",
-                    frameMs);
+        const double answerMs = median(answers);
+        const double blockedWorst = *std::ranges::max_element(blocked);
+        const double tableWorst = *std::ranges::max_element(complete);
+        std::printf("planning, %s tab (%zu input changes, %lld curve points, %d table cells): "
+                    "answer and curve median %.2f ms (%s %.0f); window busy median %.2f ms, worst "
+                    "%.2f ms (%s %.0f); table complete median %.2f ms, worst %.2f ms (%s %.0f); "
+                    "checksum %.0f\n",
+                    setup.name, blocked.size(), static_cast<long long>(chart->curve()->count()),
+                    table->rowCount() * table->columnCount(), answerMs,
+                    answerMs <= answerLimitMs ? "within" : "over", answerLimitMs, median(blocked),
+                    blockedWorst, blockedWorst <= blockLimitMs ? "within" : "over", blockLimitMs,
+                    median(complete), tableWorst, tableWorst <= tableLimitMs ? "within" : "over",
+                    tableLimitMs, checksum);
     }
     benchLargestTable(window);
 }

@@ -529,11 +529,15 @@ std::string calculatorNote(const Inputs &inputs)
     const std::optional<std::int64_t> shown = calculatorSampleSize(question);
     if (!shown)
         return {};
-    const SampleSize exact = sampleSize(question);
-    if (exact.outcome == SampleSize::Outcome::Finite && exact.n == *shown)
+    const SampleSize approximation = sampleSize(question, Method::Approximation);
+    if (approximation.outcome == SampleSize::Outcome::Finite && approximation.n == *shown)
         return {};
-    return "The calculator shows " + std::to_string(*shown)
-        + ": it rounds its normal deviates to three decimals.";
+    std::string note = "The calculator shows " + std::to_string(*shown)
+        + ": it rounds its normal deviates to three decimals";
+    // Beside an exact answer the rounding explains only the gap from the approximation.
+    if (inputs.method == Method::Exact)
+        note += ", where the normal approximation gives " + sampleSizeText(approximation);
+    return note + ".";
 }
 
 std::string_view methodText(Method method)

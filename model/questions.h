@@ -181,8 +181,9 @@ std::string answerText(AnswerKind kind, const Answer &answer);
 // size.
 std::string recruitText(AnswerKind kind, SampleSize size);
 // "The calculator shows 140: …" where its rounded deviates give another sample size than the
-// approximation, which it computes; the calculator's number in its own plain digits. Empty for
-// inputs off its grid or invalid.
+// approximation, which it computes; with the exact method chosen, the note gives the
+// approximation's number too. The calculator's number in its own plain digits. Empty for inputs
+// off its grid or invalid.
 std::string calculatorNote(const Inputs &inputs);
 
 // The choices as a window offers them: "Exact (Feldt's F distribution)", "Normal approximation

@@ -472,7 +472,8 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
         << u"Number of subjects \\ Number of items"_s;
     QTest::newRow("precision: two methods, no tails for an interval")
         << int(PrecisionTab) << none
-        << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Type I error rate .05; "
+        << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Criterion Width at the planning "
+           "value (two-stage); Type I error rate .05; "
            "Planning value of alpha .80"_s
         << u"Width of the interval \\ Number of items"_s;
     QTest::newRow("two groups: per group")
@@ -516,7 +517,9 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
     };
     QTest::newRow("precision: the expected width, with no assurance")
         << int(PrecisionTab) << expectedWidth
-        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error rate .05; "
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Criterion Expected "
+           u"width; "
+           "Type I error rate .05; "
            "Planning value of alpha .80"_s
         << u"Width of the interval \\ Number of items"_s;
     const Change assurance = [](QWidget *window) {
@@ -525,7 +528,9 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
     };
     QTest::newRow("precision: the assurance named for its criterion")
         << int(PrecisionTab) << assurance
-        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error rate .05; "
+        << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Criterion Assurance; "
+           u"Type I "
+           "error rate .05; "
            "Planning value of alpha .80; Assurance .90"_s
         << u"Width of the interval \\ Number of items"_s;
     const Change recruits = [](QWidget *window) {
@@ -641,7 +646,8 @@ void tst_PlanningExports::savedChartIsForPrintWithItsTitle_data()
            "the alternative hypothesis .80"_s;
     QTest::newRow("precision: every input but the width")
         << int(PrecisionTab)
-        << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Number of items 5; Type I "
+        << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Criterion Width at the planning "
+           "value (two-stage); Number of items 5; Type I "
            "error rate .05; Planning value of alpha .80"_s;
     QTest::newRow("two groups: every input but the alpha in group 2")
         << int(TwoGroupsTab)

@@ -25,7 +25,7 @@ QString csvField(const QString &text)
 }
 
 // Long enough for most grids, short enough that typing never waits for a large one.
-constexpr qint64 inlineMilliseconds = 25;
+constexpr qint64 inlineMilliseconds = 10;
 
 // Cell i of the grid, row after row; a pure function of its arguments, safe on any thread.
 mp::Answer cellAt(const mp::QuestionSpec &question, mp::Inputs at, const AnswerTable::Axis &rows,
@@ -46,9 +46,12 @@ AnswerTable::AnswerTable(QObject *parent)
     connect(&m_rest, &QFutureWatcher<Answers>::finished, this, &AnswerTable::takeTheRest);
 }
 
+// A task no worker has taken finishes its future, cancelled, as it goes; one a worker has is
+// waited for, so that no work outlives the table.
 AnswerTable::~AnswerTable()
 {
     m_rest.cancel();
+    m_restTask = nullptr;
     m_rest.waitForFinished();
 }
 
@@ -68,20 +71,22 @@ void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &in
     // where a cell is done and differs.
     for (std::size_t i = done; i < count; ++i)
         cells.push_back(i < m_cells.size() ? m_cells[i] : mp::Answer{});
+    m_restTask = nullptr;
     if (done < count) {
         const auto promise = std::make_shared<QPromise<Answers>>();
         m_rest.setFuture(promise->future());
         promise->start();
-        QThreadPool::globalInstance()->start(
-            [promise, &question, inputs, rows, columns, toRecruit, done, count] {
-                Answers rest;
-                rest.reserve(count - done);
-                for (std::size_t i = done; i < count && !promise->isCanceled(); ++i)
-                    rest.push_back(cellAt(question, inputs, rows, columns, toRecruit, i));
-                if (!promise->isCanceled())
-                    promise->addResult(std::move(rest));
-                promise->finish();
-            });
+        m_restTask = [promise, &question, inputs, rows, columns, toRecruit, done, count] {
+            Answers rest;
+            rest.reserve(count - done);
+            for (std::size_t i = done; i < count && !promise->isCanceled(); ++i)
+                rest.push_back(cellAt(question, inputs, rows, columns, toRecruit, i));
+            if (!promise->isCanceled())
+                promise->addResult(std::move(rest));
+            promise->finish();
+        };
+        // Once the window has shown this change: on one core the worker would slow it down.
+        QMetaObject::invokeMethod(this, &AnswerTable::startTheRest, Qt::QueuedConnection);
     }
     const std::size_t wasDone = std::exchange(m_done, done);
     m_question = &question;
@@ -146,10 +151,19 @@ void AnswerTable::takeTheRest()
     emit completed();
 }
 
+void AnswerTable::startTheRest()
+{
+    if (m_restTask)
+        QThreadPool::globalInstance()->start(std::exchange(m_restTask, nullptr));
+}
+
 void AnswerTable::complete()
 {
     if (isComplete())
         return;
+    // Not yet handed to a worker: here, then.
+    if (m_restTask)
+        std::exchange(m_restTask, nullptr)();
     m_rest.waitForFinished();
     takeTheRest();
 }
@@ -157,6 +171,7 @@ void AnswerTable::complete()
 void AnswerTable::clear()
 {
     m_rest.cancel();
+    m_restTask = nullptr;
     m_done = 0;
     beginResetModel();
     m_question = nullptr;

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QFutureWatcher>
 
+#include <functional>
 #include <vector>
 
 #include "model/questions.h"
@@ -10,7 +11,7 @@
 // A question's answers over a grid of two of its inputs, one down the rows and one across
 // the columns. A grid of the same shape is updated in place, so that views keep their
 // selection and scroll, and a screen reader its place. The cells are computed on the GUI
-// thread for a few hundredths of a second, which most grids need at most; the rest follow
+// thread for a hundredth of a second, which most grids need at most; the rest follow
 // from a worker thread, showing as pending until then, so typing never waits for a large
 // grid. Copying and saving wait for every cell.
 class AnswerTable final : public QAbstractTableModel
@@ -55,6 +56,7 @@ signals:
 
 private:
     using Answers = std::vector<model::planning::Answer>;
+    void startTheRest();
     void takeTheRest();
 
     const model::planning::QuestionSpec *m_question = nullptr;
@@ -65,6 +67,7 @@ private:
     Answers m_cells; // row after row
     std::size_t m_done = 0; // cells computed; those after them are pending
     QFutureWatcher<Answers> m_rest; // the pending cells, from a worker thread
+    std::function<void()> m_restTask; // their work, until a worker takes it
 
     const model::planning::Answer &cell(std::size_t row, std::size_t column) const;
 };

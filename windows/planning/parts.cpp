@@ -42,6 +42,8 @@ QString contextLine(const mp::QuestionSpec &question, const mp::Inputs &inputs,
     QStringList parts{qtText(question.answerCaption)};
     if (const QString method = methodOf(question, inputs); !method.isEmpty())
         parts.first() += u' ' + method;
+    if (question.question == mp::Question::Precision)
+        parts.append(u"Criterion "_s + qtText(mp::criterionText(inputs.criterion)));
     const bool tails = question.sides == mp::Sides::Chosen;
     for (const mp::Input input : question.inputs) {
         if (!mp::isRead(input, inputs))

@@ -74,6 +74,9 @@ SimulationPanel::SimulationPanel(QWidget *parent)
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     layout->addLayout(form);
 
+    // Full stops and no grouping but ours, whatever the user's locale, as in every box here.
+    for (QSpinBox *box : {m_replications, m_seed})
+        box->setLocale(QLocale::c());
     m_replications->setObjectName(u"replications"_s);
     m_replications->setRange(int(ms::replicationLimits.minimum),
                              int(ms::replicationLimits.maximum));
