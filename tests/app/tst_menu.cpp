@@ -247,7 +247,8 @@ void tst_Menu::planningWindowFromEitherWindow()
     QCOMPARE(controlOf<QDoubleSpinBox>(planning, u"testPower"_s)->value(), 0.80);
     const auto *note = controlOf<QLabel>(planning, u"testNote"_s);
     QCOMPARE(note->text(),
-             u"The calculator shows 207: it rounds its normal deviates to three decimals."_s);
+             u"The calculator shows 207: it rounds its normal deviates to three decimals, where "
+             "the normal approximation gives 206."_s);
     QVERIFY(note->isVisible());
     controlOf<QSlider>(m_control, u"oSlider"_s)->setValue(80);
     QVERIFY(!note->isVisible());
