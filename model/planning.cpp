@@ -7,10 +7,9 @@
 #include <limits>
 #include <string_view>
 
-#include <boost/math/distributions/fisher_f.hpp>
-#include <boost/math/distributions/normal.hpp>
 #include <boost/math/tools/roots.hpp>
 
+#include "model/distributions.h"
 #include "model/numbertext.h"
 #include "model/samplesize.h"
 
@@ -18,18 +17,10 @@ namespace model::planning {
 
 namespace {
 
-namespace policies = boost::math::policies;
-
-// Errors come back as nan or infinity and end as TooLarge; nothing is thrown. Working in
-// double rather than long double makes the F quantiles ten times faster, fast enough for a
-// whole table at every keystroke, and rounds no published answer differently.
-using Policy = policies::policy<
-    policies::domain_error<policies::ignore_error>, policies::pole_error<policies::ignore_error>,
-    policies::overflow_error<policies::ignore_error>,
-    policies::evaluation_error<policies::ignore_error>,
-    policies::rounding_error<policies::ignore_error>, policies::promote_double<false>>;
-using Normal = boost::math::normal_distribution<double, Policy>;
-using FisherF = boost::math::fisher_f_distribution<double, Policy>;
+using distributions::FisherF;
+using distributions::Normal;
+using distributions::Policy;
+using distributions::upperQuantile;
 
 const SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
 
@@ -127,15 +118,6 @@ FisherF feldtF(std::int64_t n, std::int64_t k)
 {
     const double between = static_cast<double>(n) - 1.0;
     return FisherF(between, between * (static_cast<double>(k) - 1.0));
-}
-
-// The value F passes with probability `tail`, as 1 over the lower quantile of F with the
-// degrees of freedom swapped: Boost's complement quantile trips GCC's maybe-uninitialized
-// warning once inlined here.
-double upperQuantile(const FisherF &f, double tail)
-{
-    return 1.0
-        / boost::math::quantile(FisherF(f.degrees_of_freedom2(), f.degrees_of_freedom1()), tail);
 }
 
 // W = (1 − ρ₀) / (1 − α̂) is F under H0 and λF under H1, so H1 moves each critical value of F

@@ -6,37 +6,27 @@
 #include <variant>
 #include <vector>
 
-#include <boost/math/distributions/fisher_f.hpp>
-#include <boost/math/distributions/normal.hpp>
 #include <boost/math/special_functions/owens_t.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 #include <boost/random/mersenne_twister.hpp>
 #include <boost/random/normal_distribution.hpp>
 
+#include "model/distributions.h"
 #include "model/numbertext.h"
 
 namespace model::simulation {
 
 namespace {
 
-namespace policies = boost::math::policies;
-
-// As in planning: errors come back as nan or infinity, nothing is thrown.
-using Policy = policies::policy<
-    policies::domain_error<policies::ignore_error>, policies::pole_error<policies::ignore_error>,
-    policies::overflow_error<policies::ignore_error>,
-    policies::evaluation_error<policies::ignore_error>,
-    policies::rounding_error<policies::ignore_error>, policies::promote_double<false>>;
-using Normal = boost::math::normal_distribution<double, Policy>;
-using FisherF = boost::math::fisher_f_distribution<double, Policy>;
+using distributions::FisherF;
+using distributions::Normal;
+using distributions::Policy;
 
 using planning::Tails;
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-// The quantiles of F(numerator, denominator) that cut off `tail` below and `tail` above. The
-// upper one is the reciprocal of the lower one of F(denominator, numerator), which keeps its
-// accuracy for small tails as a quantile near one would not.
+// The quantiles of F(numerator, denominator) that cut off `tail` below and `tail` above.
 struct FQuantiles
 {
     double lower;
@@ -45,8 +35,9 @@ struct FQuantiles
 
 FQuantiles fQuantiles(double numerator, double denominator, double tail)
 {
-    return {.lower = boost::math::quantile(FisherF(numerator, denominator), tail),
-            .upper = 1.0 / boost::math::quantile(FisherF(denominator, numerator), tail)};
+    const FisherF f(numerator, denominator);
+    return {.lower = boost::math::quantile(f, tail),
+            .upper = distributions::upperQuantile(f, tail)};
 }
 
 // The latent cuts between the five categories.
