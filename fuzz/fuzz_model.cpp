@@ -24,6 +24,7 @@
 #include "model/planning.h"
 #include "model/questions.h"
 #include "model/samplesize.h"
+#include "model/simulation.h"
 #include "model/sliderpositions.h"
 
 namespace mp = model::planning;
@@ -180,6 +181,9 @@ public:
 
     int small() { return int(std::int8_t(byte())); }
     mp::Tails tails() { return byte() % 2 ? mp::Tails::One : mp::Tails::Two; }
+    // Now and then a value no enumerator names.
+    mp::Method method() { return mp::Method(byte() % 3); }
+    mp::Criterion criterion() { return mp::Criterion(byte() % 4); }
     mp::Input input() { return mp::Input(byte() % mp::inputCount); }
     const mp::QuestionSpec &question() { return mp::questions()[byte() % mp::questions().size()]; }
     mp::AnswerKind kind()
@@ -260,6 +264,10 @@ void planningQuestions(Reader &in)
     const mp::SampleSize needed = mp::sampleSize(test);
     checkAnswer(needed, testValid, "test");
     checkedWords(mp::report(test, dropout), "test report");
+    const mp::Method method = in.method();
+    const bool methodValid = method == mp::Method::Exact || method == mp::Method::Approximation;
+    checkAnswer(mp::sampleSize(test, method), testValid && methodValid, "test by a method");
+    checkedWords(mp::report(test, dropout, method), "test report by a method");
     const mp::SampleSize recruited = mp::toRecruit(needed, dropout);
     checkAnswer(recruited, testValid && dropoutValid, "recruited");
     if (recruited.outcome == mp::SampleSize::Outcome::Finite)
@@ -286,6 +294,10 @@ void planningQuestions(Reader &in)
         && withinCount(mp::subjectLimits, power.n);
     const double reached = mp::power(power);
     expect(powerValid ? reached >= 0 && reached <= 1 : std::isnan(reached), "power", "range");
+    const double exact = mp::power(power, method);
+    expect(powerValid && methodValid ? exact >= 0 && exact <= 1 : std::isnan(exact),
+           "power by a method", "range");
+    checkedWords(mp::report(power, dropout, method), "power report by a method");
     expect(mp::powerText(reached).empty() != powerValid, "power text");
     checked(mp::powerText(reached), "power text");
     checkedWords(mp::report(power, dropout), "power report");
@@ -293,14 +305,24 @@ void planningQuestions(Reader &in)
     const mp::PrecisionQuestion precision{.k = test.k,
                                           .planningAlpha = test.nullAlpha,
                                           .typeOneRate = test.typeOneRate,
-                                          .width = in.number()};
-    checkAnswer(mp::sampleSize(precision),
-                withinCount(mp::itemLimits, precision.k)
-                    && within(mp::alphaLimits, precision.planningAlpha)
-                    && within(mp::typeOneRateLimits, precision.typeOneRate)
-                    && within(mp::widthLimits, precision.width),
-                "precision");
+                                          .width = in.number(),
+                                          .criterion = in.criterion(),
+                                          .assurance = in.number()};
+    const bool criterionValid = precision.criterion == mp::Criterion::TwoStage
+        || precision.criterion == mp::Criterion::ExpectedWidth
+        || (precision.criterion == mp::Criterion::Assurance
+            && within(mp::assuranceLimits, precision.assurance));
+    const bool intervalValid = withinCount(mp::itemLimits, precision.k)
+        && within(mp::alphaLimits, precision.planningAlpha)
+        && within(mp::typeOneRateLimits, precision.typeOneRate)
+        && within(mp::widthLimits, precision.width);
+    checkAnswer(mp::sampleSize(precision), intervalValid && criterionValid, "precision");
     checkedWords(mp::report(precision, dropout), "precision report");
+    const std::int64_t n = in.count();
+    const double chance = mp::widthAssurance(precision, n);
+    expect(std::isnan(chance) || (chance >= 0 && chance <= 1), "width assurance", "range");
+    checked(mp::chanceText(chance), "chance text");
+    expect(!(mp::expectedWidth(precision, n) < 0), "expected width", "negative");
 
     const mp::TwoGroupQuestion groups{.k = test.k,
                                       .alpha1 = test.nullAlpha,
@@ -359,6 +381,8 @@ mp::Inputs anyInputs(Reader &in)
     for (int changes = in.byte() % 4; changes > 0; --changes)
         inputs[in.input()] = in.number();
     inputs.tails = in.tails();
+    inputs.method = in.method();
+    inputs.criterion = in.criterion();
     return inputs;
 }
 
@@ -373,6 +397,9 @@ void describedQuestions(Reader &in)
         checkedWords(mp::recruitText(question.kind, recruit), "recruit");
         checkedWords(question.report(inputs), "report");
         checked(question.note(inputs), "note");
+        checked(mp::otherMethodText(question.question, inputs), "other method");
+        for (const std::string &text : mp::widthTexts(inputs))
+            checked(text, "width texts");
         if (const std::optional<double> y = mp::plotted(answer))
             expect(std::isfinite(*y), "plotted");
         const mp::Sweep sweep = question.chart.sweep(inputs);
@@ -406,6 +433,31 @@ void describedQuestions(Reader &in)
     mp::powerQuestion(inputs);
     mp::precisionQuestion(inputs);
     mp::twoGroupQuestion(inputs);
+    mp::isRead(input, inputs);
+    checked(std::string(mp::methodText(inputs.method)), "method text");
+    checked(std::string(mp::criterionText(inputs.criterion)), "criterion text");
+
+    // The simulation check takes any question; a replication runs where it is small.
+    namespace ms = model::simulation;
+    std::optional<ms::SimulationQuestion> check = ms::checkOf(in.question().question, inputs);
+    if (!check)
+        check = ms::SimulationQuestion{.k = in.count(),
+                                       .n = in.count(),
+                                       .nullAlpha = in.number(),
+                                       .alternativeAlpha = in.number(),
+                                       .typeOneRate = in.number(),
+                                       .tails = in.tails()};
+    check->items = ms::Items(in.byte() % 4);
+    check->replications = in.count();
+    check->seed = in.bits();
+    const ms::Preparation prepared = ms::prepare(*check);
+    expect(prepared.simulation.has_value() == prepared.reason.empty(), "simulation", "reason");
+    checked(prepared.reason, "simulation reason");
+    if (prepared.simulation && check->n * check->k <= 20'000) {
+        const ms::SimulationCounts counts = ms::simulate(*prepared.simulation, in.count(), 2);
+        expect(counts.replications <= 2, "simulation", "replications");
+        checked(ms::resultText(*prepared.simulation, counts), "simulation result");
+    }
 }
 
 void numberTexts(Reader &in)

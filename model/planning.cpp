@@ -153,6 +153,9 @@ double effectFor(double power, double z, Tails tails)
         return 0.0;
     if (!(oneTail > 0.0))
         return std::numeric_limits<double>::quiet_NaN();
+    // A far tail too thin to count in a double leaves the near tail's effect.
+    if (!(shortfall(oneTail) > 0.0))
+        return oneTail;
     std::uintmax_t iterations = 60;
     const auto [low, high] = boost::math::tools::toms748_solve(
         shortfall, 0.0, oneTail, boost::math::tools::eps_tolerance<double>(40), iterations,

@@ -435,6 +435,14 @@ void tst_Planning::exactSampleSize_data()
                                                   .typeOneRate = .05,
                                                   .power = .90}
                                   << tooLarge;
+    // Where the far tail is too thin to count, the search starts from the near tail alone.
+    QTest::newRow("past the cap, a far tail too thin to count")
+        << TestQuestion{.k = 2,
+                        .nullAlpha = .500,
+                        .alternativeAlpha = .501,
+                        .typeOneRate = .0001,
+                        .power = .8987}
+        << tooLarge;
     QTest::newRow("the extremes: three subjects") << TestQuestion{.k = 1000,
                                                                   .nullAlpha = .001,
                                                                   .alternativeAlpha = .999,
