@@ -1527,28 +1527,32 @@ void tst_PlanningWnd::chartFollowsTheInputs()
         QVERIFY(std::isfinite(point.x()) && std::isfinite(point.y()));
 }
 
+// How many ticks fit depends on the fonts; how each is written does not.
 void tst_PlanningWnd::axesWriteNumbersAsTheWindowDoes_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<Entries>("entries");
-    QTest::addColumn<QStringList>("across");
-    QTest::addColumn<QStringList>("up");
+    QTest::addColumn<QString>("across");
+    QTest::addColumn<QString>("up");
+    QTest::addColumn<QString>("someLabelAcross");
 
+    // No digit before the point below one; whole numbers grouped from 10,000 on, not before.
+    const QString proportion = uR"(^(\.\d\d+|1\.\d\d+)$)"_s;
+    const QString count = uR"(^(\d{1,4}|\d{2,3}(,\d{3})+)$)"_s;
     QTest::newRow("alphas without a leading zero")
-        << int(TestTab) << firstCase << QStringList{u".70"_s, u".80"_s, u".90"_s, u"1.00"_s}
-        << QStringList{u"0"_s, u"100"_s, u"200"_s, u"300"_s, u"400"_s, u"500"_s};
+        << int(TestTab) << firstCase << proportion << count << u".80"_s;
     QTest::newRow("subjects grouped from ten thousand")
-        << int(PowerTab) << firstCase.mid(0, 4) + Entries{{u"powerSubjects"_s, 50'000}}
-        << QStringList{u"0"_s, u"20,000"_s, u"40,000"_s, u"60,000"_s, u"80,000"_s, u"100,000"_s}
-        << QStringList{u".00"_s, u".20"_s, u".40"_s, u".60"_s, u".80"_s, u"1.00"_s};
+        << int(PowerTab) << firstCase.mid(0, 4) + Entries{{u"powerSubjects"_s, 50'000}} << count
+        << proportion << u"100,000"_s;
 }
 
 void tst_PlanningWnd::axesWriteNumbersAsTheWindowDoes()
 {
     QFETCH(int, tab);
     QFETCH(Entries, entries);
-    QFETCH(QStringList, across);
-    QFETCH(QStringList, up);
+    QFETCH(QString, across);
+    QFETCH(QString, up);
+    QFETCH(QString, someLabelAcross);
 
     showTab(Tab(tab));
     enter(entries);
@@ -1556,8 +1560,14 @@ void tst_PlanningWnd::axesWriteNumbersAsTheWindowDoes()
     const auto axes = find<AnswerChart>(u"chart"_s)->chart()->axes();
     QCOMPARE(axes.size(), 2);
     for (QAbstractAxis *axis : axes) {
-        QCOMPARE(qobject_cast<QCategoryAxis *>(axis)->categoriesLabels(),
-                 axis->orientation() == Qt::Horizontal ? across : up);
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const QStringList labels = qobject_cast<QCategoryAxis *>(axis)->categoriesLabels();
+        QVERIFY2(labels.size() >= 3, qPrintable(labels.join(u' ')));
+        const QRegularExpression written(horizontal ? across : up);
+        for (const QString &label : labels)
+            QVERIFY2(written.match(label).hasMatch(), qPrintable(label));
+        if (horizontal)
+            QVERIFY2(labels.contains(someLabelAcross), qPrintable(labels.join(u' ')));
     }
 }
 
