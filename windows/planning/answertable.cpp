@@ -101,6 +101,8 @@ void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &in
         m_rows = std::move(rows);
         m_columns = std::move(columns);
         endResetModel();
+        if (isComplete())
+            emit completed();
         return;
     }
 

@@ -52,6 +52,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
+    // Every cell is in: at once, or when the last pending one has come.
     void completed();
 
 private:
