@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,11 +22,14 @@ enum class Tails { One, Two };
 // (Feldt, 1965; Feldt, Woodruff & Salih, 1987), exact for normal items with equal variances and
 // covariances, or from Bonett's (2002) normal approximation, which the calculator uses.
 enum class Method { Exact, Approximation };
+inline constexpr std::array allMethods{Method::Exact, Method::Approximation};
 
 // What an interval's sample size keeps to: the width at the planning value by the published
 // two-stage method (Bonett & Wright, 2015), the expected width of Feldt's interval, or the
 // chance that its width is at most the one asked for.
 enum class Criterion { TwoStage, ExpectedWidth, Assurance };
+inline constexpr std::array allCriteria{Criterion::TwoStage, Criterion::ExpectedWidth,
+                                        Criterion::Assurance};
 
 // Answers past this many subjects mean nothing for planning and are reported as too large.
 inline constexpr std::int64_t largestSampleSize = 10'000'000;

@@ -279,7 +279,7 @@ void PlanningWnd::createStudyInputs(QWidget *parent)
     for (const Input input : mp::sharedInputs())
         addInputRow(form, input, {});
     m_method = newChoice(u"method"_s, u"Method"_s, group);
-    for (const mp::Method method : {mp::Method::Exact, mp::Method::Approximation})
+    for (const mp::Method method : mp::allMethods)
         m_method->addItem(qtText(mp::methodText(method)), int(method));
     connect(m_method, &QComboBox::currentIndexChanged, this, [this] {
         // On Two groups the box shows the one method there is, not a choice.
@@ -327,8 +327,7 @@ void PlanningWnd::addCriterionRow(QFormLayout *form)
 {
     QWidget *const parent = form->parentWidget();
     m_criterion = newChoice(u"precisionCriterion"_s, u"Criterion"_s, parent);
-    for (const mp::Criterion criterion :
-         {mp::Criterion::TwoStage, mp::Criterion::ExpectedWidth, mp::Criterion::Assurance})
+    for (const mp::Criterion criterion : mp::allCriteria)
         m_criterion->addItem(qtText(mp::criterionText(criterion)), int(criterion));
     connect(m_criterion, &QComboBox::currentIndexChanged, this, [this] {
         m_inputs.criterion = mp::Criterion(m_criterion->currentData().toInt());

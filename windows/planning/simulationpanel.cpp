@@ -159,8 +159,9 @@ void SimulationPanel::start()
     ms::Preparation prepared = ms::prepare(*question);
     if (!prepared.simulation) {
         m_shown = question;
-        m_result->setPlainText(qtText(prepared.reason));
+        m_resultText = qtText(prepared.reason);
         m_result->show();
+        showState();
         emit done();
         return;
     }
@@ -195,11 +196,11 @@ void SimulationPanel::finished()
 {
     if (m_watcher.future().resultCount() == 0) {
         m_shown.reset();
-        m_result->setPlainText(u"Cancelled: no result."_s);
+        m_resultText = u"Cancelled: no result."_s;
     } else {
         const Run run = m_watcher.result();
         m_shown = run.setup.question();
-        m_result->setPlainText(qtText(ms::resultText(run.setup, run.counts)));
+        m_resultText = qtText(ms::resultText(run.setup, run.counts));
     }
     m_result->show();
     showState();
@@ -214,10 +215,8 @@ void SimulationPanel::showState()
     m_cancel->setEnabled(running);
     m_progress->setVisible(running);
     // A result for other inputs stays, but says so.
-    if (m_shown && !running) {
-        QString text = m_result->toPlainText();
-        if (text.startsWith(otherInputs))
-            text.remove(0, otherInputs.size());
-        m_result->setPlainText(m_shown == question ? text : otherInputs + text);
+    if (!running) {
+        const bool stale = m_shown && m_shown != question;
+        m_result->setPlainText(stale ? otherInputs + m_resultText : m_resultText);
     }
 }

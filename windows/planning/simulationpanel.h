@@ -58,5 +58,6 @@ private:
     QProgressBar *m_progress;
     QPlainTextEdit *m_result;
     QFutureWatcher<Run> m_watcher;
+    QString m_resultText; // the last result, refusal or cancellation
     std::optional<model::simulation::SimulationQuestion> m_shown; // what the result ran on
 };
