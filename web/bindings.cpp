@@ -1,0 +1,532 @@
+// The model as the page sees it: plain JavaScript values in, the model's own texts out, so that
+// every answer, report and table reads as the desktop's does, character for character.
+//
+// A plan from the page is { values: { items: 5, … }, tails, method, criterion }, the values
+// named as the model names its inputs. A name the model does not know, or a value that is not a
+// number, reaches the model as NaN, which it answers in words.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/numbertext.h"
+#include "model/questions.h"
+#include "model/samplesize.h"
+#include "model/sliderpositions.h"
+
+namespace mp = model::planning;
+using emscripten::val;
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+template<typename Choice> struct Named
+{
+    Choice choice;
+    std::string_view name;
+};
+constexpr std::array tailsNames{Named{mp::Tails::Two, "two"}, Named{mp::Tails::One, "one"}};
+constexpr std::array methodNames{Named{mp::Method::Exact, "exact"},
+                                 Named{mp::Method::Approximation, "approximation"}};
+constexpr std::array criterionNames{Named{mp::Criterion::TwoStage, "two-stage"},
+                                    Named{mp::Criterion::ExpectedWidth, "expected width"},
+                                    Named{mp::Criterion::Assurance, "assurance"}};
+
+template<typename Choice, std::size_t count>
+std::string_view nameOf(const std::array<Named<Choice>, count> &names, Choice choice)
+{
+    for (const auto &named : names) {
+        if (named.choice == choice)
+            return named.name;
+    }
+    return {};
+}
+
+// The page's choice, or the starting one for a name that is none of them.
+template<typename Choice, std::size_t count>
+Choice choiceNamed(const std::array<Named<Choice>, count> &names, const val &name)
+{
+    if (name.isString()) {
+        const std::string text = name.as<std::string>();
+        for (const auto &named : names) {
+            if (named.name == text)
+                return named.choice;
+        }
+    }
+    return names.front().choice;
+}
+
+val text(std::string_view text)
+{
+    return val(std::string(text));
+}
+
+val array(const std::vector<std::string> &texts)
+{
+    val list = val::array();
+    for (const std::string &each : texts)
+        list.call<void>("push", each);
+    return list;
+}
+
+std::optional<mp::Input> inputNamed(const std::string &name)
+{
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        if (mp::specOf(mp::Input(i)).name == name)
+            return mp::Input(i);
+    }
+    return std::nullopt;
+}
+
+const mp::QuestionSpec *questionNamed(const std::string &name)
+{
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        if (question.name == name)
+            return &question;
+    }
+    return nullptr;
+}
+
+double numberOf(const val &value)
+{
+    return value.isNumber() ? value.as<double>() : notANumber;
+}
+
+mp::Inputs inputsOf(const val &plan)
+{
+    mp::Inputs inputs;
+    const val values = plan["values"];
+    const bool hasValues = !values.isUndefined() && !values.isNull();
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        const auto input = mp::Input(i);
+        inputs[input]
+            = hasValues ? numberOf(values[std::string(mp::specOf(input).name)]) : notANumber;
+    }
+    inputs.tails = choiceNamed(tailsNames, plan["tails"]);
+    inputs.method = choiceNamed(methodNames, plan["method"]);
+    inputs.criterion = choiceNamed(criterionNames, plan["criterion"]);
+    return inputs;
+}
+
+val planOf(const mp::Inputs &inputs)
+{
+    val values = val::object();
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        const auto input = mp::Input(i);
+        values.set(std::string(mp::specOf(input).name), inputs[input]);
+    }
+    val plan = val::object();
+    plan.set("values", values);
+    plan.set("tails", text(nameOf(tailsNames, inputs.tails)));
+    plan.set("method", text(nameOf(methodNames, inputs.method)));
+    plan.set("criterion", text(nameOf(criterionNames, inputs.criterion)));
+    return plan;
+}
+
+val rangeOf(const mp::Range &range)
+{
+    val object = val::object();
+    object.set("from", range.from);
+    object.set("to", range.to);
+    object.set("step", range.step);
+    return object;
+}
+
+mp::Range rangeFrom(const val &object)
+{
+    return {numberOf(object["from"]), numberOf(object["to"]), numberOf(object["step"])};
+}
+
+std::string_view scaleName(mp::Scale scale)
+{
+    switch (scale) {
+    case mp::Scale::Count:
+        return "count";
+    case mp::Scale::Proportion:
+        return "proportion";
+    case mp::Scale::Percent:
+        return "percent";
+    }
+    return {};
+}
+
+std::string_view kindName(mp::AnswerKind kind)
+{
+    switch (kind) {
+    case mp::AnswerKind::Subjects:
+        return "subjects";
+    case mp::AnswerKind::SubjectsPerGroup:
+        return "subjectsPerGroup";
+    case mp::AnswerKind::Power:
+        return "power";
+    }
+    return {};
+}
+
+val inputNames(auto inputs)
+{
+    val list = val::array();
+    for (const mp::Input input : inputs)
+        list.call<void>("push", text(mp::specOf(input).name));
+    return list;
+}
+
+val inputs()
+{
+    val list = val::array();
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        const mp::InputSpec &spec = mp::specOf(mp::Input(i));
+        val input = val::object();
+        input.set("name", text(spec.name));
+        input.set("caption", text(spec.caption));
+        input.set("accessibleName", text(spec.accessibleName));
+        input.set("unit", text(spec.unit));
+        input.set("symbol", text(spec.symbol));
+        input.set("scale", text(scaleName(spec.scale)));
+        input.set("minimum", spec.minimum);
+        input.set("maximum", spec.maximum);
+        input.set("step", spec.step);
+        input.set("decimals", spec.decimals);
+        input.set("starting", spec.starting);
+        input.set("shared", spec.shared);
+        input.set("takesTails", spec.takesTails);
+        input.set("table", spec.table ? rangeOf(*spec.table) : val::null());
+        input.set("tableLimit", mp::tableLimit(spec.input));
+        list.call<void>("push", input);
+    }
+    return list;
+}
+
+val questions()
+{
+    val list = val::array();
+    for (const mp::QuestionSpec &spec : mp::questions()) {
+        val question = val::object();
+        question.set("name", text(spec.name));
+        question.set("tab", text(spec.tab));
+        question.set("answerCaption", text(spec.answerCaption));
+        question.set("kind", text(kindName(spec.kind)));
+        question.set("sides", text(spec.sides == mp::Sides::Two ? "two" : "chosen"));
+        question.set("inputs", inputNames(spec.inputs));
+        question.set("pageInputs", inputNames(mp::pageInputs(spec)));
+        val chart = val::object();
+        chart.set("along", text(mp::specOf(spec.chart.along).name));
+        chart.set("name", text(spec.chart.name));
+        chart.set("xTitle", text(spec.chart.xTitle));
+        chart.set("yTitle", text(spec.chart.yTitle));
+        question.set("chart", chart);
+        question.set("tableRows", text(mp::specOf(spec.tableRows).name));
+        question.set("tableColumns", text(mp::specOf(spec.tableColumns).name));
+        list.call<void>("push", question);
+    }
+    return list;
+}
+
+template<typename Choice, std::size_t count>
+val choices(const std::array<Named<Choice>, count> &names, std::string_view (*textOf)(Choice))
+{
+    val list = val::array();
+    for (const auto &named : names) {
+        val choice = val::object();
+        choice.set("name", text(named.name));
+        choice.set("text", text(textOf(named.choice)));
+        list.call<void>("push", choice);
+    }
+    return list;
+}
+
+val methods()
+{
+    return choices(methodNames, mp::methodText);
+}
+
+val criteria()
+{
+    return choices(criterionNames, mp::criterionText);
+}
+
+val example()
+{
+    return planOf(mp::startingInputs(mp::exampleQuestion));
+}
+
+val readingOf(const mp::InputReading &reading)
+{
+    val object = val::object();
+    switch (reading.state) {
+    case mp::ReadState::Valid:
+        object.set("state", text("valid"));
+        break;
+    case mp::ReadState::Incomplete:
+        object.set("state", text("incomplete"));
+        break;
+    case mp::ReadState::Refused:
+        object.set("state", text("refused"));
+        break;
+    }
+    object.set("value", reading.value);
+    object.set("problem", reading.problem);
+    return object;
+}
+
+val readInput(const std::string &name, const std::string &typed)
+{
+    const std::optional<mp::Input> input = inputNamed(name);
+    if (!input)
+        return readingOf({mp::ReadState::Refused, notANumber, {}});
+    return readingOf(mp::readInput(mp::specOf(*input), typed));
+}
+
+val readTableValue(const std::string &name, const std::string &typed)
+{
+    const std::optional<mp::Input> input = inputNamed(name);
+    if (!input)
+        return readingOf({mp::ReadState::Refused, notANumber, {}});
+    return readingOf(mp::readInput(mp::tableRangeSpec(*input), typed));
+}
+
+std::string valueText(const std::string &name, double value)
+{
+    const std::optional<mp::Input> input = inputNamed(name);
+    return input ? mp::valueText(*input, value) : std::string();
+}
+
+std::string limitsText(const std::string &name)
+{
+    const std::optional<mp::Input> input = inputNamed(name);
+    return input ? mp::limitsText(*input) : std::string();
+}
+
+bool isRead(const std::string &name, const val &plan)
+{
+    const std::optional<mp::Input> input = inputNamed(name);
+    return input && mp::isRead(*input, inputsOf(plan));
+}
+
+// The calculator's sliders at the page's positions { k, r, o, type1, power }, numbered as the
+// sliders number them, or nothing for a position no slider has.
+std::optional<model::SliderPosition> sliderPosition(const val &positions)
+{
+    if (positions.isNull() || positions.isUndefined())
+        return std::nullopt;
+    bool onSliders = true;
+    const auto position = [&](const char *name, int lowest, int highest) {
+        const double value = numberOf(positions[name]);
+        if (!(value >= lowest && value <= highest && value == std::floor(value))) {
+            onSliders = false;
+            return lowest;
+        }
+        return int(value);
+    };
+    const model::SliderPosition at{.k = position("k", 2, 100),
+                                   .r = position("r", 1, 99),
+                                   .o = position("o", 1, 99),
+                                   .type1 = position("type1", 1, int(model::type1ErrorTable.size())),
+                                   .power = position("power", 1, int(model::powerTable.size()))};
+    return onSliders ? std::optional(at) : std::nullopt;
+}
+
+// The note speaks of the calculator, so it is given only while the calculator, at the page's
+// slider positions, asks the same question.
+val answer(const std::string &name, const val &plan, const val &calculatorPositions)
+{
+    val object = val::object();
+    const mp::QuestionSpec *question = questionNamed(name);
+    if (!question)
+        return val::null();
+    const mp::Inputs inputs = inputsOf(plan);
+    const std::optional<model::SliderPosition> calculator = sliderPosition(calculatorPositions);
+    const mp::Answer answer = question->answer(inputs);
+    object.set("answer", mp::answerText(question->kind, answer));
+    object.set("recruit", mp::recruitText(question->kind, mp::recruitOf(answer, inputs)));
+    object.set("details", array(mp::detailsOf(question->question, inputs)));
+    object.set("note", calculator
+                           && mp::calculatorQuestion(calculator->inputs()) == mp::testQuestion(inputs)
+                       ? question->note(inputs)
+                       : std::string());
+    object.set("report", question->report(inputs));
+    return object;
+}
+
+val curve(const std::string &name, const val &plan)
+{
+    const mp::QuestionSpec *question = questionNamed(name);
+    if (!question)
+        return val::null();
+    const mp::Inputs inputs = inputsOf(plan);
+    const mp::Input along = question->chart.along;
+    const mp::Sweep sweep = question->chart.sweep(inputs);
+    val xs = val::array();
+    val ys = val::array();
+    std::vector<double> heights;
+    mp::Inputs at = inputs;
+    for (const double x : sweep.values) {
+        at[along] = x;
+        const std::optional<double> y = mp::plotted(question->answer(at));
+        xs.call<void>("push", x);
+        ys.call<void>("push", y ? val(*y) : val::null());
+        if (y)
+            heights.push_back(*y);
+    }
+    const std::optional<double> current = mp::plotted(question->answer(inputs));
+    val object = val::object();
+    object.set("xs", xs);
+    object.set("ys", ys);
+    object.set("axisFrom", sweep.axisFrom);
+    object.set("axisTo", sweep.axisTo);
+    object.set("top", mp::chartTop(*question, heights, current));
+    if (current) {
+        val point = val::object();
+        point.set("x", inputs[along]);
+        point.set("y", *current);
+        object.set("current", point);
+    } else {
+        object.set("current", val::null());
+    }
+    return object;
+}
+
+std::string pointText(const std::string &name, const val &plan, double x)
+{
+    const mp::QuestionSpec *question = questionNamed(name);
+    return question ? mp::pointText(*question, inputsOf(plan), x) : std::string();
+}
+
+val table(const std::string &name, const val &plan, const std::string &rowsName,
+          const val &rowsRange, const std::string &columnsName, const val &columnsRange,
+          bool toRecruit)
+{
+    const mp::QuestionSpec *question = questionNamed(name);
+    const std::optional<mp::Input> rows = inputNamed(rowsName);
+    const std::optional<mp::Input> columns = inputNamed(columnsName);
+    if (!question || !rows || !columns)
+        return val::null();
+    const mp::Inputs inputs = inputsOf(plan);
+    const mp::Range rowRange = rangeFrom(rowsRange);
+    const mp::Range columnRange = rangeFrom(columnsRange);
+    const mp::InputSpec &rowSpec = mp::specOf(*rows);
+    const mp::InputSpec &columnSpec = mp::specOf(*columns);
+
+    val object = val::object();
+    const mp::RangeProblem problem
+        = mp::checkTable(rowRange, rowSpec.minimum, rowSpec.maximum, columnRange,
+                         columnSpec.minimum, columnSpec.maximum);
+    object.set("problem", mp::tableProblemText(problem, *rows, *columns));
+    if (problem != mp::RangeProblem::None)
+        return object;
+
+    const std::vector<double> rowValues = mp::values(rowRange);
+    const std::vector<double> columnValues = mp::values(columnRange);
+    std::vector<mp::Answer> answers;
+    answers.reserve(rowValues.size() * columnValues.size());
+    val cells = val::array();
+    for (const double row : rowValues) {
+        val line = val::array();
+        for (const double column : columnValues) {
+            answers.push_back(
+                mp::tableCell(*question, inputs, *rows, row, *columns, column, toRecruit));
+            line.call<void>("push", mp::cellText(answers.back()));
+        }
+        cells.call<void>("push", line);
+    }
+    val rowTexts = val::array();
+    for (const double row : rowValues)
+        rowTexts.call<void>("push", mp::valueText(*rows, row));
+    val columnTexts = val::array();
+    for (const double column : columnValues)
+        columnTexts.call<void>("push", mp::valueText(*columns, column));
+    object.set("corner",
+               std::string(rowSpec.caption) + " \\ " + std::string(columnSpec.caption));
+    object.set("rows", rowTexts);
+    object.set("columns", columnTexts);
+    object.set("cells", cells);
+    object.set("csv", mp::tableText(*question, inputs, *rows, rowValues, *columns, columnValues,
+                                    answers, toRecruit, mp::TableFormat::Csv));
+    return object;
+}
+
+// The calculator at its sliders' positions, as its fields and result line write them; null for
+// a position no slider has.
+val calculator(const val &positions)
+{
+    const std::optional<model::SliderPosition> at = sliderPosition(positions);
+    if (!at)
+        return val::null();
+    val object = val::object();
+    object.set("k", std::to_string(at->k));
+    object.set("r", model::proportionText(at->r / 100.0));
+    object.set("o", model::proportionText(at->o / 100.0));
+    object.set("type1", text(model::type1ErrorRow(at->type1).text));
+    object.set("power", text(model::powerRow(at->power).text));
+    object.set("result", model::resultText(model::sampleSize(at->inputs())));
+    return object;
+}
+
+std::string references()
+{
+    return std::string(mp::referencesHtml);
+}
+
+// The number texts on their own, for the cases both builds are checked against.
+std::string decimalText(double value, int most, int least)
+{
+    return model::decimalText(value, most, least);
+}
+
+std::string proportionText(double value, int most)
+{
+    return model::proportionText(value, most);
+}
+
+std::string resultText(double n)
+{
+    return model::resultText(n);
+}
+
+std::string groupedText(double n)
+{
+    return model::groupedText(std::int64_t(n));
+}
+
+val readNumber(const std::string &typed)
+{
+    const std::optional<double> value = model::readNumber(typed);
+    return value ? val(*value) : val::null();
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tarnik)
+{
+    using emscripten::function;
+    function("inputs", &inputs);
+    function("questions", &questions);
+    function("methods", &methods);
+    function("criteria", &criteria);
+    function("example", &example);
+    function("readInput", &readInput);
+    function("readTableValue", &readTableValue);
+    function("valueText", &valueText);
+    function("axisLabel", &valueText);
+    function("limitsText", &limitsText);
+    function("isRead", &isRead);
+    function("answer", &answer);
+    function("curve", &curve);
+    function("pointText", &pointText);
+    function("table", &table);
+    function("calculator", &calculator);
+    function("references", &references);
+    function("decimalText", &decimalText);
+    function("proportionText", &proportionText);
+    function("resultText", &resultText);
+    function("groupedText", &groupedText);
+    function("readNumber", &readNumber);
+}

@@ -1,0 +1,50 @@
+// The model compiled to WebAssembly against the cases the desktop's own tests check: the same
+// number texts and the same answers, character for character.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { cases, loadModel } from './support.mjs';
+
+const m = await loadModel();
+
+test('number texts as the desktop writes them', () => {
+    for (const c of cases('numbertext-cases.json')) {
+        const value = { nan: NaN, inf: Infinity, '-inf': -Infinity }[c.value] ?? c.value;
+        const name = `${c.function}(${JSON.stringify(c.value ?? c.text)})`;
+        switch (c.function) {
+        case 'decimalText':
+            assert.equal(m.decimalText(value, c.most, c.least), c.text, name);
+            break;
+        case 'proportionText':
+            assert.equal(m.proportionText(value, c.most), c.text, name);
+            break;
+        case 'resultText':
+            assert.equal(m.resultText(value), c.text, name);
+            break;
+        case 'groupedText':
+            assert.equal(m.groupedText(value), c.text, name);
+            break;
+        case 'readNumber':
+            assert.equal(m.readNumber(c.text), c.value, name);
+            break;
+        default:
+            assert.fail(`no such function: ${c.function}`);
+        }
+    }
+});
+
+test('answers, details, notes and reports as the desktop gives them', () => {
+    for (const c of cases('planning-cases.json')) {
+        const answer = m.answer(c.question, c.plan, c.calculator ?? null);
+        const name = `${c.question} ${JSON.stringify(c.plan)}`;
+        assert.deepEqual(
+            {
+                answer: answer.answer,
+                recruit: answer.recruit,
+                details: answer.details,
+                note: answer.note,
+                report: answer.report,
+            },
+            { answer: c.answer, recruit: c.recruit, details: c.details, note: c.note, report: c.report },
+            name);
+    }
+});
