@@ -303,7 +303,7 @@ constexpr auto questionSpecs = std::to_array<QuestionSpec>({
 
 constexpr bool contains(std::span<const Input> inputs, Input input)
 {
-    return std::ranges::find(inputs, input) != inputs.end();
+    return std::find(inputs.begin(), inputs.end(), input) != inputs.end();
 }
 
 constexpr bool tableRunsOver(std::span<const Input> inputs, Input input)
@@ -442,8 +442,8 @@ const QuestionSpec &specOf(Question question)
 std::vector<Input> pageInputs(const QuestionSpec &question)
 {
     std::vector<Input> own;
-    std::ranges::copy_if(question.inputs, std::back_inserter(own),
-                         [](Input input) { return !specOf(input).shared; });
+    std::copy_if(question.inputs.begin(), question.inputs.end(), std::back_inserter(own),
+                 [](Input input) { return !specOf(input).shared; });
     return own;
 }
 
@@ -637,12 +637,12 @@ double chartTop(const QuestionSpec &question, std::span<const double> heights,
     if (question.chart.top == ChartTop::One)
         return 1;
     std::vector<double> finite;
-    std::ranges::copy_if(heights, std::back_inserter(finite),
-                         [](double height) { return std::isfinite(height); });
+    std::copy_if(heights.begin(), heights.end(), std::back_inserter(finite),
+                 [](double height) { return std::isfinite(height); });
     if (finite.empty())
         return 10;
     if (question.chart.top == ChartTop::Highest)
-        return std::ranges::max(finite);
+        return *std::max_element(finite.begin(), finite.end());
     if (current && !std::isfinite(*current))
         current.reset();
     return std::max(10.0, 3 * current.value_or(finite[finite.size() / 2]));
