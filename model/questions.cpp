@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 #include "model/numbertext.h"
 
@@ -73,6 +75,79 @@ constexpr std::array<InputSpec, inputCount> inputSpecs{{
      .table = Range{0.75, 0.95, 0.05}},
 }};
 // clang-format on
+
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The code points the desktop boxes drop around a typed text: the Unicode spaces and line and
+// paragraph separators, tab to carriage return, and the next-line control.
+constexpr bool isSpace(char32_t c)
+{
+    return c == 0x20 || (c >= 0x09 && c <= 0x0d) || c == 0x85 || c == 0xa0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f
+        || c == 0x3000;
+}
+
+// The length of the UTF-8 sequence a lead byte starts; 1 for a byte that starts none.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if ((lead & 0xe0) == 0xc0)
+        return 2;
+    if ((lead & 0xf0) == 0xe0)
+        return 3;
+    if ((lead & 0xf8) == 0xf0)
+        return 4;
+    return 1;
+}
+
+bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+
+// The code point of one well-formed UTF-8 sequence of up to three bytes; 0, which is no space,
+// for anything else, as a malformed sequence reads as a replacement character on the desktop.
+char32_t codePoint(std::string_view sequence)
+{
+    if (sequence.empty() || sequence.size() > 3
+        || sequenceLength(static_cast<unsigned char>(sequence.front())) != sequence.size()
+        || !std::all_of(sequence.begin() + 1, sequence.end(), isContinuation))
+        return 0;
+    const auto byte = [&](std::size_t i) {
+        return char32_t(static_cast<unsigned char>(sequence[i]));
+    };
+    switch (sequence.size()) {
+    case 1:
+        return byte(0) < 0x80 ? byte(0) : 0;
+    case 2: {
+        const char32_t c = ((byte(0) & 0x1f) << 6) | (byte(1) & 0x3f);
+        return c >= 0x80 ? c : 0;
+    }
+    default: {
+        const char32_t c = ((byte(0) & 0x0f) << 12) | ((byte(1) & 0x3f) << 6) | (byte(2) & 0x3f);
+        return c >= 0x800 ? c : 0;
+    }
+    }
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(text.front()));
+        if (!isSpace(codePoint(text.substr(0, length))))
+            break;
+        text.remove_prefix(length);
+    }
+    while (!text.empty()) {
+        std::size_t start = text.size() - 1;
+        while (start > 0 && text.size() - start < 3 && isContinuation(text[start]))
+            --start;
+        const std::string_view last = text.substr(start);
+        if (!isSpace(codePoint(last)))
+            break;
+        text.remove_suffix(last.size());
+    }
+    return text;
+}
 
 constexpr bool withinLimits(const InputSpec &spec, double value)
 {
@@ -360,6 +435,49 @@ double tableLimit(Input input)
         return 100;
     }
     return spec.maximum;
+}
+
+InputSpec tableRangeSpec(Input input)
+{
+    InputSpec spec = specOf(input);
+    spec.minimum = 0;
+    spec.maximum = tableLimit(input);
+    return spec;
+}
+
+InputReading readInput(const InputSpec &spec, std::string_view text)
+{
+    const std::string_view typed = trimmed(text);
+    const std::string limits = std::string(spec.caption) + ": from "
+        + valueText(spec.input, spec.minimum) + " to " + valueText(spec.input, spec.maximum);
+    const auto incomplete = [](std::string problem) {
+        return InputReading{ReadState::Incomplete, notANumber, std::move(problem)};
+    };
+    std::size_t separator = std::string_view::npos;
+    std::string number(typed);
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        char &c = number[i];
+        if ((c == '.' || c == ',') && separator == std::string_view::npos) {
+            separator = i;
+            c = '.';
+        } else if (c < '0' || c > '9') {
+            return {ReadState::Refused, notANumber, {}};
+        }
+    }
+    const bool point = separator != std::string_view::npos;
+    const std::size_t decimals = point ? number.size() - separator - 1 : 0;
+    if (number.size() == (point ? 1 : 0))
+        return incomplete(limits);
+    if (decimals > std::size_t(std::max(spec.decimals, 0))) {
+        return incomplete(spec.decimals == 0 ? std::string(spec.caption) + ": a whole number"
+                                             : std::string(spec.caption) + ": at most "
+                                  + std::to_string(spec.decimals) + " decimals");
+    }
+    // Digits alone fail to read only when there are too many for a double: far past any limit.
+    const double value = readNumber(number).value_or(std::numeric_limits<double>::infinity());
+    if (!withinLimits(spec, value))
+        return incomplete(limits);
+    return {ReadState::Valid, value, {}};
 }
 
 Inputs startingInputs(const TestQuestion &start)

@@ -61,6 +61,24 @@ const InputSpec &specOf(Input input);
 // How far a table's range may be typed, so that one outside the input's limits can be entered
 // and refused with a message.
 double tableLimit(Input input);
+// A table's From, To or Step box over an input: its spec with limits 0 to tableLimit(input).
+InputSpec tableRangeSpec(Input input);
+
+// How a box takes a text typed into it. Refused: a text it does not take at all, with a
+// character no number has.
+enum class ReadState { Valid, Incomplete, Refused };
+struct InputReading
+{
+    ReadState state;
+    double value; // NaN unless Valid
+    std::string problem; // why an Incomplete text is no value, in words; empty otherwise
+};
+// The value a box for the spec reads from a text, as the planning window's boxes read it:
+// spaces around it dropped, a comma or a full stop as the decimal point, digits alone
+// otherwise, at most the spec's decimals and within its limits. The problem names the caption:
+// "Number of items: from 2 to 1000", "Number of items: a whole number", "Type I error rate: at
+// most 4 decimals". Takes any spec with finite limits and any UTF-8 text.
+InputReading readInput(const InputSpec &spec, std::string_view text);
 
 // The values a question is answered for.
 struct Inputs

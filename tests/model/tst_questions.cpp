@@ -20,6 +20,7 @@ Q_DECLARE_METATYPE(mp::AnswerKind)
 Q_DECLARE_METATYPE(mp::RangeProblem)
 Q_DECLARE_METATYPE(mp::Method)
 Q_DECLARE_METATYPE(mp::Criterion)
+Q_DECLARE_METATYPE(mp::ReadState)
 
 namespace {
 
@@ -110,6 +111,9 @@ private slots:
     void choiceTexts();
     void tableProblemText_data();
     void tableProblemText();
+    void readInput_data();
+    void readInput();
+    void tableRangeSpecKeepsAllButTheLimits();
 };
 
 void tst_Questions::inputsReachTheAnswerAndReportAsDescribed_data()
@@ -679,6 +683,112 @@ void tst_Questions::tableProblemText()
     QFETCH(mp::RangeProblem, problem);
     QFETCH(QString, text);
     QCOMPARE(qtText(mp::tableProblemText(problem, mp::Input::Subjects, mp::Input::Items)), text);
+}
+
+void tst_Questions::readInput_data()
+{
+    QTest::addColumn<mp::Input>("input");
+    QTest::addColumn<bool>("tableRange");
+    QTest::addColumn<QByteArray>("text"); // UTF-8, malformed or not
+    QTest::addColumn<mp::ReadState>("state");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("problem");
+
+    using enum mp::ReadState;
+    const auto items = [](const char *name, const QByteArray &text, mp::ReadState state,
+                          double value, const QString &problem) {
+        QTest::newRow(name) << mp::Input::Items << false << text << state << value << problem;
+    };
+    const QString itemLimits = u"Number of items: from 2 to 1000"_s;
+    items("a whole number", "5", Valid, 5, {});
+    items("the largest", "1000", Valid, 1000, {});
+    items("spaces and a tab around it dropped", " 5\t", Valid, 5, {});
+    items("no-break, em and ideographic spaces dropped", "\u00a05\u2003\u3000", Valid, 5, {});
+    items("the next-line control dropped", "5\u0085", Valid, 5, {});
+    items("a zero-width space is no space", "\u200b5", Refused, notANumber, {});
+    items("a stray byte is no space", "5\x85", Refused, notANumber, {});
+    items("an overlong space is no space", "\xc0\xa0" "5", Refused, notANumber, {});
+    items("a space inside", "5 5", Refused, notANumber, {});
+    items("a point with no decimals", "5.", Valid, 5, {});
+    items("a comma with no decimals", "5,", Valid, 5, {});
+    items("a decimal where none is taken", "5,5", Incomplete, notANumber,
+          u"Number of items: a whole number"_s);
+    items("thousands are not set apart", "1,000", Incomplete, notANumber,
+          u"Number of items: a whole number"_s);
+    items("empty", "", Incomplete, notANumber, itemLimits);
+    items("spaces alone", "  ", Incomplete, notANumber, itemLimits);
+    items("a point alone", ".", Incomplete, notANumber, itemLimits);
+    items("below the limits", "1", Incomplete, notANumber, itemLimits);
+    items("above the limits", "1001", Incomplete, notANumber, itemLimits);
+    items("too many digits for a double", QByteArray(400, '9'), Incomplete, notANumber, itemLimits);
+    items("a minus sign", "-5", Refused, notANumber, {});
+    items("a plus sign", "+5", Refused, notANumber, {});
+    items("an exponent", "1e3", Refused, notANumber, {});
+    items("two points", "5.5.5", Refused, notANumber, {});
+    items("a point and a comma", "5.5,", Refused, notANumber, {});
+    items("letters", "five", Refused, notANumber, {});
+    items("digits of another script", "\u0665", Refused, notANumber, {});
+
+    const auto row = [](const char *name, mp::Input input, bool tableRange, const QByteArray &text,
+                        mp::ReadState state, double value, const QString &problem) {
+        QTest::newRow(name) << input << tableRange << text << state << value << problem;
+    };
+    row("a proportion without its zero", mp::Input::TypeOneRate, false, ".05", Valid, 0.05, {});
+    row("a proportion with a comma", mp::Input::TypeOneRate, false, "0,05", Valid, 0.05, {});
+    row("as many decimals as taken", mp::Input::TypeOneRate, false, ".0001", Valid, 0.0001, {});
+    row("one decimal too many", mp::Input::TypeOneRate, false, ".00001", Incomplete, notANumber,
+        u"Type I error rate: at most 4 decimals"_s);
+    row("a proportion past its limits", mp::Input::TypeOneRate, false, ".6", Incomplete, notANumber,
+        u"Type I error rate: from .0001 to .50"_s);
+    row("a percentage with its decimal", mp::Input::Dropout, false, "12.5", Valid, 12.5, {});
+    row("a percentage past its limits", mp::Input::Dropout, false, "95", Incomplete, notANumber,
+        u"Expected dropout (%): from 0 to 90"_s);
+    row("one decimal on the percentage", mp::Input::Dropout, false, "1.25", Incomplete, notANumber,
+        u"Expected dropout (%): at most 1 decimals"_s);
+    row("a table's range from zero", mp::Input::Subjects, true, "0", Valid, 0, {});
+    row("a table's range past the input's limits", mp::Input::Subjects, true, "20000000", Valid,
+        20'000'000, {});
+    row("a table's range past its own limits", mp::Input::Subjects, true, "100000001", Incomplete,
+        notANumber, u"Number of subjects: from 0 to 100,000,000"_s);
+    row("a table's proportion up to one", mp::Input::Power, true, "1", Valid, 1, {});
+    row("a table's proportion past one", mp::Input::Power, true, "1,01", Incomplete, notANumber,
+        u"Power: from .00 to 1.00"_s);
+}
+
+void tst_Questions::readInput()
+{
+    QFETCH(mp::Input, input);
+    QFETCH(bool, tableRange);
+    QFETCH(QByteArray, text);
+    QFETCH(mp::ReadState, state);
+    QFETCH(double, value);
+    QFETCH(QString, problem);
+
+    const mp::InputSpec spec = tableRange ? mp::tableRangeSpec(input) : mp::specOf(input);
+    const mp::InputReading reading
+        = mp::readInput(spec, std::string_view(text.constData(), std::size_t(text.size())));
+    QCOMPARE(reading.state, state);
+    QCOMPARE(qtText(reading.problem), problem);
+    if (std::isnan(value))
+        QVERIFY(std::isnan(reading.value));
+    else
+        QCOMPARE(reading.value, value);
+}
+
+void tst_Questions::tableRangeSpecKeepsAllButTheLimits()
+{
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        const auto input = mp::Input(i);
+        const mp::InputSpec &own = mp::specOf(input);
+        const mp::InputSpec range = mp::tableRangeSpec(input);
+        QCOMPARE(range.minimum, 0.0);
+        QCOMPARE(range.maximum, mp::tableLimit(input));
+        QCOMPARE(range.input, input);
+        QCOMPARE(range.caption, own.caption);
+        QCOMPARE(range.scale, own.scale);
+        QCOMPARE(range.decimals, own.decimals);
+        QCOMPARE(range.step, own.step);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_Questions)
