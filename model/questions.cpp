@@ -789,4 +789,151 @@ std::string tableProblemText(RangeProblem problem, Input rows, Input columns)
     return {};
 }
 
+namespace {
+
+std::string_view tailsText(Tails tails)
+{
+    return tails == Tails::Two ? "two-tailed" : "one-tailed";
+}
+
+// The model names a question's method only in its report, in the report's last brackets.
+std::string methodOf(const QuestionSpec &question, const Inputs &inputs)
+{
+    const std::string report = question.report(inputs);
+    const std::size_t open = report.rfind('(');
+    if (open == std::string::npos)
+        return {};
+    const std::size_t close = report.find(')', open);
+    return close == std::string::npos ? std::string() : report.substr(open, close - open + 1);
+}
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += c;
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
+                        std::span<const Input> varied)
+{
+    std::string line(question.answerCaption);
+    if (const std::string method = methodOf(question, inputs); !method.empty())
+        line += " " + method;
+    if (question.question == Question::Precision)
+        line += "; Criterion " + std::string(criterionText(inputs.criterion));
+    const bool tails = question.sides == Sides::Chosen;
+    for (const Input input : question.inputs) {
+        if (!isRead(input, inputs))
+            continue;
+        const InputSpec &spec = specOf(input);
+        const std::string_view tailsWords
+            = tails && spec.takesTails ? tailsText(inputs.tails) : std::string_view();
+        // Tails hold for every row and column of a table that runs over the error rate.
+        if (std::find(varied.begin(), varied.end(), input) != varied.end()) {
+            if (!tailsWords.empty())
+                line += "; " + std::string(tailsWords);
+            continue;
+        }
+        line += "; " + std::string(spec.caption) + " " + valueText(input, inputs[input]);
+        if (!spec.unit.empty())
+            line += " " + std::string(spec.unit);
+        if (!tailsWords.empty())
+            line += ", " + std::string(tailsWords);
+    }
+    return line;
+}
+
+Answer tableCell(const QuestionSpec &question, Inputs inputs, Input rows, double rowValue,
+                 Input columns, double columnValue, bool toRecruit)
+{
+    inputs[rows] = rowValue;
+    inputs[columns] = columnValue;
+    const Answer answer = question.answer(inputs);
+    return toRecruit ? Answer(recruitOf(answer, inputs)) : answer;
+}
+
+std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input rows,
+                      std::span<const double> rowValues, Input columns,
+                      std::span<const double> columnValues, std::span<const Answer> cells,
+                      bool toRecruit, TableFormat format)
+{
+    const bool csv = format == TableFormat::Csv;
+    const char separator = csv ? ',' : '\t';
+    const std::string_view lineEnd = csv ? "\r\n" : "\n";
+    const auto field = [csv](std::string_view text) {
+        return csv ? csvField(text) : std::string(text);
+    };
+
+    const std::array varied{rows, columns};
+    std::string context = contextLine(question, inputs, varied);
+    if (toRecruit)
+        context += "; to recruit, allowing for " + valueText(Input::Dropout, inputs[Input::Dropout])
+            + " " + std::string(specOf(Input::Dropout).unit) + " dropout";
+    std::string text = field(context);
+    text += lineEnd;
+
+    text
+        += field(std::string(specOf(rows).caption) + " \\ " + std::string(specOf(columns).caption));
+    for (const double column : columnValues)
+        (text += separator) += field(valueText(columns, column));
+    text += lineEnd;
+
+    for (std::size_t row = 0; row < rowValues.size(); ++row) {
+        text += field(valueText(rows, rowValues[row]));
+        for (std::size_t column = 0; column < columnValues.size(); ++column) {
+            const std::size_t i = row * columnValues.size() + column;
+            text += separator;
+            if (i < cells.size())
+                text += field(cellText(cells[i]));
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+
+std::vector<std::string> detailsOf(Question question, const Inputs &inputs)
+{
+    switch (question) {
+    case Question::Test:
+    case Question::Power:
+        if (std::string other = otherMethodText(question, inputs); !other.empty())
+            return {std::move(other)};
+        return {};
+    case Question::Precision: {
+        auto [expected, chance] = widthTexts(inputs);
+        if (expected.empty())
+            return {};
+        return {std::move(expected), std::move(chance)};
+    }
+    case Question::TwoGroups:
+        return {std::string(twoGroupMethodText)};
+    }
+    return {};
+}
+
+std::string_view referencesHtml()
+{
+    return "<p>Bonett, D. G. (2002). Sample size requirements for testing and estimating "
+           "coefficient alpha. <i>Journal of Educational and Behavioral Statistics, 27</i>, "
+           "335–340.</p>"
+           "<p>Bonett, D. G. (2003). Sample size requirements for comparing two alpha "
+           "coefficients. <i>Applied Psychological Measurement, 27</i>, 72–74.</p>"
+           "<p>Bonett, D. G., &amp; Wright, T. A. (2015). Cronbach's alpha reliability: Interval "
+           "estimation, hypothesis testing, and sample size planning. <i>Journal of "
+           "Organizational Behavior, 36</i>, 3–15.</p>"
+           "<p>Feldt, L. S. (1965). The approximate sampling distribution of Kuder–Richardson "
+           "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>"
+           "<p>Feldt, L. S., Woodruff, D. J., &amp; Salih, F. A. (1987). Statistical inference "
+           "for coefficient alpha. <i>Applied Psychological Measurement, 11</i>, 93–103.</p>";
+}
+
 } // namespace model::planning

@@ -234,4 +234,49 @@ double chartTop(const QuestionSpec &question, std::span<const double> heights,
 // Why a table cannot be made, in a sentence; empty when it can.
 std::string tableProblemText(RangeProblem problem, Input rows, Input columns);
 
+// The question, its method and every input it reads but those varied, in words on one line,
+// so that an exported table or chart says what it answers: "Subjects needed (Bonett, 2002,
+// eq. 5); Type I error rate .05, two-tailed; Alpha under the null hypothesis .70; Power .85".
+// The tails stay named where the error rate is varied. Takes any question and inputs.
+std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
+                        std::span<const Input> varied);
+
+// One cell of a table: the question's answer with the rows' input at rowValue and the
+// columns' at columnValue, or where toRecruit the subjects to recruit for the inputs' dropout.
+// Takes any values; those outside their limits give an invalid answer.
+Answer tableCell(const QuestionSpec &question, Inputs inputs, Input rows, double rowValue,
+                 Input columns, double columnValue, bool toRecruit);
+
+enum class TableFormat { TabSeparated, Csv };
+// A table as text: a first line of one field, the context line (with the dropout allowed for
+// where toRecruit), then a header row of the columns' values and a header column of the rows'
+// values, the corner naming both inputs as "rows \ columns", then the cells' texts. Takes the
+// cells row after row, one for each pair of values; a missing one is written as an empty field.
+// Tab-separated lines end in LF. CSV follows RFC 4180: a field with a comma or a quote is
+// quoted, lines end in CR LF.
+std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input rows,
+                      std::span<const double> rowValues, Input columns,
+                      std::span<const double> columnValues, std::span<const Answer> cells,
+                      bool toRecruit, TableFormat format);
+
+// What the answer rests on, a line each, shown under it: the other method's answer on Test and
+// Power, Feldt's interval at the answer on Precision (widthTexts), the one method there is on
+// Two groups. None where there is nothing to say, as for inputs outside their limits.
+std::vector<std::string> detailsOf(Question question, const Inputs &inputs);
+
+// The works the methods come from, as HTML paragraphs in UTF-8.
+std::string_view referencesHtml();
+
+// The question the planning starts from where the calculator has not been touched: k 5, .70
+// against .80, a two-tailed .05 and power .85.
+constexpr TestQuestion exampleQuestion()
+{
+    return {.k = 5,
+            .nullAlpha = 0.7,
+            .alternativeAlpha = 0.8,
+            .typeOneRate = 0.05,
+            .tails = Tails::Two,
+            .power = 0.85};
+}
+
 } // namespace model::planning
