@@ -497,8 +497,26 @@ void numberTexts(Reader &in)
     checked(model::resultText(model::sampleSize(position.inputs())), "slider result");
     expect(std::isfinite(type1.value) && std::isfinite(power.value), "slider tables");
 
-    if (const std::optional<double> read = model::readNumber(in.rest()))
+    const mp::Input input = in.input();
+    const mp::InputSpec spec = in.byte() % 2 ? mp::tableRangeSpec(input) : mp::specOf(input);
+    const std::string_view typed = in.rest();
+    if (const std::optional<double> read = model::readNumber(typed))
         expect(std::isfinite(*read), "read number");
+    const mp::InputReading reading = mp::readInput(spec, typed);
+    switch (reading.state) {
+    case mp::ReadState::Valid:
+        expect(reading.value >= spec.minimum && reading.value <= spec.maximum
+                   && reading.problem.empty(),
+               "valid input");
+        break;
+    case mp::ReadState::Incomplete:
+        expect(std::isnan(reading.value), "incomplete input's value");
+        checkedWords(reading.problem, "incomplete input's problem");
+        break;
+    case mp::ReadState::Refused:
+        expect(std::isnan(reading.value) && reading.problem.empty(), "refused input");
+        break;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 #include "model/numbertext.h"
 
@@ -73,6 +75,79 @@ constexpr std::array<InputSpec, inputCount> inputSpecs{{
      .table = Range{0.75, 0.95, 0.05}},
 }};
 // clang-format on
+
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The code points the desktop boxes drop around a typed text: the Unicode spaces and line and
+// paragraph separators, tab to carriage return, and the next-line control.
+constexpr bool isSpace(char32_t c)
+{
+    return c == 0x20 || (c >= 0x09 && c <= 0x0d) || c == 0x85 || c == 0xa0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f
+        || c == 0x3000;
+}
+
+// The length of the UTF-8 sequence a lead byte starts; 1 for a byte that starts none.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if ((lead & 0xe0) == 0xc0)
+        return 2;
+    if ((lead & 0xf0) == 0xe0)
+        return 3;
+    if ((lead & 0xf8) == 0xf0)
+        return 4;
+    return 1;
+}
+
+bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+
+// The code point of one well-formed UTF-8 sequence of up to three bytes; 0, which is no space,
+// for anything else, as a malformed sequence reads as a replacement character on the desktop.
+char32_t codePoint(std::string_view sequence)
+{
+    if (sequence.empty() || sequence.size() > 3
+        || sequenceLength(static_cast<unsigned char>(sequence.front())) != sequence.size()
+        || !std::all_of(sequence.begin() + 1, sequence.end(), isContinuation))
+        return 0;
+    const auto byte = [&](std::size_t i) {
+        return char32_t(static_cast<unsigned char>(sequence[i]));
+    };
+    switch (sequence.size()) {
+    case 1:
+        return byte(0) < 0x80 ? byte(0) : 0;
+    case 2: {
+        const char32_t c = ((byte(0) & 0x1f) << 6) | (byte(1) & 0x3f);
+        return c >= 0x80 ? c : 0;
+    }
+    default: {
+        const char32_t c = ((byte(0) & 0x0f) << 12) | ((byte(1) & 0x3f) << 6) | (byte(2) & 0x3f);
+        return c >= 0x800 ? c : 0;
+    }
+    }
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(text.front()));
+        if (!isSpace(codePoint(text.substr(0, length))))
+            break;
+        text.remove_prefix(length);
+    }
+    while (!text.empty()) {
+        std::size_t start = text.size() - 1;
+        while (start > 0 && text.size() - start < 3 && isContinuation(text[start]))
+            --start;
+        const std::string_view last = text.substr(start);
+        if (!isSpace(codePoint(last)))
+            break;
+        text.remove_suffix(last.size());
+    }
+    return text;
+}
 
 constexpr bool withinLimits(const InputSpec &spec, double value)
 {
@@ -303,7 +378,7 @@ constexpr auto questionSpecs = std::to_array<QuestionSpec>({
 
 constexpr bool contains(std::span<const Input> inputs, Input input)
 {
-    return std::ranges::find(inputs, input) != inputs.end();
+    return std::find(inputs.begin(), inputs.end(), input) != inputs.end();
 }
 
 constexpr bool tableRunsOver(std::span<const Input> inputs, Input input)
@@ -360,6 +435,49 @@ double tableLimit(Input input)
         return 100;
     }
     return spec.maximum;
+}
+
+InputSpec tableRangeSpec(Input input)
+{
+    InputSpec spec = specOf(input);
+    spec.minimum = 0;
+    spec.maximum = tableLimit(input);
+    return spec;
+}
+
+InputReading readInput(const InputSpec &spec, std::string_view text)
+{
+    const std::string_view typed = trimmed(text);
+    const std::string limits = std::string(spec.caption) + ": from "
+        + valueText(spec.input, spec.minimum) + " to " + valueText(spec.input, spec.maximum);
+    const auto incomplete = [](std::string problem) {
+        return InputReading{ReadState::Incomplete, notANumber, std::move(problem)};
+    };
+    std::size_t separator = std::string_view::npos;
+    std::string number(typed);
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        char &c = number[i];
+        if ((c == '.' || c == ',') && separator == std::string_view::npos) {
+            separator = i;
+            c = '.';
+        } else if (c < '0' || c > '9') {
+            return {ReadState::Refused, notANumber, {}};
+        }
+    }
+    const bool point = separator != std::string_view::npos;
+    const std::size_t decimals = point ? number.size() - separator - 1 : 0;
+    if (number.size() == (point ? 1 : 0))
+        return incomplete(limits);
+    if (decimals > std::size_t(std::max(spec.decimals, 0))) {
+        return incomplete(spec.decimals == 0 ? std::string(spec.caption) + ": a whole number"
+                                             : std::string(spec.caption) + ": at most "
+                                  + std::to_string(spec.decimals) + " decimals");
+    }
+    // Digits alone fail to read only when there are too many for a double: far past any limit.
+    const double value = readNumber(number).value_or(std::numeric_limits<double>::infinity());
+    if (!withinLimits(spec, value))
+        return incomplete(limits);
+    return {ReadState::Valid, value, {}};
 }
 
 Inputs startingInputs(const TestQuestion &start)
@@ -442,8 +560,8 @@ const QuestionSpec &specOf(Question question)
 std::vector<Input> pageInputs(const QuestionSpec &question)
 {
     std::vector<Input> own;
-    std::ranges::copy_if(question.inputs, std::back_inserter(own),
-                         [](Input input) { return !specOf(input).shared; });
+    std::copy_if(question.inputs.begin(), question.inputs.end(), std::back_inserter(own),
+                 [](Input input) { return !specOf(input).shared; });
     return own;
 }
 
@@ -637,12 +755,12 @@ double chartTop(const QuestionSpec &question, std::span<const double> heights,
     if (question.chart.top == ChartTop::One)
         return 1;
     std::vector<double> finite;
-    std::ranges::copy_if(heights, std::back_inserter(finite),
-                         [](double height) { return std::isfinite(height); });
+    std::copy_if(heights.begin(), heights.end(), std::back_inserter(finite),
+                 [](double height) { return std::isfinite(height); });
     if (finite.empty())
         return 10;
     if (question.chart.top == ChartTop::Highest)
-        return std::ranges::max(finite);
+        return *std::max_element(finite.begin(), finite.end());
     if (current && !std::isfinite(*current))
         current.reset();
     return std::max(10.0, 3 * current.value_or(finite[finite.size() / 2]));
@@ -669,6 +787,153 @@ std::string tableProblemText(RangeProblem problem, Input rows, Input columns)
                "its values.";
     }
     return {};
+}
+
+namespace {
+
+std::string_view tailsText(Tails tails)
+{
+    return tails == Tails::Two ? "two-tailed" : "one-tailed";
+}
+
+// The model names a question's method only in its report, in the report's last brackets.
+std::string methodOf(const QuestionSpec &question, const Inputs &inputs)
+{
+    const std::string report = question.report(inputs);
+    const std::size_t open = report.rfind('(');
+    if (open == std::string::npos)
+        return {};
+    const std::size_t close = report.find(')', open);
+    return close == std::string::npos ? std::string() : report.substr(open, close - open + 1);
+}
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += c;
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
+                        std::span<const Input> varied)
+{
+    std::string line(question.answerCaption);
+    if (const std::string method = methodOf(question, inputs); !method.empty())
+        line += " " + method;
+    if (question.question == Question::Precision)
+        line += "; Criterion " + std::string(criterionText(inputs.criterion));
+    const bool tails = question.sides == Sides::Chosen;
+    for (const Input input : question.inputs) {
+        if (!isRead(input, inputs))
+            continue;
+        const InputSpec &spec = specOf(input);
+        const std::string_view tailsWords
+            = tails && spec.takesTails ? tailsText(inputs.tails) : std::string_view();
+        // Tails hold for every row and column of a table that runs over the error rate.
+        if (std::find(varied.begin(), varied.end(), input) != varied.end()) {
+            if (!tailsWords.empty())
+                line += "; " + std::string(tailsWords);
+            continue;
+        }
+        line += "; " + std::string(spec.caption) + " " + valueText(input, inputs[input]);
+        if (!spec.unit.empty())
+            line += " " + std::string(spec.unit);
+        if (!tailsWords.empty())
+            line += ", " + std::string(tailsWords);
+    }
+    return line;
+}
+
+Answer tableCell(const QuestionSpec &question, Inputs inputs, Input rows, double rowValue,
+                 Input columns, double columnValue, bool toRecruit)
+{
+    inputs[rows] = rowValue;
+    inputs[columns] = columnValue;
+    const Answer answer = question.answer(inputs);
+    return toRecruit ? Answer(recruitOf(answer, inputs)) : answer;
+}
+
+std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input rows,
+                      std::span<const double> rowValues, Input columns,
+                      std::span<const double> columnValues, std::span<const Answer> cells,
+                      bool toRecruit, TableFormat format)
+{
+    const bool csv = format == TableFormat::Csv;
+    const char separator = csv ? ',' : '\t';
+    const std::string_view lineEnd = csv ? "\r\n" : "\n";
+    const auto field = [csv](std::string_view text) {
+        return csv ? csvField(text) : std::string(text);
+    };
+
+    const std::array varied{rows, columns};
+    std::string context = contextLine(question, inputs, varied);
+    if (toRecruit)
+        context += "; to recruit, allowing for " + valueText(Input::Dropout, inputs[Input::Dropout])
+            + " " + std::string(specOf(Input::Dropout).unit) + " dropout";
+    std::string text = field(context);
+    text += lineEnd;
+
+    text
+        += field(std::string(specOf(rows).caption) + " \\ " + std::string(specOf(columns).caption));
+    for (const double column : columnValues)
+        (text += separator) += field(valueText(columns, column));
+    text += lineEnd;
+
+    for (std::size_t row = 0; row < rowValues.size(); ++row) {
+        text += field(valueText(rows, rowValues[row]));
+        for (std::size_t column = 0; column < columnValues.size(); ++column) {
+            const std::size_t i = row * columnValues.size() + column;
+            text += separator;
+            if (i < cells.size())
+                text += field(cellText(cells[i]));
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+
+std::vector<std::string> detailsOf(Question question, const Inputs &inputs)
+{
+    switch (question) {
+    case Question::Test:
+    case Question::Power:
+        if (std::string other = otherMethodText(question, inputs); !other.empty())
+            return {std::move(other)};
+        return {};
+    case Question::Precision: {
+        auto [expected, chance] = widthTexts(inputs);
+        if (expected.empty())
+            return {};
+        return {std::move(expected), std::move(chance)};
+    }
+    case Question::TwoGroups:
+        return {std::string(twoGroupMethodText)};
+    }
+    return {};
+}
+
+std::string_view referencesHtml()
+{
+    return "<p>Bonett, D. G. (2002). Sample size requirements for testing and estimating "
+           "coefficient alpha. <i>Journal of Educational and Behavioral Statistics, 27</i>, "
+           "335–340.</p>"
+           "<p>Bonett, D. G. (2003). Sample size requirements for comparing two alpha "
+           "coefficients. <i>Applied Psychological Measurement, 27</i>, 72–74.</p>"
+           "<p>Bonett, D. G., &amp; Wright, T. A. (2015). Cronbach's alpha reliability: Interval "
+           "estimation, hypothesis testing, and sample size planning. <i>Journal of "
+           "Organizational Behavior, 36</i>, 3–15.</p>"
+           "<p>Feldt, L. S. (1965). The approximate sampling distribution of Kuder–Richardson "
+           "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>"
+           "<p>Feldt, L. S., Woodruff, D. J., &amp; Salih, F. A. (1987). Statistical inference "
+           "for coefficient alpha. <i>Applied Psychological Measurement, 11</i>, 93–103.</p>";
 }
 
 } // namespace model::planning

@@ -61,6 +61,24 @@ const InputSpec &specOf(Input input);
 // How far a table's range may be typed, so that one outside the input's limits can be entered
 // and refused with a message.
 double tableLimit(Input input);
+// A table's From, To or Step box over an input: its spec with limits 0 to tableLimit(input).
+InputSpec tableRangeSpec(Input input);
+
+// How a box takes a text typed into it. Refused: a text it does not take at all, with a
+// character no number has.
+enum class ReadState { Valid, Incomplete, Refused };
+struct InputReading
+{
+    ReadState state;
+    double value; // NaN unless Valid
+    std::string problem; // why an Incomplete text is no value, in words; empty otherwise
+};
+// The value a box for the spec reads from a text, as the planning window's boxes read it:
+// spaces around it dropped, a comma or a full stop as the decimal point, digits alone
+// otherwise, at most the spec's decimals and within its limits. The problem names the caption:
+// "Number of items: from 2 to 1000", "Number of items: a whole number", "Type I error rate: at
+// most 4 decimals". Takes any spec with finite limits and any UTF-8 text.
+InputReading readInput(const InputSpec &spec, std::string_view text);
 
 // The values a question is answered for.
 struct Inputs
@@ -215,5 +233,50 @@ double chartTop(const QuestionSpec &question, std::span<const double> heights,
                 std::optional<double> current);
 // Why a table cannot be made, in a sentence; empty when it can.
 std::string tableProblemText(RangeProblem problem, Input rows, Input columns);
+
+// The question, its method and every input it reads but those varied, in words on one line,
+// so that an exported table or chart says what it answers: "Subjects needed (Bonett, 2002,
+// eq. 5); Type I error rate .05, two-tailed; Alpha under the null hypothesis .70; Power .85".
+// The tails stay named where the error rate is varied. Takes any question and inputs.
+std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
+                        std::span<const Input> varied);
+
+// One cell of a table: the question's answer with the rows' input at rowValue and the
+// columns' at columnValue, or where toRecruit the subjects to recruit for the inputs' dropout.
+// Takes any values; those outside their limits give an invalid answer.
+Answer tableCell(const QuestionSpec &question, Inputs inputs, Input rows, double rowValue,
+                 Input columns, double columnValue, bool toRecruit);
+
+enum class TableFormat { TabSeparated, Csv };
+// A table as text: a first line of one field, the context line (with the dropout allowed for
+// where toRecruit), then a header row of the columns' values and a header column of the rows'
+// values, the corner naming both inputs as "rows \ columns", then the cells' texts. Takes the
+// cells row after row, one for each pair of values; a missing one is written as an empty field.
+// Tab-separated lines end in LF. CSV follows RFC 4180: a field with a comma or a quote is
+// quoted, lines end in CR LF.
+std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input rows,
+                      std::span<const double> rowValues, Input columns,
+                      std::span<const double> columnValues, std::span<const Answer> cells,
+                      bool toRecruit, TableFormat format);
+
+// What the answer rests on, a line each, shown under it: the other method's answer on Test and
+// Power, Feldt's interval at the answer on Precision (widthTexts), the one method there is on
+// Two groups. None where there is nothing to say, as for inputs outside their limits.
+std::vector<std::string> detailsOf(Question question, const Inputs &inputs);
+
+// The works the methods come from, as HTML paragraphs in UTF-8.
+std::string_view referencesHtml();
+
+// The question the planning starts from where the calculator has not been touched: k 5, .70
+// against .80, a two-tailed .05 and power .85.
+constexpr TestQuestion exampleQuestion()
+{
+    return {.k = 5,
+            .nullAlpha = 0.7,
+            .alternativeAlpha = 0.8,
+            .typeOneRate = 0.05,
+            .tails = Tails::Two,
+            .power = 0.85};
+}
 
 } // namespace model::planning

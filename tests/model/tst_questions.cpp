@@ -20,6 +20,9 @@ Q_DECLARE_METATYPE(mp::AnswerKind)
 Q_DECLARE_METATYPE(mp::RangeProblem)
 Q_DECLARE_METATYPE(mp::Method)
 Q_DECLARE_METATYPE(mp::Criterion)
+Q_DECLARE_METATYPE(mp::ReadState)
+Q_DECLARE_METATYPE(mp::Tails)
+Q_DECLARE_METATYPE(mp::TableFormat)
 
 namespace {
 
@@ -110,6 +113,18 @@ private slots:
     void choiceTexts();
     void tableProblemText_data();
     void tableProblemText();
+    void readInput_data();
+    void readInput();
+    void tableRangeSpecKeepsAllButTheLimits();
+    void exampleQuestionIsThePublishedCase();
+    void contextLine_data();
+    void contextLine();
+    void tableCell_data();
+    void tableCell();
+    void tableText_data();
+    void tableText();
+    void detailsOf_data();
+    void detailsOf();
 };
 
 void tst_Questions::inputsReachTheAnswerAndReportAsDescribed_data()
@@ -679,6 +694,325 @@ void tst_Questions::tableProblemText()
     QFETCH(mp::RangeProblem, problem);
     QFETCH(QString, text);
     QCOMPARE(qtText(mp::tableProblemText(problem, mp::Input::Subjects, mp::Input::Items)), text);
+}
+
+void tst_Questions::readInput_data()
+{
+    QTest::addColumn<mp::Input>("input");
+    QTest::addColumn<bool>("tableRange");
+    QTest::addColumn<QByteArray>("text"); // UTF-8, malformed or not
+    QTest::addColumn<mp::ReadState>("state");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("problem");
+
+    using enum mp::ReadState;
+    const auto items = [](const char *name, const QByteArray &text, mp::ReadState state,
+                          double value, const QString &problem) {
+        QTest::newRow(name) << mp::Input::Items << false << text << state << value << problem;
+    };
+    const QString itemLimits = u"Number of items: from 2 to 1000"_s;
+    items("a whole number", "5", Valid, 5, {});
+    items("the largest", "1000", Valid, 1000, {});
+    items("spaces and a tab around it dropped", " 5\t", Valid, 5, {});
+    items("no-break, em and ideographic spaces dropped", "\u00a05\u2003\u3000", Valid, 5, {});
+    items("the next-line control dropped", "5\u0085", Valid, 5, {});
+    items("a zero-width space is no space", "\u200b5", Refused, notANumber, {});
+    items("a stray byte is no space", "5\x85", Refused, notANumber, {});
+    items("an overlong space is no space",
+          "\xc0\xa0"
+          "5",
+          Refused, notANumber, {});
+    items("a space inside", "5 5", Refused, notANumber, {});
+    items("a point with no decimals", "5.", Valid, 5, {});
+    items("a comma with no decimals", "5,", Valid, 5, {});
+    items("a decimal where none is taken", "5,5", Incomplete, notANumber,
+          u"Number of items: a whole number"_s);
+    items("thousands are not set apart", "1,000", Incomplete, notANumber,
+          u"Number of items: a whole number"_s);
+    items("empty", "", Incomplete, notANumber, itemLimits);
+    items("spaces alone", "  ", Incomplete, notANumber, itemLimits);
+    items("a point alone", ".", Incomplete, notANumber, itemLimits);
+    items("below the limits", "1", Incomplete, notANumber, itemLimits);
+    items("above the limits", "1001", Incomplete, notANumber, itemLimits);
+    items("too many digits for a double", QByteArray(400, '9'), Incomplete, notANumber, itemLimits);
+    items("a minus sign", "-5", Refused, notANumber, {});
+    items("a plus sign", "+5", Refused, notANumber, {});
+    items("an exponent", "1e3", Refused, notANumber, {});
+    items("two points", "5.5.5", Refused, notANumber, {});
+    items("a point and a comma", "5.5,", Refused, notANumber, {});
+    items("letters", "five", Refused, notANumber, {});
+    items("digits of another script", "\u0665", Refused, notANumber, {});
+
+    const auto row = [](const char *name, mp::Input input, bool tableRange, const QByteArray &text,
+                        mp::ReadState state, double value, const QString &problem) {
+        QTest::newRow(name) << input << tableRange << text << state << value << problem;
+    };
+    row("a proportion without its zero", mp::Input::TypeOneRate, false, ".05", Valid, 0.05, {});
+    row("a proportion with a comma", mp::Input::TypeOneRate, false, "0,05", Valid, 0.05, {});
+    row("as many decimals as taken", mp::Input::TypeOneRate, false, ".0001", Valid, 0.0001, {});
+    row("one decimal too many", mp::Input::TypeOneRate, false, ".00001", Incomplete, notANumber,
+        u"Type I error rate: at most 4 decimals"_s);
+    row("a proportion past its limits", mp::Input::TypeOneRate, false, ".6", Incomplete, notANumber,
+        u"Type I error rate: from .0001 to .50"_s);
+    row("a percentage with its decimal", mp::Input::Dropout, false, "12.5", Valid, 12.5, {});
+    row("a percentage past its limits", mp::Input::Dropout, false, "95", Incomplete, notANumber,
+        u"Expected dropout (%): from 0 to 90"_s);
+    row("one decimal on the percentage", mp::Input::Dropout, false, "1.25", Incomplete, notANumber,
+        u"Expected dropout (%): at most 1 decimals"_s);
+    row("a table's range from zero", mp::Input::Subjects, true, "0", Valid, 0, {});
+    row("a table's range past the input's limits", mp::Input::Subjects, true, "20000000", Valid,
+        20'000'000, {});
+    row("a table's range past its own limits", mp::Input::Subjects, true, "100000001", Incomplete,
+        notANumber, u"Number of subjects: from 0 to 100,000,000"_s);
+    row("a table's proportion up to one", mp::Input::Power, true, "1", Valid, 1, {});
+    row("a table's proportion past one", mp::Input::Power, true, "1,01", Incomplete, notANumber,
+        u"Power: from .00 to 1.00"_s);
+}
+
+void tst_Questions::readInput()
+{
+    QFETCH(mp::Input, input);
+    QFETCH(bool, tableRange);
+    QFETCH(QByteArray, text);
+    QFETCH(mp::ReadState, state);
+    QFETCH(double, value);
+    QFETCH(QString, problem);
+
+    const mp::InputSpec spec = tableRange ? mp::tableRangeSpec(input) : mp::specOf(input);
+    const mp::InputReading reading
+        = mp::readInput(spec, std::string_view(text.constData(), std::size_t(text.size())));
+    QCOMPARE(reading.state, state);
+    QCOMPARE(qtText(reading.problem), problem);
+    if (std::isnan(value))
+        QVERIFY(std::isnan(reading.value));
+    else
+        QCOMPARE(reading.value, value);
+}
+
+void tst_Questions::tableRangeSpecKeepsAllButTheLimits()
+{
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        const auto input = mp::Input(i);
+        const mp::InputSpec &own = mp::specOf(input);
+        const mp::InputSpec range = mp::tableRangeSpec(input);
+        QCOMPARE(range.minimum, 0.0);
+        QCOMPARE(range.maximum, mp::tableLimit(input));
+        QCOMPARE(range.input, input);
+        QCOMPARE(range.caption, own.caption);
+        QCOMPARE(range.scale, own.scale);
+        QCOMPARE(range.decimals, own.decimals);
+        QCOMPARE(range.step, own.step);
+    }
+}
+
+void tst_Questions::exampleQuestionIsThePublishedCase()
+{
+    QCOMPARE(mp::exampleQuestion(), published);
+}
+
+void tst_Questions::contextLine_data()
+{
+    QTest::addColumn<mp::Question>("question");
+    QTest::addColumn<mp::Tails>("tails");
+    QTest::addColumn<mp::Method>("method");
+    QTest::addColumn<mp::Criterion>("criterion");
+    QTest::addColumn<QList<mp::Input>>("varied");
+    QTest::addColumn<QString>("text");
+
+    using mp::Input;
+    const QString feldt = u"(Feldt, 1965; Feldt, Woodruff & Salih, 1987)"_s;
+    QTest::newRow("test, exact: every input it reads")
+        << mp::Question::Test << mp::Tails::Two << mp::Method::Exact << mp::Criterion::TwoStage
+        << QList<Input>{}
+        << u"Subjects needed "_s + feldt
+            + u"; Number of items 5; Type I error rate .05, two-tailed; Alpha under the null "
+              u"hypothesis .70; Alpha under the alternative hypothesis .80; Power .85"_s;
+    QTest::newRow("varied inputs left out, the error rate's tails kept")
+        << mp::Question::Test << mp::Tails::Two << mp::Method::Exact << mp::Criterion::TwoStage
+        << QList<Input>{Input::TypeOneRate, Input::Items}
+        << u"Subjects needed "_s + feldt
+            + u"; two-tailed; Alpha under the null hypothesis .70; Alpha under the alternative "
+              u"hypothesis .80; Power .85"_s;
+    QTest::newRow("power, approximation, one tail")
+        << mp::Question::Power << mp::Tails::One << mp::Method::Approximation
+        << mp::Criterion::TwoStage << QList<Input>{Input::NullAlpha}
+        << u"Power of the test (Bonett, 2002, eq. 5); Number of items 5; Type I error rate .05, "
+           u"one-tailed; Alpha under the alternative hypothesis .80; Number of subjects 135"_s;
+    QTest::newRow("precision: its criterion, no tails, no assurance for another criterion")
+        << mp::Question::Precision << mp::Tails::One << mp::Method::Exact << mp::Criterion::TwoStage
+        << QList<Input>{}
+        << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Criterion Width at the planning "
+           u"value (two-stage); Number of items 5; Type I error rate .05; Planning value of alpha "
+           u".80; Width of the interval .10"_s;
+    QTest::newRow("precision: the assurance for its own criterion; no tails when varied")
+        << mp::Question::Precision << mp::Tails::Two << mp::Method::Exact
+        << mp::Criterion::Assurance << QList<Input>{Input::TypeOneRate, Input::Width}
+        << u"Subjects needed "_s + feldt
+            + u"; Criterion Assurance; Number of items 5; Planning value of alpha .80; "
+              u"Assurance .80"_s;
+    QTest::newRow("two groups")
+        << mp::Question::TwoGroups << mp::Tails::One << mp::Method::Exact << mp::Criterion::TwoStage
+        << QList<Input>{Input::Alpha2, Input::Items}
+        << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, one-tailed; Alpha in "
+           u"group 1 .70; Power .85"_s;
+}
+
+void tst_Questions::contextLine()
+{
+    QFETCH(mp::Question, question);
+    QFETCH(mp::Tails, tails);
+    QFETCH(mp::Method, method);
+    QFETCH(mp::Criterion, criterion);
+    QFETCH(QList<mp::Input>, varied);
+    QFETCH(QString, text);
+
+    mp::Inputs inputs = mp::startingInputs(published);
+    inputs.tails = tails;
+    inputs.method = method;
+    inputs.criterion = criterion;
+    QCOMPARE(qtText(mp::contextLine(mp::specOf(question), inputs,
+                                    std::span(varied.constData(), std::size_t(varied.size())))),
+             text);
+}
+
+void tst_Questions::tableCell_data()
+{
+    QTest::addColumn<mp::Question>("question");
+    QTest::addColumn<mp::Input>("rows");
+    QTest::addColumn<double>("rowValue");
+    QTest::addColumn<mp::Input>("columns");
+    QTest::addColumn<double>("columnValue");
+    QTest::addColumn<bool>("toRecruit");
+    QTest::addColumn<QString>("text");
+
+    using mp::Input;
+    // The inputs' own null alpha is .50 and their dropout 10 %.
+    QTest::newRow("the row's and the column's values, not the inputs'")
+        << mp::Question::Test << Input::NullAlpha << .7 << Input::AlternativeAlpha << .8 << false
+        << u"135"_s;
+    QTest::newRow("to recruit for the dropout")
+        << mp::Question::Test << Input::NullAlpha << .7 << Input::AlternativeAlpha << .8 << true
+        << u"150"_s;
+    QTest::newRow("equal alphas stay so to recruit")
+        << mp::Question::Test << Input::NullAlpha << .8 << Input::AlternativeAlpha << .8 << true
+        << u"equal alphas"_s;
+    QTest::newRow("a power") << mp::Question::Power << Input::Subjects << 100.0 << Input::NullAlpha
+                             << .7 << false << u".7376"_s;
+    QTest::newRow("the subjects a power is for, to recruit")
+        << mp::Question::Power << Input::Subjects << 100.0 << Input::NullAlpha << .7 << true
+        << u"112"_s;
+    QTest::newRow("a value outside its limits")
+        << mp::Question::Test << Input::NullAlpha << 1.5 << Input::AlternativeAlpha << .8 << false
+        << u"invalid input"_s;
+}
+
+void tst_Questions::tableCell()
+{
+    QFETCH(mp::Question, question);
+    QFETCH(mp::Input, rows);
+    QFETCH(double, rowValue);
+    QFETCH(mp::Input, columns);
+    QFETCH(double, columnValue);
+    QFETCH(bool, toRecruit);
+    QFETCH(QString, text);
+
+    mp::Inputs inputs = mp::startingInputs(published);
+    inputs[mp::Input::NullAlpha] = .5;
+    inputs[mp::Input::Dropout] = 10;
+    const mp::Inputs before = inputs;
+    const mp::Answer cell = mp::tableCell(mp::specOf(question), inputs, rows, rowValue, columns,
+                                          columnValue, toRecruit);
+    QCOMPARE(qtText(mp::cellText(cell)), text);
+    QCOMPARE(std::holds_alternative<double>(cell), question == mp::Question::Power && !toRecruit);
+    QVERIFY(inputs == before);
+}
+
+void tst_Questions::tableText_data()
+{
+    QTest::addColumn<mp::TableFormat>("format");
+    QTest::addColumn<bool>("toRecruit");
+    QTest::addColumn<int>("cellCount");
+    QTest::addColumn<QString>("text");
+
+    const QString context = u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Number "
+                            u"of items 5; Type I error rate .05, two-tailed; Power .85"_s;
+    const QString corner = u"Alpha under the null hypothesis \\ Alpha under the alternative "
+                           u"hypothesis"_s;
+    QTest::newRow("tab-separated, lines ending in LF")
+        << mp::TableFormat::TabSeparated << false << 4
+        << context + u"\n"_s + corner
+            + u"\t.011\t.80\n.01\tmore than 10,000,000\t10\n.70\t19\t135\n"_s;
+    QTest::newRow("CSV quotes a field with a comma, lines end in CR LF")
+        << mp::TableFormat::Csv << false << 4
+        << u'"' + context + u"\"\r\n"_s + corner
+            + u",.011,.80\r\n.01,\"more than 10,000,000\",10\r\n.70,19,135\r\n"_s;
+    QTest::newRow("to recruit names the dropout")
+        << mp::TableFormat::Csv << true << 4
+        << u'"' + context + u"; to recruit, allowing for 12.5 % dropout\"\r\n"_s + corner
+            + u",.011,.80\r\n.01,\"more than 10,000,000\",12\r\n.70,22,155\r\n"_s;
+    QTest::newRow("a missing cell is an empty field") << mp::TableFormat::TabSeparated << false << 3
+                                                      << context + u"\n"_s + corner
+            + u"\t.011\t.80\n.01\tmore than 10,000,000\t10\n.70\t19\t\n"_s;
+}
+
+void tst_Questions::tableText()
+{
+    QFETCH(mp::TableFormat, format);
+    QFETCH(bool, toRecruit);
+    QFETCH(int, cellCount);
+    QFETCH(QString, text);
+
+    const mp::QuestionSpec &question = mp::specOf(mp::Question::Test);
+    mp::Inputs inputs = mp::startingInputs(published);
+    inputs[mp::Input::Dropout] = 12.5;
+    const std::array rows{.01, .7};
+    const std::array columns{.011, .8};
+    std::vector<mp::Answer> cells;
+    for (const double row : rows) {
+        for (const double column : columns)
+            cells.push_back(mp::tableCell(question, inputs, mp::Input::NullAlpha, row,
+                                          mp::Input::AlternativeAlpha, column, toRecruit));
+    }
+    cells.resize(std::size_t(cellCount));
+    QCOMPARE(qtText(mp::tableText(question, inputs, mp::Input::NullAlpha, rows,
+                                  mp::Input::AlternativeAlpha, columns, cells, toRecruit, format)),
+             text);
+}
+
+void tst_Questions::detailsOf_data()
+{
+    QTest::addColumn<mp::Question>("question");
+    QTest::addColumn<double>("items");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("test: the other method")
+        << mp::Question::Test << 5.0
+        << QStringList{u"Normal approximation: 139 subjects (exact power .8599)"_s};
+    QTest::newRow("power: the other method")
+        << mp::Question::Power << 5.0 << QStringList{u"Normal approximation: .8407"_s};
+    QTest::newRow("precision: the interval at the answer, a line each")
+        << mp::Question::Precision << 5.0
+        << QStringList{u"Expected width at 156: .101"_s,
+                       u"Chance of a width of at most .10: .49"_s};
+    QTest::newRow("two groups: the one method")
+        << mp::Question::TwoGroups << 5.0 << QStringList{qtText(mp::twoGroupMethodText)};
+    QTest::newRow("test outside the limits: none") << mp::Question::Test << 1.0 << QStringList{};
+    QTest::newRow("precision outside the limits: none")
+        << mp::Question::Precision << 1.0 << QStringList{};
+}
+
+void tst_Questions::detailsOf()
+{
+    QFETCH(mp::Question, question);
+    QFETCH(double, items);
+    QFETCH(QStringList, lines);
+
+    mp::Inputs inputs = mp::startingInputs(published);
+    inputs[mp::Input::Items] = items;
+    QStringList details;
+    for (const std::string &line : mp::detailsOf(question, inputs))
+        details.append(qtText(line));
+    QCOMPARE(details, lines);
 }
 
 QTEST_APPLESS_MAIN(tst_Questions)

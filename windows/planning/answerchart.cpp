@@ -271,7 +271,7 @@ QString AnswerChart::title() const
     if (!m_question)
         return {};
     const std::array along{m_question->chart.along};
-    return contextLine(*m_question, m_inputs, along);
+    return qtText(mp::contextLine(*m_question, m_inputs, along));
 }
 
 QImage AnswerChart::picture(const QString &title) const

@@ -2,11 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QPromise>
-#include <QStringList>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <utility>
 
@@ -17,25 +15,17 @@ namespace mp = model::planning;
 
 namespace {
 
-QString csvField(const QString &text)
-{
-    if (!text.contains(u',') && !text.contains(u'"'))
-        return text;
-    return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
-}
-
 // Long enough for most grids, short enough that typing never waits for a large one.
 constexpr qint64 inlineMilliseconds = 10;
 
 // Cell i of the grid, row after row; a pure function of its arguments, safe on any thread.
-mp::Answer cellAt(const mp::QuestionSpec &question, mp::Inputs at, const AnswerTable::Axis &rows,
-                  const AnswerTable::Axis &columns, bool toRecruit, std::size_t i)
+mp::Answer cellAt(const mp::QuestionSpec &question, const mp::Inputs &at,
+                  const AnswerTable::Axis &rows, const AnswerTable::Axis &columns, bool toRecruit,
+                  std::size_t i)
 {
     const std::size_t width = columns.values.size();
-    at[rows.input] = rows.values[i / width];
-    at[columns.input] = columns.values[i % width];
-    const mp::Answer answer = question.answer(at);
-    return toRecruit ? mp::Answer(mp::recruitOf(answer, at)) : answer;
+    return mp::tableCell(question, at, rows.input, rows.values[i / width], columns.input,
+                         columns.values[i % width], toRecruit);
 }
 
 } // namespace
@@ -187,36 +177,14 @@ QString AnswerTable::text(Format format)
 {
     complete();
     const bool csv = format == Format::Csv;
-    const QString separator = csv ? u","_s : u"\t"_s;
-    const QString lineEnd = csv ? u"\r\n"_s : u"\n"_s;
-    const auto field = [csv](const QString &text) {
-        return csv ? csvField(text) : text;
-    };
-
-    QString text;
-    if (m_question) {
-        const std::array varied{m_rows.input, m_columns.input};
-        QString context = contextLine(*m_question, m_inputs, varied);
-        if (m_toRecruit)
-            context += u"; to recruit, allowing for %1 %2 dropout"_s.arg(
-                qtText(mp::valueText(mp::Input::Dropout, m_inputs[mp::Input::Dropout])),
-                qtText(mp::specOf(mp::Input::Dropout).unit));
-        text = field(context) + lineEnd;
+    if (!m_question) {
+        // Nothing computed: the corner alone. No caption has a comma or a quote to escape.
+        return qtText(mp::specOf(m_rows.input).caption) + u" \\ "_s
+            + qtText(mp::specOf(m_columns.input).caption) + (csv ? u"\r\n"_s : u"\n"_s);
     }
-
-    QStringList line{field(qtText(mp::specOf(m_rows.input).caption) + u" \\ "_s
-                           + qtText(mp::specOf(m_columns.input).caption))};
-    for (const double column : m_columns.values)
-        line.append(field(qtText(mp::valueText(m_columns.input, column))));
-    text += line.join(separator) + lineEnd;
-
-    for (std::size_t row = 0; row < m_rows.values.size(); ++row) {
-        line = {field(qtText(mp::valueText(m_rows.input, m_rows.values[row])))};
-        for (std::size_t column = 0; column < m_columns.values.size(); ++column)
-            line.append(field(qtText(mp::cellText(cell(row, column)))));
-        text += line.join(separator) + lineEnd;
-    }
-    return text;
+    return qtText(mp::tableText(*m_question, m_inputs, m_rows.input, m_rows.values, m_columns.input,
+                                m_columns.values, m_cells, m_toRecruit,
+                                csv ? mp::TableFormat::Csv : mp::TableFormat::TabSeparated));
 }
 
 const mp::Answer &AnswerTable::cell(std::size_t row, std::size_t column) const

@@ -9,9 +9,17 @@ namespace mp = model::planning;
 
 namespace {
 
-bool isSeparator(QChar c)
+QValidator::State stateOf(mp::ReadState state)
 {
-    return c == u'.' || c == u',';
+    switch (state) {
+    case mp::ReadState::Valid:
+        return QValidator::Acceptable;
+    case mp::ReadState::Incomplete:
+        return QValidator::Intermediate;
+    case mp::ReadState::Refused:
+        break;
+    }
+    return QValidator::Invalid;
 }
 
 } // namespace
@@ -35,47 +43,21 @@ void NumberBox::setSpec(const mp::InputSpec &spec)
     setSingleStep(spec.step);
 }
 
-NumberBox::Reading NumberBox::read(const QString &text) const
+mp::InputReading NumberBox::read(const QString &text) const
 {
-    const QString typed = text.trimmed();
-    const QString limits = u"%1: from %2 to %3"_s.arg(
-        qtText(m_spec.caption), qtText(mp::valueText(m_spec.input, m_spec.minimum)),
-        qtText(mp::valueText(m_spec.input, m_spec.maximum)));
-    qsizetype separator = -1;
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        const QChar c = typed[i];
-        if (isSeparator(c) && separator < 0)
-            separator = i;
-        else if (c < u'0' || c > u'9')
-            return {QValidator::Invalid, {}};
-    }
-    const qsizetype decimals = separator < 0 ? 0 : typed.size() - separator - 1;
-    const qsizetype digits = typed.size() - (separator < 0 ? 0 : 1);
-    if (digits == 0)
-        return {QValidator::Intermediate, limits};
-    if (decimals > m_spec.decimals) {
-        return {
-            QValidator::Intermediate,
-            m_spec.decimals == 0
-                ? u"%1: a whole number"_s.arg(qtText(m_spec.caption))
-                : u"%1: at most %2 decimals"_s.arg(qtText(m_spec.caption)).arg(m_spec.decimals)};
-    }
-    const double value = valueFromText(typed);
-    if (value < m_spec.minimum || value > m_spec.maximum)
-        return {QValidator::Intermediate, limits};
-    return {QValidator::Acceptable, {}};
+    return mp::readInput(m_spec, text.toStdString());
 }
 
 QValidator::State NumberBox::validate(QString &text, int &) const
 {
-    return read(text).state;
+    return stateOf(read(text).state);
 }
 
+// Qt asks only for the value of a text the box takes; for any other, the last valid value.
 double NumberBox::valueFromText(const QString &text) const
 {
-    QString typed = text.trimmed();
-    typed.replace(u',', u'.');
-    return QLocale::c().toDouble(typed);
+    const mp::InputReading reading = read(text);
+    return reading.state == mp::ReadState::Valid ? reading.value : value();
 }
 
 QString NumberBox::textFromValue(double value) const
@@ -101,7 +83,7 @@ void NumberBox::focusOutEvent(QFocusEvent *event)
 
 void NumberBox::textEdited(const QString &text)
 {
-    setProblem(read(text).problem);
+    setProblem(qtText(read(text).problem));
 }
 
 void NumberBox::setProblem(const QString &problem)

@@ -34,12 +34,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    struct Reading
-    {
-        QValidator::State state;
-        QString problem;
-    };
-    Reading read(const QString &text) const;
+    model::planning::InputReading read(const QString &text) const;
     void textEdited(const QString &text);
     void setProblem(const QString &problem);
 

@@ -11,60 +11,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringList>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
-namespace mp = model::planning;
-
-namespace {
-
-QString tailsText(mp::Tails tails)
-{
-    return tails == mp::Tails::Two ? u"two-tailed"_s : u"one-tailed"_s;
-}
-
-// The model names a question's method only in its report, in the report's last brackets.
-QString methodOf(const mp::QuestionSpec &question, const mp::Inputs &inputs)
-{
-    const QString report = qtText(question.report(inputs));
-    const qsizetype open = report.lastIndexOf(u'(');
-    const qsizetype close = report.indexOf(u')', open);
-    return open < 0 || close < 0 ? QString() : report.mid(open, close - open + 1);
-}
-
-} // namespace
-
-QString contextLine(const mp::QuestionSpec &question, const mp::Inputs &inputs,
-                    std::span<const mp::Input> varied)
-{
-    QStringList parts{qtText(question.answerCaption)};
-    if (const QString method = methodOf(question, inputs); !method.isEmpty())
-        parts.first() += u' ' + method;
-    if (question.question == mp::Question::Precision)
-        parts.append(u"Criterion "_s + qtText(mp::criterionText(inputs.criterion)));
-    const bool tails = question.sides == mp::Sides::Chosen;
-    for (const mp::Input input : question.inputs) {
-        if (!mp::isRead(input, inputs))
-            continue;
-        const mp::InputSpec &spec = mp::specOf(input);
-        const QString tailsWords = tails && spec.takesTails ? tailsText(inputs.tails) : QString();
-        // Tails hold for every row and column of a table that runs over the error rate.
-        if (std::ranges::find(varied, input) != varied.end()) {
-            if (!tailsWords.isEmpty())
-                parts.append(tailsWords);
-            continue;
-        }
-        QString part = qtText(spec.caption) + u' ' + qtText(mp::valueText(input, inputs[input]));
-        if (!spec.unit.empty())
-            part += u' ' + qtText(spec.unit);
-        if (!tailsWords.isEmpty())
-            part += u", "_s + tailsWords;
-        parts.append(part);
-    }
-    return parts.join(u"; "_s);
-}
 
 QString withFullStop(const QString &reason)
 {

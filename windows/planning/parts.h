@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <span>
 #include <string_view>
 
 #include "model/questions.h"
@@ -21,13 +20,6 @@ inline QString qtText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
-
-// The question, its method and every input it reads but those varied, in words on one line,
-// so that an exported table or chart says what it answers: "Subjects needed (Bonett, 2002,
-// eq. 5); Type I error rate .05, two-tailed; Alpha under the null hypothesis .70; Power .85".
-QString contextLine(const model::planning::QuestionSpec &question,
-                    const model::planning::Inputs &inputs,
-                    std::span<const model::planning::Input> varied);
 
 // A reason ended by one full stop, whether or not the system's words already have it.
 QString withFullStop(const QString &reason);

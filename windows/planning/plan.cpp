@@ -181,12 +181,7 @@ Plan startingPlan(const mp::TestQuestion &start)
 
 Plan examplePlan()
 {
-    return startingPlan({.k = 5,
-                         .nullAlpha = 0.7,
-                         .alternativeAlpha = 0.8,
-                         .typeOneRate = 0.05,
-                         .tails = mp::Tails::Two,
-                         .power = 0.85});
+    return startingPlan(mp::exampleQuestion());
 }
 
 QByteArray planFile(const Plan &plan)

@@ -46,20 +46,6 @@ using mp::Input;
 
 namespace {
 
-constexpr auto references
-    = "<p>Bonett, D. G. (2002). Sample size requirements for testing and estimating "
-      "coefficient alpha. <i>Journal of Educational and Behavioral Statistics, 27</i>, "
-      "335–340.</p>"
-      "<p>Bonett, D. G. (2003). Sample size requirements for comparing two alpha coefficients. "
-      "<i>Applied Psychological Measurement, 27</i>, 72–74.</p>"
-      "<p>Bonett, D. G., &amp; Wright, T. A. (2015). Cronbach's alpha reliability: Interval "
-      "estimation, hypothesis testing, and sample size planning. <i>Journal of Organizational "
-      "Behavior, 36</i>, 3–15.</p>"
-      "<p>Feldt, L. S. (1965). The approximate sampling distribution of Kuder–Richardson "
-      "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>"
-      "<p>Feldt, L. S., Woodruff, D. J., &amp; Salih, F. A. (1987). Statistical inference for "
-      "coefficient alpha. <i>Applied Psychological Measurement, 11</i>, 93–103.</p>";
-
 const QString planFilter = u"Tarnik plans (*.tarnikplan)"_s;
 const QString planExtension = u"tarnikplan"_s;
 const QString waiting = u"Waiting for a valid value"_s;
@@ -101,22 +87,13 @@ QStringList recruitTexts(mp::AnswerKind kind)
     });
 }
 
-// What the answer rests on: the other method's answer, Feldt's interval at the answer, or the
-// one method there is.
-QString detailsOf(mp::Question question, const mp::Inputs &inputs)
+// What the answer rests on, a line each.
+QString detailsText(mp::Question question, const mp::Inputs &inputs)
 {
-    switch (question) {
-    case mp::Question::Test:
-    case mp::Question::Power:
-        return qtText(mp::otherMethodText(question, inputs));
-    case mp::Question::Precision: {
-        const auto [expected, chance] = mp::widthTexts(inputs);
-        return expected.empty() ? QString() : qtText(expected) + u'\n' + qtText(chance);
-    }
-    case mp::Question::TwoGroups:
-        return qtText(mp::twoGroupMethodText);
-    }
-    return {};
+    QStringList lines;
+    for (const std::string &line : mp::detailsOf(question, inputs))
+        lines.append(qtText(line));
+    return lines.join(u'\n');
 }
 
 const QString planKey = u"planning/plan"_s;
@@ -433,7 +410,7 @@ void PlanningWnd::createReferences(QWidget *parent)
     QGroupBox *sources = newGroup(u"References"_s, u"referencesGroup"_s, parent);
     parent->layout()->addWidget(sources);
     auto *sourcesLayout = new QVBoxLayout(sources);
-    auto *list = new QLabel(QString::fromUtf8(references), sources);
+    auto *list = new QLabel(qtText(mp::referencesHtml()), sources);
     list->setObjectName(u"references"_s);
     list->setTextFormat(Qt::RichText);
     list->setWordWrap(true);
@@ -526,7 +503,7 @@ void PlanningWnd::recompute()
             field->setText(text);
             field->home(false);
         }
-        const QString details = valid ? detailsOf(question.question, m_inputs) : QString();
+        const QString details = valid ? detailsText(question.question, m_inputs) : QString();
         labels.details->setText(details);
         labels.details->setVisible(!details.isEmpty());
         // The note speaks of the calculator, so only while it shows these values.

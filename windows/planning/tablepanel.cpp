@@ -42,10 +42,7 @@ constexpr std::array<AxisSpec, 2> axisSpecs{{
 // outside the input's limits is refused with the table's message.
 void fitRangeBox(NumberBox *box, mp::Input input)
 {
-    mp::InputSpec spec = mp::specOf(input);
-    spec.minimum = 0;
-    spec.maximum = mp::tableLimit(input);
-    box->setSpec(spec);
+    box->setSpec(mp::tableRangeSpec(input));
 }
 
 // As wide as the widest any table input needs, so that changing the question or an axis's
