@@ -33,6 +33,8 @@ template<typename Choice> struct Named
     Choice choice;
     std::string_view name;
 };
+// emscripten's clang deduces no aggregate's template arguments.
+template<typename Choice> Named(Choice, std::string_view) -> Named<Choice>;
 constexpr std::array tailsNames{Named{mp::Tails::Two, "two"}, Named{mp::Tails::One, "one"}};
 constexpr std::array methodNames{Named{mp::Method::Exact, "exact"},
                                  Named{mp::Method::Approximation, "approximation"}};
@@ -255,7 +257,7 @@ val criteria()
 
 val example()
 {
-    return planOf(mp::startingInputs(mp::exampleQuestion));
+    return planOf(mp::startingInputs(mp::exampleQuestion()));
 }
 
 val readingOf(const mp::InputReading &reading)
@@ -329,7 +331,8 @@ std::optional<model::SliderPosition> sliderPosition(const val &positions)
     const model::SliderPosition at{.k = position("k", 2, 100),
                                    .r = position("r", 1, 99),
                                    .o = position("o", 1, 99),
-                                   .type1 = position("type1", 1, int(model::type1ErrorTable.size())),
+                                   .type1
+                                   = position("type1", 1, int(model::type1ErrorTable.size())),
                                    .power = position("power", 1, int(model::powerTable.size()))};
     return onSliders ? std::optional(at) : std::nullopt;
 }
@@ -348,10 +351,11 @@ val answer(const std::string &name, const val &plan, const val &calculatorPositi
     object.set("answer", mp::answerText(question->kind, answer));
     object.set("recruit", mp::recruitText(question->kind, mp::recruitOf(answer, inputs)));
     object.set("details", array(mp::detailsOf(question->question, inputs)));
-    object.set("note", calculator
-                           && mp::calculatorQuestion(calculator->inputs()) == mp::testQuestion(inputs)
-                       ? question->note(inputs)
-                       : std::string());
+    object.set("note",
+               calculator
+                       && mp::calculatorQuestion(calculator->inputs()) == mp::testQuestion(inputs)
+                   ? question->note(inputs)
+                   : std::string());
     object.set("report", question->report(inputs));
     return object;
 }
@@ -443,13 +447,13 @@ val table(const std::string &name, const val &plan, const std::string &rowsName,
     val columnTexts = val::array();
     for (const double column : columnValues)
         columnTexts.call<void>("push", mp::valueText(*columns, column));
-    object.set("corner",
-               std::string(rowSpec.caption) + " \\ " + std::string(columnSpec.caption));
+    object.set("corner", std::string(rowSpec.caption) + " \\ " + std::string(columnSpec.caption));
     object.set("rows", rowTexts);
     object.set("columns", columnTexts);
     object.set("cells", cells);
-    object.set("csv", mp::tableText(*question, inputs, *rows, rowValues, *columns, columnValues,
-                                    answers, toRecruit, mp::TableFormat::Csv));
+    object.set("csv",
+               mp::tableText(*question, inputs, *rows, rowValues, *columns, columnValues, answers,
+                             toRecruit, mp::TableFormat::Csv));
     return object;
 }
 
@@ -472,7 +476,7 @@ val calculator(const val &positions)
 
 std::string references()
 {
-    return std::string(mp::referencesHtml);
+    return std::string(mp::referencesHtml());
 }
 
 // The number texts on their own, for the cases both builds are checked against.

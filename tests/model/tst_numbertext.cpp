@@ -53,7 +53,7 @@ void tst_NumberText::tableCase_data()
 {
     QTest::addColumn<QJsonObject>("row");
 
-    QFile file(QStringLiteral(TARNIK_NUMBERTEXT_CASES));
+    QFile file(u":/cases/numbertext-cases.json"_s);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);

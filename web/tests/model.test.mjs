@@ -48,3 +48,23 @@ test('answers, details, notes and reports as the desktop gives them', () => {
             name);
     }
 });
+
+test('tables as the desktop writes them', () => {
+    const plan = m.example();
+    for (const c of cases('table-cases.json')) {
+        const table = m.table(c.question, { ...plan, values: { ...plan.values, dropout: c.dropout }, method: c.method },
+            c.rows.input, c.rows, c.columns.input, c.columns, c.toRecruit);
+        assert.equal(table.problem, '', c.question);
+        assert.equal(table.csv, c.csv, c.question);
+    }
+});
+
+test('typed text read as the desktop reads it', () => {
+    for (const c of cases('input-cases.json')) {
+        const reading = c.table ? m.readTableValue(c.input, c.text) : m.readInput(c.input, c.text);
+        assert.deepEqual(
+            { state: reading.state, value: Number.isNaN(reading.value) ? null : reading.value, problem: reading.problem },
+            { state: c.state, value: c.value, problem: c.problem },
+            `${c.input}${c.table ? ' table' : ''} ${JSON.stringify(c.text)}`);
+    }
+});

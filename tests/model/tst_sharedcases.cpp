@@ -1,0 +1,201 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+
+#include "model/questions.h"
+#include "model/sliderpositions.h"
+
+using namespace Qt::StringLiterals;
+namespace mp = model::planning;
+
+// The tables of cases the web build is held to, held here to the desktop's model: the same
+// answers, reports, tables and readings of typed text.
+class tst_SharedCases : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answers_data();
+    void answers();
+    void tables_data();
+    void tables();
+    void readings_data();
+    void readings();
+};
+
+namespace {
+
+QJsonArray casesIn(const QString &file)
+{
+    QFile json(u":/cases/"_s + file);
+    if (!json.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(json.fileName()));
+    const QJsonArray cases = QJsonDocument::fromJson(json.readAll()).array();
+    if (cases.isEmpty())
+        qFatal("%s holds no cases", qPrintable(json.fileName()));
+    return cases;
+}
+
+std::string utf8(const QJsonValue &value)
+{
+    return value.toString().toStdString();
+}
+
+mp::Input inputNamed(const QJsonValue &name)
+{
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        if (mp::specOf(mp::Input(i)).name == utf8(name))
+            return mp::Input(i);
+    }
+    qFatal("no input named %s", qPrintable(name.toString()));
+}
+
+const mp::QuestionSpec &questionNamed(const QJsonValue &name)
+{
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        if (question.name == utf8(name))
+            return question;
+    }
+    qFatal("no question named %s", qPrintable(name.toString()));
+}
+
+mp::Inputs inputsOf(const QJsonObject &plan)
+{
+    mp::Inputs inputs;
+    const QJsonObject values = plan[u"values"_s].toObject();
+    for (std::size_t i = 0; i < mp::inputCount; ++i) {
+        const auto input = mp::Input(i);
+        inputs[input] = values[QString::fromUtf8(mp::specOf(input).name)].toDouble(NAN);
+    }
+    inputs.tails = plan[u"tails"_s] == u"one"_s ? mp::Tails::One : mp::Tails::Two;
+    inputs.method
+        = plan[u"method"_s] == u"approximation"_s ? mp::Method::Approximation : mp::Method::Exact;
+    const QString criterion = plan[u"criterion"_s].toString();
+    inputs.criterion = criterion == u"assurance"_s ? mp::Criterion::Assurance
+        : criterion == u"expected width"_s         ? mp::Criterion::ExpectedWidth
+                                                   : mp::Criterion::TwoStage;
+    return inputs;
+}
+
+QStringList texts(const std::vector<std::string> &lines)
+{
+    QStringList list;
+    for (const std::string &line : lines)
+        list.append(QString::fromStdString(line));
+    return list;
+}
+
+} // namespace
+
+void tst_SharedCases::answers_data()
+{
+    QTest::addColumn<QJsonObject>("c");
+    const QJsonArray cases = casesIn(u"planning-cases.json"_s);
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QJsonObject c = cases[i].toObject();
+        QTest::addRow("%lld %s", qlonglong(i), qPrintable(c[u"question"_s].toString())) << c;
+    }
+}
+
+void tst_SharedCases::answers()
+{
+    QFETCH(QJsonObject, c);
+    const mp::QuestionSpec &question = questionNamed(c[u"question"_s]);
+    const mp::Inputs inputs = inputsOf(c[u"plan"_s].toObject());
+    const mp::Answer answer = question.answer(inputs);
+    QCOMPARE(QString::fromStdString(mp::answerText(question.kind, answer)),
+             c[u"answer"_s].toString());
+    QCOMPARE(QString::fromStdString(mp::recruitText(question.kind, mp::recruitOf(answer, inputs))),
+             c[u"recruit"_s].toString());
+    QCOMPARE(texts(mp::detailsOf(question.question, inputs)),
+             c[u"details"_s].toVariant().toStringList());
+    QCOMPARE(QString::fromStdString(question.report(inputs)), c[u"report"_s].toString());
+
+    // The note speaks of the calculator, so a case gives it only with the calculator's sliders.
+    const QJsonObject at = c[u"calculator"_s].toObject();
+    QString note;
+    if (!at.isEmpty()) {
+        const model::SliderPosition position{.k = at[u"k"_s].toInt(),
+                                             .r = at[u"r"_s].toInt(),
+                                             .o = at[u"o"_s].toInt(),
+                                             .type1 = at[u"type1"_s].toInt(),
+                                             .power = at[u"power"_s].toInt()};
+        QCOMPARE(mp::calculatorQuestion(position.inputs()), mp::testQuestion(inputs));
+        note = QString::fromStdString(question.note(inputs));
+    }
+    QCOMPARE(note, c[u"note"_s].toString());
+}
+
+void tst_SharedCases::tables_data()
+{
+    QTest::addColumn<QJsonObject>("c");
+    const QJsonArray cases = casesIn(u"table-cases.json"_s);
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QJsonObject c = cases[i].toObject();
+        QTest::addRow("%lld %s", qlonglong(i), qPrintable(c[u"question"_s].toString())) << c;
+    }
+}
+
+void tst_SharedCases::tables()
+{
+    QFETCH(QJsonObject, c);
+    const mp::QuestionSpec &question = questionNamed(c[u"question"_s]);
+    mp::Inputs inputs = mp::startingInputs(mp::exampleQuestion());
+    inputs[mp::Input::Dropout] = c[u"dropout"_s].toDouble();
+    inputs.method
+        = c[u"method"_s] == u"approximation"_s ? mp::Method::Approximation : mp::Method::Exact;
+    const auto axis = [&](const QString &key) {
+        const QJsonObject json = c[key].toObject();
+        return std::pair{inputNamed(json[u"input"_s]),
+                         mp::values({json[u"from"_s].toDouble(), json[u"to"_s].toDouble(),
+                                     json[u"step"_s].toDouble()})};
+    };
+    const auto [rows, rowValues] = axis(u"rows"_s);
+    const auto [columns, columnValues] = axis(u"columns"_s);
+    const bool toRecruit = c[u"toRecruit"_s].toBool();
+    std::vector<mp::Answer> cells;
+    for (const double row : rowValues) {
+        for (const double column : columnValues)
+            cells.push_back(mp::tableCell(question, inputs, rows, row, columns, column, toRecruit));
+    }
+    QCOMPARE(
+        QString::fromStdString(mp::tableText(question, inputs, rows, rowValues, columns,
+                                             columnValues, cells, toRecruit, mp::TableFormat::Csv)),
+        c[u"csv"_s].toString());
+}
+
+void tst_SharedCases::readings_data()
+{
+    QTest::addColumn<QJsonObject>("c");
+    for (const QJsonValue each : casesIn(u"input-cases.json"_s)) {
+        const QJsonObject c = each.toObject();
+        QTest::addRow("%s%s \"%s\"", qPrintable(c[u"input"_s].toString()),
+                      c[u"table"_s].toBool() ? " table" : "", qPrintable(c[u"text"_s].toString()))
+            << c;
+    }
+}
+
+void tst_SharedCases::readings()
+{
+    QFETCH(QJsonObject, c);
+    const mp::Input input = inputNamed(c[u"input"_s]);
+    const mp::InputReading reading = mp::readInput(
+        c[u"table"_s].toBool() ? mp::tableRangeSpec(input) : mp::specOf(input), utf8(c[u"text"_s]));
+    const QString state = reading.state == mp::ReadState::Valid ? u"valid"_s
+        : reading.state == mp::ReadState::Incomplete            ? u"incomplete"_s
+                                                                : u"refused"_s;
+    QCOMPARE(state, c[u"state"_s].toString());
+    if (c[u"value"_s].isNull())
+        QVERIFY(std::isnan(reading.value));
+    else
+        QCOMPARE(reading.value, c[u"value"_s].toDouble());
+    QCOMPARE(QString::fromStdString(reading.problem), c[u"problem"_s].toString());
+}
+
+QTEST_APPLESS_MAIN(tst_SharedCases)
+#include "tst_sharedcases.moc"
