@@ -1,0 +1,35 @@
+// A small element builder: the page is made from the model's descriptions, so nearly all of
+// its markup is written here rather than in index.html.
+export function el(tag, attributes = {}, ...children) {
+  const svg = tag.startsWith('svg:');
+  const node = svg
+    ? document.createElementNS('http://www.w3.org/2000/svg', tag.slice(4))
+    : document.createElement(tag);
+  for (const [key, value] of Object.entries(attributes)) {
+    if (value === undefined || value === null || value === false) continue;
+    if (key === 'text') node.textContent = value;
+    else if (key.startsWith('on')) node.addEventListener(key.slice(2), value);
+    else node.setAttribute(key, value === true ? '' : String(value));
+  }
+  for (const child of children.flat()) {
+    if (child === null || child === undefined || child === false) continue;
+    node.append(child instanceof Node ? child : String(child));
+  }
+  return node;
+}
+
+export function capitalised(name) {
+  return name.charAt(0).toUpperCase() + name.slice(1);
+}
+
+// Where several things change at once, the work is done once, after them.
+export function later(task) {
+  let pending = 0;
+  return () => {
+    if (pending) return;
+    pending = setTimeout(() => {
+      pending = 0;
+      task();
+    }, 0);
+  };
+}
