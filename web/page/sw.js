@@ -1,6 +1,7 @@
 // Keeps the page's four files so that it opens offline. The network comes first, so a new
 // version is seen as soon as it is served; the cache answers when there is no network.
-const CACHE = 'tarnik-page-v1';
+// The build names the cache after what it holds, so a new build replaces the old one.
+const CACHE = '@CACHE@';
 const FILES = ['./', 'index.html', 'style.css', 'tarnik-page.js', 'tarnik-model.js'];
 
 self.addEventListener('install', (event) => {

@@ -39,7 +39,7 @@ function start(m) {
 
   const calculator = buildCalculator(document.getElementById('calculatorBody'), m, (positions) => {
     app.calc = positions;
-    calculatorValues = calculator.show(positions);
+    calculator.show(positions);
     recompute();
     remember();
   });
@@ -51,26 +51,11 @@ function start(m) {
 
   const redrawChart = later(() => chart.draw());
   const redrawTable = later(() => table.draw());
-  let calculatorValues = calculator.show(app.calc);
-
-  // The note under the Test answer speaks of the calculator: only while it asks the same.
-  function calculatorShowsPlan() {
-    const values = app.plan.values;
-    const same = (text, value) => Math.abs(Number(text) - value) < 1e-9;
-    return (
-      app.plan.tails === 'two' &&
-      same(calculatorValues.k, values.items) &&
-      same(calculatorValues.r, values.nullAlpha) &&
-      same(calculatorValues.o, values.alternativeAlpha) &&
-      same(calculatorValues.type1, values.typeOneRate) &&
-      same(calculatorValues.power, values.power)
-    );
-  }
 
   // The answer at once; the chart and the table, slower, just after it.
   function recompute() {
     planning.showEnabled();
-    planning.showAnswer(app.question, calculatorShowsPlan());
+    planning.showAnswer(app.question);
     redrawChart();
     redrawTable();
   }
@@ -82,7 +67,7 @@ function start(m) {
 
   function show(state, message) {
     Object.assign(app, state);
-    calculatorValues = calculator.show(app.calc);
+    calculator.show(app.calc);
     planning.showPlan();
     table.showSetup();
     recompute();

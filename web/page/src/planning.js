@@ -197,7 +197,7 @@ export function buildPlanning(container, model, app) {
   }
 
   // The answers of one question, or that they wait for a valid value.
-  function showAnswer(name, calculatorShowsPlan) {
+  function showAnswer(name) {
     const shown = answers.get(name);
     if (!valid()) {
       shown.answer.textContent = waiting;
@@ -207,12 +207,12 @@ export function buildPlanning(container, model, app) {
       if (name === app.question) report.textContent = waiting + '.';
       return;
     }
-    const result = m.answer(name, app.plan);
+    // The calculator's positions: the note speaks of it only while it asks the same.
+    const result = m.answer(name, app.plan, app.calc);
     shown.answer.textContent = result.answer;
     shown.recruit.textContent = result.recruit;
     shown.details.replaceChildren(...result.details.filter(Boolean).map((line) => el('p', { text: line })));
-    // The note speaks of the calculator, so only while it shows the same question.
-    const note = calculatorShowsPlan ? result.note : '';
+    const note = result.note;
     shown.note.textContent = note;
     shown.note.hidden = !note;
     if (name === app.question) report.textContent = result.report;
