@@ -36,13 +36,15 @@ function ticks(from, to, step, label, room, across) {
 
 export function buildChart(container, model, app) {
   const { m, inputs } = model;
-  const svg = el('svg:svg', { id: 'chart', role: 'img', tabindex: '0', class: 'chart', 'aria-describedby': 'chartHint' });
+  const svg = el('svg:svg', { id: 'chart', role: 'img', tabindex: '0', class: 'chart', 'aria-describedby': 'chartSummary chartHint' });
+  // What the picture shows, for those who cannot see it.
+  const summary = el('p', { id: 'chartSummary', class: 'visually-hidden' });
   const hint = el('p', { id: 'chartHint', class: 'hint', text: hintText });
   const reading = el('output', { id: 'chartReading', class: 'reading', 'aria-live': 'polite', for: 'chart' });
   const frame = el('div', { class: 'chart-frame' }, svg);
   container.append(
     el('section', { class: 'group', id: 'chartGroup', 'aria-labelledby': 'chartHeading' },
-      el('h3', { id: 'chartHeading', text: 'Chart' }), frame, hint, el('p', { class: 'reading-line' }, reading)),
+      el('h3', { id: 'chartHeading', text: 'Chart' }), frame, summary, hint, el('p', { class: 'reading-line' }, reading)),
   );
 
   let drawn = null; // what is on screen: the curve's points and how values map to pixels
@@ -61,6 +63,7 @@ export function buildChart(container, model, app) {
     reading.textContent = '';
     if (!app.valid()) {
       svg.replaceChildren(el('svg:text', { x: width / 2, y: height / 2, 'text-anchor': 'middle', class: 'chart-text', text: 'Waiting for a valid value' }));
+      summary.textContent = '';
       drawn = null;
       return;
     }
@@ -120,6 +123,9 @@ export function buildChart(container, model, app) {
     const marker = el('svg:circle', { r: 6, class: 'marker', visibility: 'hidden' });
     parts.push(marker);
     svg.replaceChildren(...parts);
+    const written = points.length ? `, from ${m.valueText(chart.along, points[0].x)} to ${m.valueText(chart.along, points.at(-1).x)}` : '';
+    const now = curve.current ? ` The current inputs: ${m.pointText(question.name, app.plan, curve.current.x)}.` : '';
+    summary.textContent = `${chart.yTitle} against ${chart.xTitle}${written}.${now}`;
     drawn = { points, px, py, xFrom, xTo, left, plotWidth, yTo, marker, along: chart.along, question: question.name };
   }
 
