@@ -34,6 +34,16 @@ function ticks(from, to, step, label, room, across) {
   return [];
 }
 
+// Two lines, broken at the space nearest the middle.
+function split(text) {
+  const middle = text.length / 2;
+  let at = -1;
+  for (let i = text.indexOf(' '); i >= 0; i = text.indexOf(' ', i + 1)) {
+    if (at < 0 || Math.abs(i - middle) < Math.abs(at - middle)) at = i;
+  }
+  return at < 0 ? [text] : [text.slice(0, at), text.slice(at + 1)];
+}
+
 export function buildChart(container, model, app) {
   const { m, inputs } = model;
   const svg = el('svg:svg', { id: 'chart', role: 'img', tabindex: '0', class: 'chart', 'aria-describedby': 'chartSummary chartHint' });
@@ -73,7 +83,9 @@ export function buildChart(container, model, app) {
     const left = 62;
     const right = 16;
     const top = 14;
-    const bottom = 48;
+    // A long axis title takes two lines on a narrow screen.
+    const xTitle = width < chart.xTitle.length * 7.8 + 20 ? split(chart.xTitle) : [chart.xTitle];
+    const bottom = 30 + 18 * xTitle.length;
     const plotWidth = width - left - right;
     const plotHeight = height - top - bottom;
     const xFrom = curve.axisFrom;
@@ -97,7 +109,9 @@ export function buildChart(container, model, app) {
       parts.push(el('svg:line', { x1: left, x2: left + plotWidth, y1: y, y2: y, class: 'grid' }));
       parts.push(el('svg:text', { x: left - 6, y: y + 4, 'text-anchor': 'end', class: 'tick', text: tick.text }));
     }
-    parts.push(el('svg:text', { x: left + plotWidth / 2, y: height - 8, 'text-anchor': 'middle', class: 'title', text: chart.xTitle }));
+    const titleX = Math.min(Math.max(left + plotWidth / 2, width / 2), width / 2 + 20);
+    parts.push(el('svg:text', { x: titleX, y: height - 8 - 18 * (xTitle.length - 1), 'text-anchor': 'middle', class: 'title' },
+      ...xTitle.map((line, i) => el('svg:tspan', { x: titleX, dy: i ? 18 : 0, text: line }))));
     parts.push(el('svg:text', {
       x: 0, y: 0, transform: `translate(14 ${top + plotHeight / 2}) rotate(-90)`, 'text-anchor': 'middle', class: 'title', text: chart.yTitle,
     }));

@@ -22,14 +22,17 @@ export function capitalised(name) {
   return name.charAt(0).toUpperCase() + name.slice(1);
 }
 
-// Where several things change at once, the work is done once, after them.
-export function later(task) {
+// Where several things change at once, the work is done once, after them; slow work waits
+// until the typing pauses.
+export function later(task, pause = () => 0) {
   let pending = 0;
   return () => {
-    if (pending) return;
+    const wait = pause();
+    if (pending && !wait) return;
+    clearTimeout(pending);
     pending = setTimeout(() => {
       pending = 0;
       task();
-    }, 0);
+    }, wait);
   };
 }

@@ -50,7 +50,7 @@ function start(m) {
   document.getElementById('references').innerHTML = m.references();
 
   const redrawChart = later(() => chart.draw());
-  const redrawTable = later(() => table.draw());
+  const redrawTable = later(() => table.draw(), () => table.pause());
 
   // The answer at once; the chart and the table, slower, just after it.
   function recompute() {

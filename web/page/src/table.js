@@ -143,12 +143,20 @@ export function buildTable(container, model, app) {
       return;
     }
     csv = table.csv;
-    const head = el('tr', {}, el('td', { class: 'corner', text: table.corner }),
+    cells = table.rows.length * table.columns.length;
+    // The corner names both axes: as a caption it does not widen the row headers.
+    const head = el('tr', {}, el('td', { class: 'corner' }),
       ...table.columns.map((text) => el('th', { scope: 'col', text })));
     const body = table.rows.map((text, i) =>
       el('tr', {}, el('th', { scope: 'row', text }), ...table.cells[i].map((cell) => el('td', { text: cell }))));
-    tableBox.replaceChildren(el('table', { id: 'answerTable' }, el('thead', {}, head), el('tbody', {}, ...body)));
+    tableBox.replaceChildren(
+      el('table', { id: 'answerTable' }, el('caption', { text: table.corner }), el('thead', {}, head), el('tbody', {}, ...body)),
+    );
   }
 
-  return { showSetup, draw };
+  let cells = 0;
+  // A big table takes a noticeable time: it waits for a pause in the typing.
+  const pause = () => (cells > 2000 ? 150 : 0);
+
+  return { showSetup, draw, pause };
 }
