@@ -22,16 +22,25 @@ export function capitalised(name) {
   return name.charAt(0).toUpperCase() + name.slice(1);
 }
 
+// Soon, but after the browser has painted what changed before: a hidden page paints nothing.
+function afterPaint(task, wait) {
+  if (document.visibilityState === 'hidden') return setTimeout(task, wait);
+  let timer = 0;
+  const frame = requestAnimationFrame(() => (timer = setTimeout(task, wait)));
+  return () => (cancelAnimationFrame(frame), clearTimeout(timer));
+}
+
 // Where several things change at once, the work is done once, after them; slow work waits
 // until the typing pauses.
 export function later(task, pause = () => 0) {
-  let pending = 0;
+  let cancel = null;
   return () => {
     const wait = pause();
-    if (pending && !wait) return;
-    clearTimeout(pending);
-    pending = setTimeout(() => {
-      pending = 0;
+    if (cancel && !wait) return;
+    if (typeof cancel === 'function') cancel();
+    else if (cancel) clearTimeout(cancel);
+    cancel = afterPaint(() => {
+      cancel = null;
       task();
     }, wait);
   };

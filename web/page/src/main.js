@@ -60,10 +60,11 @@ function start(m) {
     redrawTable();
   }
 
-  function remember() {
+  // Chromium may take several milliseconds to change the address: after the answer shows.
+  const remember = later(() => {
     if (!planning.valid()) return;
     history.replaceState(history.state, '', '#' + writeLink(model, app));
-  }
+  });
 
   function show(state, message) {
     Object.assign(app, state);
