@@ -52,12 +52,18 @@ function start(m) {
   const redrawChart = later(() => chart.draw());
   const redrawTable = later(() => table.draw(), () => table.pause());
 
-  // The answer at once; the chart and the table, slower, just after it.
+  // The other tabs keep up too, so that each shows its answer as soon as it is chosen.
+  const otherAnswers = later(() => {
+    for (const question of model.questions) if (question.name !== app.question) planning.showAnswer(question.name);
+  });
+
+  // The answer at once; the chart, the table and the other tabs just after it.
   function recompute() {
     planning.showEnabled();
     planning.showAnswer(app.question);
     redrawChart();
     redrawTable();
+    otherAnswers();
   }
 
   // Chromium may take several milliseconds to change the address: after the answer shows.
