@@ -1,4 +1,4 @@
-import { el, later } from './dom.js';
+import { later } from './dom.js';
 import { describe } from './model.js';
 import { buildCalculator } from './calculator.js';
 import { buildPlanning } from './planning.js';

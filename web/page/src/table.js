@@ -127,8 +127,14 @@ export function buildTable(container, model, app) {
     const shown = setup();
     let problem = '';
     let table = null;
-    if (problems.size) problem = [...problems].at(-1).problem;
-    else if (!app.valid()) problem = 'Waiting for a valid value';
+    // A range box being typed in says its own problem; the table waits, as it was.
+    if (problems.size) {
+      message.textContent = '';
+      message.hidden = true;
+      download.disabled = true;
+      return;
+    }
+    if (!app.valid()) problem = 'Waiting for a valid value';
     else {
       table = m.table(question.name, app.plan, shown.rows, shown.rowsRange, shown.columns, shown.columnsRange,
         app.recruit && question.kind !== 'power');
@@ -138,7 +144,7 @@ export function buildTable(container, model, app) {
     message.hidden = !problem;
     download.disabled = Boolean(problem);
     if (problem) {
-      if (!problems.size) tableBox.replaceChildren();
+      tableBox.replaceChildren();
       csv = '';
       return;
     }
