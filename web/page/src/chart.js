@@ -95,24 +95,24 @@ export function buildChart(container, model, app) {
     const px = (x) => left + ((x - xFrom) / (xTo - xFrom)) * plotWidth;
     const py = (y) => top + plotHeight - (y / yTo) * plotHeight;
 
-    const parts = [];
-    parts.push(el('svg:defs', {}, el('svg:clipPath', { id: 'plotClip' },
+    const nodes = [];
+    nodes.push(el('svg:defs', {}, el('svg:clipPath', { id: 'plotClip' },
       el('svg:rect', { x: left - 6, y: top - 6, width: plotWidth + 12, height: plotHeight + 12 }))));
-    parts.push(el('svg:rect', { x: left, y: top, width: plotWidth, height: plotHeight, class: 'plot' }));
+    nodes.push(el('svg:rect', { x: left, y: top, width: plotWidth, height: plotHeight, class: 'plot' }));
     for (const tick of ticks(xFrom, xTo, tickStep(xTo - xFrom), (v) => m.axisLabel(chart.along, v), plotWidth, true)) {
       const x = px(tick.value);
-      parts.push(el('svg:line', { x1: x, x2: x, y1: top, y2: top + plotHeight, class: 'grid' }));
-      parts.push(el('svg:text', { x, y: top + plotHeight + 17, 'text-anchor': 'middle', class: 'tick', text: tick.text }));
+      nodes.push(el('svg:line', { x1: x, x2: x, y1: top, y2: top + plotHeight, class: 'grid' }));
+      nodes.push(el('svg:text', { x, y: top + plotHeight + 17, 'text-anchor': 'middle', class: 'tick', text: tick.text }));
     }
     for (const tick of ticks(0, yTo, yStep, (v) => m.axisLabel(yName, v), plotHeight, false)) {
       const y = py(tick.value);
-      parts.push(el('svg:line', { x1: left, x2: left + plotWidth, y1: y, y2: y, class: 'grid' }));
-      parts.push(el('svg:text', { x: left - 6, y: y + 4, 'text-anchor': 'end', class: 'tick', text: tick.text }));
+      nodes.push(el('svg:line', { x1: left, x2: left + plotWidth, y1: y, y2: y, class: 'grid' }));
+      nodes.push(el('svg:text', { x: left - 6, y: y + 4, 'text-anchor': 'end', class: 'tick', text: tick.text }));
     }
     const titleX = Math.min(Math.max(left + plotWidth / 2, width / 2), width / 2 + 20);
-    parts.push(el('svg:text', { x: titleX, y: height - 8 - 18 * (xTitle.length - 1), 'text-anchor': 'middle', class: 'title' },
+    nodes.push(el('svg:text', { x: titleX, y: height - 8 - 18 * (xTitle.length - 1), 'text-anchor': 'middle', class: 'title' },
       ...xTitle.map((line, i) => el('svg:tspan', { x: titleX, dy: i ? 18 : 0, text: line }))));
-    parts.push(el('svg:text', {
+    nodes.push(el('svg:text', {
       x: 0, y: 0, transform: `translate(14 ${top + plotHeight / 2}) rotate(-90)`, 'text-anchor': 'middle', class: 'title', text: chart.yTitle,
     }));
 
@@ -130,13 +130,13 @@ export function buildChart(container, model, app) {
       path += `${pen}${px(x).toFixed(1)} ${py(y).toFixed(1)} `;
       pen = 'L';
     });
-    parts.push(el('svg:path', { d: path.trim(), class: 'curve', 'clip-path': 'url(#plotClip)' }));
+    nodes.push(el('svg:path', { d: path.trim(), class: 'curve', 'clip-path': 'url(#plotClip)' }));
     if (curve.current) {
-      parts.push(el('svg:circle', { cx: px(curve.current.x), cy: py(curve.current.y), r: 5, class: 'current', 'clip-path': 'url(#plotClip)' }));
+      nodes.push(el('svg:circle', { cx: px(curve.current.x), cy: py(curve.current.y), r: 5, class: 'current', 'clip-path': 'url(#plotClip)' }));
     }
     const marker = el('svg:circle', { r: 6, class: 'marker', visibility: 'hidden' });
-    parts.push(marker);
-    svg.replaceChildren(...parts);
+    nodes.push(marker);
+    svg.replaceChildren(...nodes);
     const written = points.length ? `, from ${m.valueText(chart.along, points[0].x)} to ${m.valueText(chart.along, points.at(-1).x)}` : '';
     const now = curve.current ? ` The current inputs: ${m.pointText(question.name, app.plan, curve.current.x)}.` : '';
     summary.textContent = `${chart.yTitle} against ${chart.xTitle}${written}.${now}`;

@@ -29,13 +29,13 @@ export function writeLink(model, state) {
   const { inputs, boxText } = model;
   const pairs = [['q', state.question]];
   const value = (name) => [name, boxText(name, state.plan.values[name])];
-  for (const spec of inputs.values()) {
-    if (!spec.shared) continue;
-    pairs.push(value(spec.name));
-    if (spec.takesTails) pairs.push(['tails', state.plan.tails]);
+  for (const about of inputs.values()) {
+    if (!about.shared) continue;
+    pairs.push(value(about.name));
+    if (about.takesTails) pairs.push(['tails', state.plan.tails]);
   }
   pairs.push(['method', state.plan.method], ['criterion', state.plan.criterion]);
-  for (const spec of inputs.values()) if (!spec.shared) pairs.push(value(spec.name));
+  for (const about of inputs.values()) if (!about.shared) pairs.push(value(about.name));
   pairs.push(['c', calculatorKeys.map((key) => state.calc[key]).join(',')]);
   for (const question of model.questions) {
     const table = state.tables[question.name];
@@ -98,15 +98,15 @@ export function readLink(model, fragment) {
 }
 
 function readCalculator(text, calc) {
-  const parts = text.split(',');
+  const fields = text.split(',');
   const limits = calculatorKeys.map((key) => calculatorLimits(key));
   const why = `five positions: ${limits.map((l) => `${l.key} ${l.min} to ${l.max}`).join(', ')}`;
-  if (parts.length !== calculatorKeys.length) return why;
+  if (fields.length !== calculatorKeys.length) return why;
   const read = {};
-  for (let i = 0; i < parts.length; ++i) {
+  for (let i = 0; i < fields.length; ++i) {
     const { key, min, max } = limits[i];
-    if (!/^\d+$/.test(parts[i])) return why;
-    const position = Number(parts[i]);
+    if (!/^\d+$/.test(fields[i])) return why;
+    const position = Number(fields[i]);
     if (position < min || position > max) return why;
     read[key] = position;
   }
@@ -116,19 +116,19 @@ function readCalculator(text, calc) {
 
 function readTable(model, question, text, table) {
   const { m, inputs } = model;
-  const parts = text.split(',');
+  const fields = text.split(',');
   const usable = question.inputs.filter((name) => inputs.get(name).table);
   const why = `rows and columns: an input of ${oneTab(question)} and its from, to and step, twice`;
-  if (parts.length !== 8) return why;
+  if (fields.length !== 8) return why;
   const read = {};
   for (const [axis, start] of [['rows', 0], ['columns', 4]]) {
-    const name = parts[start];
+    const name = fields[start];
     if (!usable.includes(name)) return why;
     const range = {};
-    for (const [i, part] of ['from', 'to', 'step'].entries()) {
-      const reading = m.readTableValue(name, parts[start + 1 + i]);
+    for (const [i, field] of ['from', 'to', 'step'].entries()) {
+      const reading = m.readTableValue(name, fields[start + 1 + i]);
       if (reading.state !== 'valid') return reading.problem || why;
-      range[part] = reading.value;
+      range[field] = reading.value;
     }
     read[axis] = name;
     read[axis + 'Range'] = range;

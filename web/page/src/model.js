@@ -1,7 +1,7 @@
 // What the page asks of the model beyond its own calls: its descriptions by name, and a box's
 // text, which must read back through readInput.
 export function describe(m) {
-  const inputs = new Map(m.inputs().map((spec) => [spec.name, spec]));
+  const inputs = new Map(m.inputs().map((about) => [about.name, about]));
   const questions = m.questions();
   const byName = new Map(questions.map((question) => [question.name, question]));
 
@@ -12,10 +12,10 @@ export function describe(m) {
   }
 
   function limitsText(name, minimum, maximum) {
-    const spec = inputs.get(name);
-    return `${spec.caption}: from ${m.valueText(name, minimum ?? spec.minimum)} to ${m.valueText(
+    const about = inputs.get(name);
+    return `${about.caption}: from ${m.valueText(name, minimum ?? about.minimum)} to ${m.valueText(
       name,
-      maximum ?? spec.maximum,
+      maximum ?? about.maximum,
     )}`;
   }
 

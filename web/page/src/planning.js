@@ -11,18 +11,18 @@ export function buildPlanning(container, model, app) {
   const problems = new Set();
 
   function newBox(name, id) {
-    const spec = inputs.get(name);
+    const about = inputs.get(name);
     const box = new NumberBox({
       id,
-      label: spec.caption,
-      accessibleName: spec.accessibleName,
+      label: about.caption,
+      accessibleName: about.accessibleName,
       read: (text) => m.readInput(name, text),
       textOf: (value) => model.boxText(name, value),
       limits: {
-        minimum: spec.minimum,
-        maximum: spec.maximum,
-        step: spec.step,
-        decimals: spec.decimals,
+        minimum: about.minimum,
+        maximum: about.maximum,
+        step: about.step,
+        decimals: about.decimals,
         problem: model.limitsText(name),
       },
       onValue: (value, changed) => {
@@ -63,10 +63,10 @@ export function buildPlanning(container, model, app) {
   const tailsChoice = el('span', { class: 'tails' }, tails.label, tails.select);
   const twoSided = el('span', { class: 'two-sided', id: 'twoSided', text: 'two-sided', hidden: true });
   const form = el('div', { class: 'form' });
-  for (const spec of inputs.values()) {
-    if (!spec.shared) continue;
-    const box = newBox(spec.name, spec.name);
-    form.append(spec.takesTails ? row(box, tailsChoice, twoSided) : row(box));
+  for (const about of inputs.values()) {
+    if (!about.shared) continue;
+    const box = newBox(about.name, about.name);
+    form.append(about.takesTails ? row(box, tailsChoice, twoSided) : row(box));
   }
   const method = choice('method', 'Method', m.methods());
   form.append(el('div', { class: 'row' }, method.label, el('div', { class: 'field' }, method.select)));

@@ -5,7 +5,7 @@ const axes = [
   { key: 'rows', id: 'row', caption: 'Down the rows', accessible: 'Rows' },
   { key: 'columns', id: 'column', caption: 'Across the columns', accessible: 'Columns' },
 ];
-const parts = ['from', 'to', 'step'];
+const bounds = ['from', 'to', 'step'];
 
 export function buildTable(container, model, app) {
   const { m, inputs } = model;
@@ -18,16 +18,16 @@ export function buildTable(container, model, app) {
     select.addEventListener('change', () => chosen(axis.key, select.value));
     const boxes = {};
     const range = el('div', { class: 'range' });
-    for (const part of parts) {
+    for (const bound of bounds) {
       const box = new NumberBox({
-        id: axis.id + part.charAt(0).toUpperCase() + part.slice(1),
-        label: part,
-        accessibleName: `${axis.accessible} ${part}`,
+        id: axis.id + bound.charAt(0).toUpperCase() + bound.slice(1),
+        label: bound,
+        accessibleName: `${axis.accessible} ${bound}`,
         read: (text) => m.readTableValue(setup()[axis.key], text),
         textOf: (value) => model.boxText(setup()[axis.key], value),
         limits: {},
         onValue: (value) => {
-          setup()[axis.key + 'Range'][part] = value;
+          setup()[axis.key + 'Range'][bound] = value;
           app.tableChanged();
         },
         onProblem: (changed) => {
@@ -36,10 +36,10 @@ export function buildTable(container, model, app) {
           app.redrawTable();
         },
       });
-      boxes[part] = box;
-      range.append(el('span', { class: 'range-part' }, box.label, box.input));
+      boxes[bound] = box;
+      range.append(el('span', { class: 'range-bound' }, box.label, box.input));
     }
-    const messages = el('div', { class: 'range-problems' }, ...parts.map((part) => boxes[part].message));
+    const messages = el('div', { class: 'range-problems' }, ...bounds.map((bound) => boxes[bound].message));
     form.append(
       el('div', { class: 'axis' },
         el('label', { for: select.id, text: axis.caption }), select, range, messages),
@@ -103,17 +103,17 @@ export function buildTable(container, model, app) {
           .map((input) => el('option', { value: input, text: inputs.get(input).caption })),
       );
       select.value = name;
-      const spec = inputs.get(name);
-      for (const part of parts) {
-        const box = boxes[part];
+      const about = inputs.get(name);
+      for (const bound of bounds) {
+        const box = boxes[bound];
         box.limits = {
           minimum: 0,
-          maximum: spec.tableLimit,
-          step: spec.step,
-          decimals: spec.decimals,
-          problem: model.limitsText(name, 0, spec.tableLimit),
+          maximum: about.tableLimit,
+          step: about.step,
+          decimals: about.decimals,
+          problem: model.limitsText(name, 0, about.tableLimit),
         };
-        box.set(shown[axis.key + 'Range'][part]);
+        box.set(shown[axis.key + 'Range'][bound]);
       }
     }
     // A power is not a number of subjects: there are none to recruit.
