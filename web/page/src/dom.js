@@ -22,12 +22,27 @@ export function capitalised(name) {
   return name.charAt(0).toUpperCase() + name.slice(1);
 }
 
-// Soon, but after the browser has painted what changed before: a hidden page paints nothing.
+// Soon, but after the browser has painted what changed before. A page that is not painting
+// (hidden, or a headless capture) gets no frames: a timer stands in for them.
 function afterPaint(task, wait) {
-  if (document.visibilityState === 'hidden') return setTimeout(task, wait);
+  let done = false;
   let timer = 0;
-  const frame = requestAnimationFrame(() => (timer = setTimeout(task, wait)));
-  return () => (cancelAnimationFrame(frame), clearTimeout(timer));
+  const once = () => {
+    if (done) return;
+    done = true;
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+    clearTimeout(fallback);
+    task();
+  };
+  const frame = requestAnimationFrame(() => (timer = setTimeout(once, wait)));
+  const fallback = setTimeout(once, wait + 50);
+  return () => {
+    done = true;
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+    clearTimeout(fallback);
+  };
 }
 
 // Where several things change at once, the work is done once, after them; slow work waits
@@ -37,8 +52,7 @@ export function later(task, pause = () => 0) {
   return () => {
     const wait = pause();
     if (cancel && !wait) return;
-    if (typeof cancel === 'function') cancel();
-    else if (cancel) clearTimeout(cancel);
+    if (cancel) cancel();
     cancel = afterPaint(() => {
       cancel = null;
       task();
