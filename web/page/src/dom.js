@@ -1,0 +1,61 @@
+// A small element builder: the page is made from the model's descriptions, so nearly all of
+// its markup is written here rather than in index.html.
+export function el(tag, attributes = {}, ...children) {
+  const svg = tag.startsWith('svg:');
+  const node = svg
+    ? document.createElementNS('http://www.w3.org/2000/svg', tag.slice(4))
+    : document.createElement(tag);
+  for (const [key, value] of Object.entries(attributes)) {
+    if (value === undefined || value === null || value === false) continue;
+    if (key === 'text') node.textContent = value;
+    else if (key.startsWith('on')) node.addEventListener(key.slice(2), value);
+    else node.setAttribute(key, value === true ? '' : String(value));
+  }
+  for (const child of children.flat()) {
+    if (child === null || child === undefined || child === false) continue;
+    node.append(child instanceof Node ? child : String(child));
+  }
+  return node;
+}
+
+export function capitalised(name) {
+  return name.charAt(0).toUpperCase() + name.slice(1);
+}
+
+// Soon, but after the browser has painted what changed before. A page that is not painting
+// (hidden, or a headless capture) gets no frames: a timer stands in for them.
+function afterPaint(task, wait) {
+  let done = false;
+  let timer = 0;
+  const once = () => {
+    if (done) return;
+    done = true;
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+    clearTimeout(fallback);
+    task();
+  };
+  const frame = requestAnimationFrame(() => (timer = setTimeout(once, wait)));
+  const fallback = setTimeout(once, wait + 50);
+  return () => {
+    done = true;
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+    clearTimeout(fallback);
+  };
+}
+
+// Where several things change at once, the work is done once, after them; slow work waits
+// until the typing pauses.
+export function later(task, pause = () => 0) {
+  let cancel = null;
+  return () => {
+    const wait = pause();
+    if (cancel && !wait) return;
+    if (cancel) cancel();
+    cancel = afterPaint(() => {
+      cancel = null;
+      task();
+    }, wait);
+  };
+}

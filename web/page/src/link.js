@@ -1,0 +1,143 @@
+import { calculatorKeys, calculatorLimits, calculatorStart } from './calculator.js';
+
+// The plan in the page's address, after '#', as name=value pairs.
+function encode(text) {
+  return encodeURIComponent(text).replace(/%2C/gi, ',');
+}
+
+function decode(text) {
+  try {
+    return decodeURIComponent(text.replace(/\+/g, ' '));
+  } catch {
+    return text;
+  }
+}
+
+export function startingState(model) {
+  const tables = {};
+  for (const question of model.questions) tables[question.name] = model.defaultTable(question);
+  return {
+    plan: structuredClone(model.m.example()),
+    question: model.questions[0].name,
+    tables,
+    recruit: false,
+    calc: { ...calculatorStart },
+  };
+}
+
+export function writeLink(model, state) {
+  const { inputs, boxText } = model;
+  const pairs = [['q', state.question]];
+  const value = (name) => [name, boxText(name, state.plan.values[name])];
+  for (const about of inputs.values()) {
+    if (!about.shared) continue;
+    pairs.push(value(about.name));
+    if (about.takesTails) pairs.push(['tails', state.plan.tails]);
+  }
+  pairs.push(['method', state.plan.method], ['criterion', state.plan.criterion]);
+  for (const about of inputs.values()) if (!about.shared) pairs.push(value(about.name));
+  pairs.push(['c', calculatorKeys.map((key) => state.calc[key]).join(',')]);
+  for (const question of model.questions) {
+    const table = state.tables[question.name];
+    const range = (name, r) => [name, boxText(name, r.from), boxText(name, r.to), boxText(name, r.step)];
+    pairs.push([
+      't.' + question.name,
+      [...range(table.rows, table.rowsRange), ...range(table.columns, table.columnsRange)].join(','),
+    ]);
+  }
+  if (state.recruit) pairs.push(['recruit', '1']);
+  return pairs.map(([key, text]) => `${key}=${encode(String(text))}`).join('&');
+}
+
+// The state a link gives, read as the boxes read typing; any value it spoils sends the page
+// back to the starting example, with every such value named.
+export function readLink(model, fragment) {
+  const { m, inputs, byName } = model;
+  const state = startingState(model);
+  const ignored = [];
+  const refuse = (key, text, why) => ignored.push(`${key} "${text}" (${why})`);
+  const oneOf = (names) => names.join(' or ');
+  const methods = m.methods().map((method) => method.name);
+  const criteria = m.criteria().map((criterion) => criterion.name);
+
+  for (const pair of fragment.split('&')) {
+    if (!pair) continue;
+    const at = pair.indexOf('=');
+    const key = decode(at < 0 ? pair : pair.slice(0, at));
+    const text = at < 0 ? '' : decode(pair.slice(at + 1));
+    if (inputs.has(key)) {
+      const reading = m.readInput(key, text);
+      if (reading.state === 'valid') state.plan.values[key] = reading.value;
+      else refuse(key, text, reading.problem || model.limitsText(key));
+    } else if (key === 'q') {
+      if (byName.has(text)) state.question = text;
+      else refuse(key, text, oneOf([...byName.keys()]));
+    } else if (key === 'tails') {
+      if (text === 'two' || text === 'one') state.plan.tails = text;
+      else refuse(key, text, oneOf(['two', 'one']));
+    } else if (key === 'method') {
+      if (methods.includes(text)) state.plan.method = text;
+      else refuse(key, text, oneOf(methods));
+    } else if (key === 'criterion') {
+      if (criteria.includes(text)) state.plan.criterion = text;
+      else refuse(key, text, oneOf(criteria));
+    } else if (key === 'recruit') {
+      if (text === '1' || text === '0') state.recruit = text === '1';
+      else refuse(key, text, oneOf(['1', '0']));
+    } else if (key === 'c') {
+      const why = readCalculator(text, state.calc);
+      if (why) refuse(key, text, why);
+    } else if (key.startsWith('t.') && byName.has(key.slice(2))) {
+      const question = byName.get(key.slice(2));
+      const why = readTable(model, question, text, state.tables[question.name]);
+      if (why) refuse(key, text, why);
+    }
+  }
+  if (ignored.length === 0) return { state, message: '' };
+  return { state: startingState(model), message: `Ignored from the link: ${ignored.join('; ')}` };
+}
+
+function readCalculator(text, calc) {
+  const fields = text.split(',');
+  const limits = calculatorKeys.map((key) => calculatorLimits(key));
+  const why = `five positions: ${limits.map((l) => `${l.key} ${l.min} to ${l.max}`).join(', ')}`;
+  if (fields.length !== calculatorKeys.length) return why;
+  const read = {};
+  for (let i = 0; i < fields.length; ++i) {
+    const { key, min, max } = limits[i];
+    if (!/^\d+$/.test(fields[i])) return why;
+    const position = Number(fields[i]);
+    if (position < min || position > max) return why;
+    read[key] = position;
+  }
+  Object.assign(calc, read);
+  return '';
+}
+
+function readTable(model, question, text, table) {
+  const { m, inputs } = model;
+  const fields = text.split(',');
+  const usable = question.inputs.filter((name) => inputs.get(name).table);
+  const why = `rows and columns: an input of ${oneTab(question)} and its from, to and step, twice`;
+  if (fields.length !== 8) return why;
+  const read = {};
+  for (const [axis, start] of [['rows', 0], ['columns', 4]]) {
+    const name = fields[start];
+    if (!usable.includes(name)) return why;
+    const range = {};
+    for (const [i, field] of ['from', 'to', 'step'].entries()) {
+      const reading = m.readTableValue(name, fields[start + 1 + i]);
+      if (reading.state !== 'valid') return reading.problem || why;
+      range[field] = reading.value;
+    }
+    read[axis] = name;
+    read[axis + 'Range'] = range;
+  }
+  if (read.rows === read.columns) return why;
+  Object.assign(table, read);
+  return '';
+}
+
+function oneTab(question) {
+  return `the ${question.tab} tab`;
+}

@@ -1,0 +1,114 @@
+import { later } from './dom.js';
+import { describe } from './model.js';
+import { buildCalculator } from './calculator.js';
+import { buildPlanning } from './planning.js';
+import { buildChart } from './chart.js';
+import { buildTable } from './table.js';
+import { readLink, startingState, writeLink } from './link.js';
+
+const status = document.getElementById('status');
+
+function start(m) {
+  const model = describe(m);
+  const linkMessage = document.getElementById('linkMessage');
+  const first = location.hash.length > 1 ? readLink(model, location.hash.slice(1)) : { state: startingState(model), message: '' };
+
+  const app = {
+    ...first.state,
+    valid: () => planning.valid(),
+    changed() {
+      recompute();
+      remember();
+    },
+    problemsChanged: () => recompute(),
+    setQuestion(name) {
+      if (name === app.question) return;
+      app.question = name;
+      planning.showQuestion();
+      table.showSetup();
+      recompute();
+      remember();
+    },
+    tableChanged() {
+      redrawTable();
+      remember();
+    },
+    redrawChart: () => redrawChart(),
+    redrawTable: () => redrawTable(),
+  };
+
+  const calculator = buildCalculator(document.getElementById('calculatorBody'), m, (positions) => {
+    app.calc = positions;
+    calculator.show(positions);
+    recompute();
+    remember();
+  });
+  const planning = buildPlanning(document.getElementById('planningInputs'), model, app);
+  const results = document.getElementById('planningResults');
+  const chart = buildChart(results, model, app);
+  const table = buildTable(results, model, app);
+  document.getElementById('references').innerHTML = m.references();
+
+  const redrawChart = later(() => chart.draw());
+  const redrawTable = later(() => table.draw(), () => table.pause());
+
+  // The other tabs keep up too, so that each shows its answer as soon as it is chosen.
+  const otherAnswers = later(() => {
+    for (const question of model.questions) if (question.name !== app.question) planning.showAnswer(question.name);
+  });
+
+  // The answer at once; the chart, the table and the other tabs just after it.
+  function recompute() {
+    planning.showEnabled();
+    planning.showAnswer(app.question);
+    redrawChart();
+    redrawTable();
+    otherAnswers();
+  }
+
+  // Chromium may take several milliseconds to change the address: after the answer shows.
+  const remember = later(() => {
+    if (!planning.valid()) return;
+    history.replaceState(history.state, '', '#' + writeLink(model, app));
+  });
+
+  function show(state, message) {
+    Object.assign(app, state);
+    calculator.show(app.calc);
+    planning.showPlan();
+    table.showSetup();
+    recompute();
+    linkMessage.textContent = message;
+    linkMessage.hidden = !message;
+  }
+
+  window.addEventListener('hashchange', () => {
+    const read = readLink(model, location.hash.slice(1));
+    show(read.state, read.message);
+  });
+
+  show(first.state, first.message);
+  status.textContent = '';
+  status.hidden = true;
+  document.body.classList.add('ready');
+}
+
+async function main() {
+  if (typeof createTarnikModel !== 'function') {
+    status.textContent = 'Tarnik could not start: its model (tarnik-model.js) did not load.';
+    return;
+  }
+  let m;
+  try {
+    m = await createTarnikModel();
+  } catch (error) {
+    status.textContent = `Tarnik could not start its model: ${error && error.message ? error.message : error}`;
+    return;
+  }
+  start(m);
+}
+
+if (location.protocol === 'http:' || location.protocol === 'https:') {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+main();

@@ -1,0 +1,222 @@
+import { el, capitalised } from './dom.js';
+import { NumberBox } from './numberbox.js';
+
+const waiting = 'Waiting for a valid value';
+
+// The Study group, the question tabs with their answers, and the report. `app` holds the
+// plan and is told of every change.
+export function buildPlanning(container, model, app) {
+  const { m, inputs, questions } = model;
+  const boxes = []; // every box, with the input it holds
+  const problems = new Set();
+
+  function newBox(name, id) {
+    const about = inputs.get(name);
+    const box = new NumberBox({
+      id,
+      label: about.caption,
+      accessibleName: about.accessibleName,
+      read: (text) => m.readInput(name, text),
+      textOf: (value) => model.boxText(name, value),
+      limits: {
+        minimum: about.minimum,
+        maximum: about.maximum,
+        step: about.step,
+        decimals: about.decimals,
+        problem: model.limitsText(name),
+      },
+      onValue: (value, changed) => {
+        app.plan.values[name] = value;
+        // An input shown on two pages is one value.
+        for (const other of boxes) {
+          if (other.name === name && other.box !== changed) other.box.set(value);
+        }
+        app.changed();
+      },
+      onProblem: (changed) => {
+        if (changed.problem) problems.add(changed);
+        else problems.delete(changed);
+        app.problemsChanged();
+      },
+    });
+    boxes.push({ name, box });
+    return box;
+  }
+
+  function row(box, ...extra) {
+    return el('div', { class: 'row' }, box.label, el('div', { class: 'field' }, box.input, ...extra, box.message));
+  }
+
+  function choice(id, caption, options) {
+    const select = el('select', { id });
+    for (const option of options) select.append(el('option', { value: option.name, text: option.text }));
+    return { label: el('label', { for: id, text: caption }), select };
+  }
+
+  // Study: the inputs every question shares.
+  const study = el('section', { class: 'group', id: 'studyGroup', 'aria-labelledby': 'studyHeading' },
+    el('h3', { id: 'studyHeading', text: 'Study' }));
+  const tails = choice('tails', 'Tails', [
+    { name: 'two', text: 'two-tailed' },
+    { name: 'one', text: 'one-tailed' },
+  ]);
+  const tailsChoice = el('span', { class: 'tails' }, tails.label, tails.select);
+  const twoSided = el('span', { class: 'two-sided', id: 'twoSided', text: 'two-sided', hidden: true });
+  const form = el('div', { class: 'form' });
+  for (const about of inputs.values()) {
+    if (!about.shared) continue;
+    const box = newBox(about.name, about.name);
+    form.append(about.takesTails ? row(box, tailsChoice, twoSided) : row(box));
+  }
+  const method = choice('method', 'Method', m.methods());
+  form.append(el('div', { class: 'row' }, method.label, el('div', { class: 'field' }, method.select)));
+  study.append(form);
+  tails.select.addEventListener('change', () => {
+    app.plan.tails = tails.select.value;
+    app.changed();
+  });
+  method.select.addEventListener('change', () => {
+    if (method.select.disabled) return;
+    app.plan.method = method.select.value;
+    app.changed();
+  });
+
+  // The questions as tabs.
+  const tablist = el('div', { role: 'tablist', 'aria-label': 'Questions', class: 'tabs' });
+  const pages = el('div', { class: 'pages' });
+  const tabs = new Map();
+  const answers = new Map();
+  let criterion = null;
+  for (const question of questions) {
+    const name = question.name;
+    const tab = el('button', {
+      type: 'button',
+      role: 'tab',
+      id: name + 'Tab',
+      'aria-controls': name + 'Page',
+      'aria-selected': 'false',
+      tabindex: '-1',
+      text: question.tab,
+    });
+    tab.addEventListener('click', () => app.setQuestion(name));
+    tablist.append(tab);
+    const page = el('div', { role: 'tabpanel', id: name + 'Page', 'aria-labelledby': tab.id, class: 'page', hidden: true });
+    const pageForm = el('div', { class: 'form' });
+    for (const input of question.pageInputs) {
+      if (input === 'assurance') {
+        criterion = choice('precisionCriterion', 'Criterion', m.criteria());
+        criterion.select.addEventListener('change', () => {
+          app.plan.criterion = criterion.select.value;
+          app.changed();
+        });
+        pageForm.append(el('div', { class: 'row' }, criterion.label, el('div', { class: 'field' }, criterion.select)));
+      }
+      pageForm.append(row(newBox(input, name + capitalised(input))));
+    }
+    const answer = el('output', { id: name + 'Answer', class: 'answer' });
+    const recruit = el('output', { id: name + 'Recruit', class: 'answer' });
+    const details = el('div', { id: name + 'Details', class: 'details' });
+    const note = el('p', { id: name + 'Note', class: 'note', hidden: true });
+    pageForm.append(
+      el('div', { class: 'row' }, el('label', { for: answer.id, id: answer.id + 'Caption', text: question.answerCaption }),
+        el('div', { class: 'field' }, answer)),
+      el('div', { class: 'row' }, el('label', { for: recruit.id, id: recruit.id + 'Caption', text: 'Allowing for dropout' }),
+        el('div', { class: 'field' }, recruit)),
+    );
+    page.append(pageForm, details, note);
+    pages.append(page);
+    tabs.set(name, { tab, page });
+    answers.set(name, { answer, recruit, details, note });
+  }
+  tablist.addEventListener('keydown', (event) => {
+    const names = questions.map((question) => question.name);
+    const at = names.indexOf(app.question);
+    const to = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: names.length - 1 }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    const next = names[(to + names.length) % names.length];
+    app.setQuestion(next);
+    tabs.get(next).tab.focus();
+  });
+  const questionsBox = el('div', { class: 'questions' }, tablist, pages);
+
+  // The report of the question shown.
+  const report = el('p', { id: 'report', class: 'report' });
+  const copyStatus = el('span', { id: 'copyStatus', class: 'status', role: 'status' });
+  const copy = el('button', { type: 'button', id: 'copyReport', text: 'Copy report' });
+  let copyTimer = 0;
+  copy.addEventListener('click', async () => {
+    clearTimeout(copyTimer);
+    try {
+      if (!navigator.clipboard) throw new Error('this browser gives the page no clipboard here');
+      await navigator.clipboard.writeText(report.textContent);
+      copyStatus.textContent = 'Copied';
+      copyTimer = setTimeout(() => (copyStatus.textContent = ''), 3000);
+    } catch (error) {
+      copyStatus.textContent = `Not copied: ${error && error.message ? error.message : error}. Select the report and copy it instead.`;
+    }
+  });
+  const reportGroup = el('section', { class: 'group', id: 'reportGroup', 'aria-labelledby': 'reportHeading' },
+    el('h3', { id: 'reportHeading', text: 'Report' }), report,
+    el('div', { class: 'buttons' }, copyStatus, copy));
+
+  container.append(study, questionsBox, reportGroup);
+
+  // Everything the plan shows, as the plan has it.
+  function showPlan() {
+    for (const { name, box } of boxes) box.set(app.plan.values[name]);
+    tails.select.value = app.plan.tails;
+    criterion.select.value = app.plan.criterion;
+    showQuestion();
+  }
+
+  // The choices as the question shown reads them.
+  function showQuestion() {
+    const question = model.byName.get(app.question);
+    for (const [name, { tab, page }] of tabs) {
+      const shown = name === app.question;
+      tab.setAttribute('aria-selected', String(shown));
+      tab.tabIndex = shown ? 0 : -1;
+      page.hidden = !shown;
+    }
+    const two = question.sides === 'two';
+    tailsChoice.hidden = two;
+    twoSided.hidden = !two;
+    const twoGroups = question.name === 'twoGroups';
+    method.select.disabled = twoGroups;
+    method.select.value = twoGroups ? 'approximation' : app.plan.method;
+    showEnabled();
+  }
+
+  function showEnabled() {
+    for (const { name, box } of boxes) box.disabled = !m.isRead(name, app.plan);
+  }
+
+  function valid() {
+    return problems.size === 0;
+  }
+
+  // The answers of one question, or that they wait for a valid value.
+  function showAnswer(name) {
+    const shown = answers.get(name);
+    if (!valid()) {
+      shown.answer.textContent = waiting;
+      shown.recruit.textContent = waiting;
+      shown.details.replaceChildren();
+      shown.note.hidden = true;
+      if (name === app.question) report.textContent = waiting + '.';
+      return;
+    }
+    // The calculator's positions: the note speaks of it only while it asks the same.
+    const result = m.answer(name, app.plan, app.calc);
+    shown.answer.textContent = result.answer;
+    shown.recruit.textContent = result.recruit;
+    shown.details.replaceChildren(...result.details.filter(Boolean).map((line) => el('p', { text: line })));
+    const note = result.note;
+    shown.note.textContent = note;
+    shown.note.hidden = !note;
+    if (name === app.question) report.textContent = result.report;
+  }
+
+  return { showPlan, showQuestion, showEnabled, showAnswer, valid, boxes };
+}

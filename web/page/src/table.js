@@ -1,0 +1,168 @@
+import { el } from './dom.js';
+import { NumberBox } from './numberbox.js';
+
+const axes = [
+  { key: 'rows', id: 'row', caption: 'Down the rows', accessible: 'Rows' },
+  { key: 'columns', id: 'column', caption: 'Across the columns', accessible: 'Columns' },
+];
+const bounds = ['from', 'to', 'step'];
+
+export function buildTable(container, model, app) {
+  const { m, inputs } = model;
+  const problems = new Set();
+  const controls = {};
+  const form = el('div', { class: 'axes' });
+
+  for (const axis of axes) {
+    const select = el('select', { id: axis.id + 'Input' });
+    select.addEventListener('change', () => chosen(axis.key, select.value));
+    const boxes = {};
+    const range = el('div', { class: 'range' });
+    for (const bound of bounds) {
+      const box = new NumberBox({
+        id: axis.id + bound.charAt(0).toUpperCase() + bound.slice(1),
+        label: bound,
+        accessibleName: `${axis.accessible} ${bound}`,
+        read: (text) => m.readTableValue(setup()[axis.key], text),
+        textOf: (value) => model.boxText(setup()[axis.key], value),
+        limits: {},
+        onValue: (value) => {
+          setup()[axis.key + 'Range'][bound] = value;
+          app.tableChanged();
+        },
+        onProblem: (changed) => {
+          if (changed.problem) problems.add(changed);
+          else problems.delete(changed);
+          app.redrawTable();
+        },
+      });
+      boxes[bound] = box;
+      range.append(el('span', { class: 'range-bound' }, box.label, box.input));
+    }
+    const messages = el('div', { class: 'range-problems' }, ...bounds.map((bound) => boxes[bound].message));
+    form.append(
+      el('div', { class: 'axis' },
+        el('label', { for: select.id, text: axis.caption }), select, range, messages),
+    );
+    controls[axis.key] = { select, boxes };
+  }
+
+  const recruit = el('input', { type: 'checkbox', id: 'allowForDropout' });
+  recruit.addEventListener('change', () => {
+    app.recruit = recruit.checked;
+    app.tableChanged();
+  });
+  const message = el('p', { id: 'tableMessage', class: 'table-message', role: 'status' });
+  const tableBox = el('div', { class: 'table-box', role: 'region', 'aria-label': 'Table of answers', tabindex: '0', id: 'tableBox' });
+  const download = el('button', { type: 'button', id: 'downloadTable', text: 'Download CSV' });
+  let csv = '';
+  download.addEventListener('click', () => {
+    const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
+    const link = el('a', { href: url, download: 'table.csv', hidden: true });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  });
+  container.append(
+    el('section', { class: 'group', id: 'tableGroup', 'aria-labelledby': 'tableHeading' },
+      el('h3', { id: 'tableHeading', text: 'Table' }), form,
+      el('p', { class: 'check' }, recruit, el('label', { for: recruit.id, text: 'Allow for dropout' })),
+      message, tableBox, el('div', { class: 'buttons' }, download)),
+  );
+
+  function setup() {
+    return app.tables[app.question];
+  }
+
+  // Choosing for one axis the input of the other swaps the two, as the desktop does.
+  function chosen(key, name) {
+    const shown = setup();
+    const other = key === 'rows' ? 'columns' : 'rows';
+    if (name === shown[other]) {
+      [shown.rows, shown.columns] = [shown.columns, shown.rows];
+      [shown.rowsRange, shown.columnsRange] = [shown.columnsRange, shown.rowsRange];
+    } else {
+      shown[key] = name;
+      shown[key + 'Range'] = { ...inputs.get(name).table };
+    }
+    showSetup();
+    app.tableChanged();
+  }
+
+  // The question's table setup in the controls.
+  function showSetup() {
+    const question = model.byName.get(app.question);
+    const shown = setup();
+    for (const axis of axes) {
+      const { select, boxes } = controls[axis.key];
+      const name = shown[axis.key];
+      select.replaceChildren(
+        ...question.inputs
+          .filter((input) => inputs.get(input).table)
+          .map((input) => el('option', { value: input, text: inputs.get(input).caption })),
+      );
+      select.value = name;
+      const about = inputs.get(name);
+      for (const bound of bounds) {
+        const box = boxes[bound];
+        box.limits = {
+          minimum: 0,
+          maximum: about.tableLimit,
+          step: about.step,
+          decimals: about.decimals,
+          problem: model.limitsText(name, 0, about.tableLimit),
+        };
+        box.set(shown[axis.key + 'Range'][bound]);
+      }
+    }
+    // A power is not a number of subjects: there are none to recruit.
+    const subjects = question.kind !== 'power';
+    recruit.disabled = !subjects;
+    recruit.checked = subjects && app.recruit;
+  }
+
+  function draw() {
+    const question = model.byName.get(app.question);
+    const shown = setup();
+    let problem = '';
+    let table = null;
+    // A range box being typed in says its own problem; the table waits, as it was.
+    if (problems.size) {
+      message.textContent = '';
+      message.hidden = true;
+      download.disabled = true;
+      return;
+    }
+    if (!app.valid()) problem = 'Waiting for a valid value';
+    else {
+      table = m.table(question.name, app.plan, shown.rows, shown.rowsRange, shown.columns, shown.columnsRange,
+        app.recruit && question.kind !== 'power');
+      problem = table.problem;
+    }
+    message.textContent = problem;
+    message.hidden = !problem;
+    download.disabled = Boolean(problem);
+    if (problem) {
+      tableBox.replaceChildren();
+      csv = '';
+      return;
+    }
+    csv = table.csv;
+    cells = table.rows.length * table.columns.length;
+    // The corner names both axes: as a caption it does not widen the row headers.
+    const head = el('tr', {}, el('td', { class: 'corner' }),
+      ...table.columns.map((text) => el('th', { scope: 'col', text })));
+    const body = table.rows.map((text, i) =>
+      el('tr', {}, el('th', { scope: 'row', text }), ...table.cells[i].map((cell) => el('td', { text: cell }))));
+    tableBox.replaceChildren(
+      el('table', { id: 'answerTable' }, el('caption', { text: table.corner }), el('thead', {}, head), el('tbody', {}, ...body)),
+    );
+  }
+
+  let cells = 0;
+  // A big table takes a noticeable time: it waits for a pause in the typing.
+  const pause = () => (cells > 2000 ? 150 : 0);
+
+  return { showSetup, draw, pause };
+}
