@@ -461,7 +461,7 @@ InputReading readInput(const InputSpec &spec, std::string_view text)
             separator = i;
             c = '.';
         } else if (c < '0' || c > '9') {
-            return {ReadState::Refused, notANumber, {}};
+            return {ReadState::Refused, notANumber, limits};
         }
     }
     const bool point = separator != std::string_view::npos;
@@ -478,6 +478,16 @@ InputReading readInput(const InputSpec &spec, std::string_view text)
     if (!withinLimits(spec, value))
         return incomplete(limits);
     return {ReadState::Valid, value, {}};
+}
+
+std::string boxText(const InputSpec &spec, double value)
+{
+    if (spec.scale == Scale::Count)
+        return decimalText(std::round(value), 0, 0);
+    std::string text = decimalText(value, spec.decimals, spec.decimals);
+    if (spec.scale == Scale::Proportion && text.starts_with("0."))
+        text.erase(0, 1);
+    return text;
 }
 
 Inputs startingInputs(const TestQuestion &start)

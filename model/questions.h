@@ -71,7 +71,9 @@ struct InputReading
 {
     ReadState state;
     double value; // NaN unless Valid
-    std::string problem; // why an Incomplete text is no value, in words; empty otherwise
+    // Why the text is no value, in words; empty for a Valid one. A Refused text gets the
+    // limits, for a front end that cannot refuse the keys that make it.
+    std::string problem;
 };
 // The value a box for the spec reads from a text, as the planning window's boxes read it:
 // spaces around it dropped, a comma or a full stop as the decimal point, digits alone
@@ -79,6 +81,10 @@ struct InputReading
 // "Number of items: from 2 to 1000", "Number of items: a whole number", "Type I error rate: at
 // most 4 decimals". Takes any spec with finite limits and any UTF-8 text.
 InputReading readInput(const InputSpec &spec, std::string_view text);
+// The text a box for the spec shows for a value, which readInput() reads back as that value: a
+// count in plain digits ("12345": a thousands separator would read as a decimal comma), other
+// values with all the spec's decimals, a proportion without its zero (".700", "10.0").
+std::string boxText(const InputSpec &spec, double value);
 
 // The values a question is answered for.
 struct Inputs

@@ -301,10 +301,17 @@ std::string valueText(const std::string &name, double value)
     return input ? mp::valueText(*input, value) : std::string();
 }
 
-std::string limitsText(const std::string &name)
+// What a box over the input, or a table's range box over it, shows for a value.
+std::string boxText(const std::string &name, double value)
 {
     const std::optional<mp::Input> input = inputNamed(name);
-    return input ? mp::limitsText(*input) : std::string();
+    return input ? mp::boxText(mp::specOf(*input), value) : std::string();
+}
+
+std::string tableBoxText(const std::string &name, double value)
+{
+    const std::optional<mp::Input> input = inputNamed(name);
+    return input ? mp::boxText(mp::tableRangeSpec(*input), value) : std::string();
 }
 
 bool isRead(const std::string &name, const val &plan)
@@ -519,8 +526,8 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("readInput", &readInput);
     function("readTableValue", &readTableValue);
     function("valueText", &valueText);
-    function("axisLabel", &valueText);
-    function("limitsText", &limitsText);
+    function("boxText", &boxText);
+    function("tableBoxText", &tableBoxText);
     function("isRead", &isRead);
     function("answer", &answer);
     function("curve", &curve);

@@ -115,6 +115,8 @@ private slots:
     void tableProblemText();
     void readInput_data();
     void readInput();
+    void boxText_data();
+    void boxText();
     void tableRangeSpecKeepsAllButTheLimits();
     void exampleQuestionIsThePublishedCase();
     void contextLine_data();
@@ -716,13 +718,13 @@ void tst_Questions::readInput_data()
     items("spaces and a tab around it dropped", " 5\t", Valid, 5, {});
     items("no-break, em and ideographic spaces dropped", "\u00a05\u2003\u3000", Valid, 5, {});
     items("the next-line control dropped", "5\u0085", Valid, 5, {});
-    items("a zero-width space is no space", "\u200b5", Refused, notANumber, {});
-    items("a stray byte is no space", "5\x85", Refused, notANumber, {});
+    items("a zero-width space is no space", "\u200b5", Refused, notANumber, itemLimits);
+    items("a stray byte is no space", "5\x85", Refused, notANumber, itemLimits);
     items("an overlong space is no space",
           "\xc0\xa0"
           "5",
-          Refused, notANumber, {});
-    items("a space inside", "5 5", Refused, notANumber, {});
+          Refused, notANumber, itemLimits);
+    items("a space inside", "5 5", Refused, notANumber, itemLimits);
     items("a point with no decimals", "5.", Valid, 5, {});
     items("a comma with no decimals", "5,", Valid, 5, {});
     items("a decimal where none is taken", "5,5", Incomplete, notANumber,
@@ -735,13 +737,13 @@ void tst_Questions::readInput_data()
     items("below the limits", "1", Incomplete, notANumber, itemLimits);
     items("above the limits", "1001", Incomplete, notANumber, itemLimits);
     items("too many digits for a double", QByteArray(400, '9'), Incomplete, notANumber, itemLimits);
-    items("a minus sign", "-5", Refused, notANumber, {});
-    items("a plus sign", "+5", Refused, notANumber, {});
-    items("an exponent", "1e3", Refused, notANumber, {});
-    items("two points", "5.5.5", Refused, notANumber, {});
-    items("a point and a comma", "5.5,", Refused, notANumber, {});
-    items("letters", "five", Refused, notANumber, {});
-    items("digits of another script", "\u0665", Refused, notANumber, {});
+    items("a minus sign", "-5", Refused, notANumber, itemLimits);
+    items("a plus sign", "+5", Refused, notANumber, itemLimits);
+    items("an exponent", "1e3", Refused, notANumber, itemLimits);
+    items("two points", "5.5.5", Refused, notANumber, itemLimits);
+    items("a point and a comma", "5.5,", Refused, notANumber, itemLimits);
+    items("letters", "five", Refused, notANumber, itemLimits);
+    items("digits of another script", "\u0665", Refused, notANumber, itemLimits);
 
     const auto row = [](const char *name, mp::Input input, bool tableRange, const QByteArray &text,
                         mp::ReadState state, double value, const QString &problem) {
@@ -787,6 +789,39 @@ void tst_Questions::readInput()
         QVERIFY(std::isnan(reading.value));
     else
         QCOMPARE(reading.value, value);
+}
+
+void tst_Questions::boxText_data()
+{
+    QTest::addColumn<mp::Input>("input");
+    QTest::addColumn<bool>("tableRange");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a count without separators")
+        << mp::Input::Subjects << false << 12345.0 << u"12345"_s;
+    QTest::newRow("an alpha with all its decimals")
+        << mp::Input::NullAlpha << false << 0.7 << u".700"_s;
+    QTest::newRow("a rate") << mp::Input::TypeOneRate << false << 0.05 << u".0500"_s;
+    QTest::newRow("a percentage") << mp::Input::Dropout << false << 10.0 << u"10.0"_s;
+    QTest::newRow("a table's proportion up to one")
+        << mp::Input::Power << true << 1.0 << u"1.0000"_s;
+    QTest::newRow("a table's step of zero") << mp::Input::Width << true << 0.0 << u".000"_s;
+}
+
+void tst_Questions::boxText()
+{
+    QFETCH(mp::Input, input);
+    QFETCH(bool, tableRange);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+
+    const mp::InputSpec spec = tableRange ? mp::tableRangeSpec(input) : mp::specOf(input);
+    QCOMPARE(qtText(mp::boxText(spec, value)), text);
+    // What a box shows reads back as what it holds.
+    const mp::InputReading reading = mp::readInput(spec, mp::boxText(spec, value));
+    QCOMPARE(reading.state, mp::ReadState::Valid);
+    QCOMPARE(reading.value, value);
 }
 
 void tst_Questions::tableRangeSpecKeepsAllButTheLimits()

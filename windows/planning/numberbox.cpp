@@ -62,12 +62,7 @@ double NumberBox::valueFromText(const QString &text) const
 
 QString NumberBox::textFromValue(double value) const
 {
-    if (m_spec.scale == mp::Scale::Count)
-        return QString::number(qRound64(value));
-    QString text = QString::number(value, 'f', m_spec.decimals);
-    if (m_spec.scale == mp::Scale::Proportion && text.startsWith(u"0."_s))
-        text.remove(0, 1);
-    return text;
+    return qtText(mp::boxText(m_spec, value));
 }
 
 // QDoubleSpinBox drops what it takes for thousands separators, which here are decimal commas:

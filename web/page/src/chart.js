@@ -99,12 +99,12 @@ export function buildChart(container, model, app) {
     nodes.push(el('svg:defs', {}, el('svg:clipPath', { id: 'plotClip' },
       el('svg:rect', { x: left - 6, y: top - 6, width: plotWidth + 12, height: plotHeight + 12 }))));
     nodes.push(el('svg:rect', { x: left, y: top, width: plotWidth, height: plotHeight, class: 'plot' }));
-    for (const tick of ticks(xFrom, xTo, tickStep(xTo - xFrom), (v) => m.axisLabel(chart.along, v), plotWidth, true)) {
+    for (const tick of ticks(xFrom, xTo, tickStep(xTo - xFrom), (v) => m.valueText(chart.along, v), plotWidth, true)) {
       const x = px(tick.value);
       nodes.push(el('svg:line', { x1: x, x2: x, y1: top, y2: top + plotHeight, class: 'grid' }));
       nodes.push(el('svg:text', { x, y: top + plotHeight + 17, 'text-anchor': 'middle', class: 'tick', text: tick.text }));
     }
-    for (const tick of ticks(0, yTo, yStep, (v) => m.axisLabel(yName, v), plotHeight, false)) {
+    for (const tick of ticks(0, yTo, yStep, (v) => m.valueText(yName, v), plotHeight, false)) {
       const y = py(tick.value);
       nodes.push(el('svg:line', { x1: left, x2: left + plotWidth, y1: y, y2: y, class: 'grid' }));
       nodes.push(el('svg:text', { x: left - 6, y: y + 4, 'text-anchor': 'end', class: 'tick', text: tick.text }));

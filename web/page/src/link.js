@@ -26,9 +26,9 @@ export function startingState(model) {
 }
 
 export function writeLink(model, state) {
-  const { inputs, boxText } = model;
+  const { m, inputs } = model;
   const pairs = [['q', state.question]];
-  const value = (name) => [name, boxText(name, state.plan.values[name])];
+  const value = (name) => [name, m.boxText(name, state.plan.values[name])];
   for (const about of inputs.values()) {
     if (!about.shared) continue;
     pairs.push(value(about.name));
@@ -39,7 +39,7 @@ export function writeLink(model, state) {
   pairs.push(['c', calculatorKeys.map((key) => state.calc[key]).join(',')]);
   for (const question of model.questions) {
     const table = state.tables[question.name];
-    const range = (name, r) => [name, boxText(name, r.from), boxText(name, r.to), boxText(name, r.step)];
+    const range = (name, r) => [name, ...['from', 'to', 'step'].map((bound) => m.tableBoxText(name, r[bound]))];
     pairs.push([
       't.' + question.name,
       [...range(table.rows, table.rowsRange), ...range(table.columns, table.columnsRange)].join(','),
@@ -68,7 +68,7 @@ export function readLink(model, fragment) {
     if (inputs.has(key)) {
       const reading = m.readInput(key, text);
       if (reading.state === 'valid') state.plan.values[key] = reading.value;
-      else refuse(key, text, reading.problem || model.limitsText(key));
+      else refuse(key, text, reading.problem);
     } else if (key === 'q') {
       if (byName.has(text)) state.question = text;
       else refuse(key, text, oneOf([...byName.keys()]));
@@ -94,7 +94,7 @@ export function readLink(model, fragment) {
     }
   }
   if (ignored.length === 0) return { state, message: '' };
-  return { state: startingState(model), message: `Ignored from the link: ${ignored.join('; ')}` };
+  return { state: startingState(model), message: `Ignored from the link: ${ignored.join('; ')}. The starting example is shown instead.` };
 }
 
 function readCalculator(text, calc) {
@@ -127,7 +127,7 @@ function readTable(model, question, text, table) {
     const range = {};
     for (const [i, field] of ['from', 'to', 'step'].entries()) {
       const reading = m.readTableValue(name, fields[start + 1 + i]);
-      if (reading.state !== 'valid') return reading.problem || why;
+      if (reading.state !== 'valid') return reading.problem;
       range[field] = reading.value;
     }
     read[axis] = name;

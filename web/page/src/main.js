@@ -109,6 +109,8 @@ async function main() {
 }
 
 if (location.protocol === 'http:' || location.protocol === 'https:') {
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // Only for use offline: the page works without it, so a refusal is told, not shown.
+  if ('serviceWorker' in navigator)
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`Tarnik will not open offline: ${error}`));
 }
 main();

@@ -4,7 +4,7 @@ import { el } from './dom.js';
 // the way the desktop box does, so a refused text is kept and marked like an incomplete one.
 export class NumberBox {
   // read(text) -> {state, value, problem}; textOf(value) -> text; limits: {minimum, maximum,
-  // step, decimals, problem}; onValue(value, box); onProblem(box)
+  // step, decimals}; onValue(value, box); onProblem(box)
   constructor({ id, label, accessibleName, read, textOf, limits, onValue, onProblem }) {
     this.read = read;
     this.textOf = textOf;
@@ -49,7 +49,7 @@ export class NumberBox {
       this.setProblem('');
       this.onValue(reading.value, this);
     } else {
-      this.setProblem(reading.problem || this.limits.problem);
+      this.setProblem(reading.problem);
     }
   }
 

@@ -17,13 +17,12 @@ export function buildPlanning(container, model, app) {
       label: about.caption,
       accessibleName: about.accessibleName,
       read: (text) => m.readInput(name, text),
-      textOf: (value) => model.boxText(name, value),
+      textOf: (value) => m.boxText(name, value),
       limits: {
         minimum: about.minimum,
         maximum: about.maximum,
         step: about.step,
         decimals: about.decimals,
-        problem: model.limitsText(name),
       },
       onValue: (value, changed) => {
         app.plan.values[name] = value;

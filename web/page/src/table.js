@@ -24,7 +24,7 @@ export function buildTable(container, model, app) {
         label: bound,
         accessibleName: `${axis.accessible} ${bound}`,
         read: (text) => m.readTableValue(setup()[axis.key], text),
-        textOf: (value) => model.boxText(setup()[axis.key], value),
+        textOf: (value) => m.tableBoxText(setup()[axis.key], value),
         limits: {},
         onValue: (value) => {
           setup()[axis.key + 'Range'][bound] = value;
@@ -111,7 +111,6 @@ export function buildTable(container, model, app) {
           maximum: about.tableLimit,
           step: about.step,
           decimals: about.decimals,
-          problem: model.limitsText(name, 0, about.tableLimit),
         };
         box.set(shown[axis.key + 'Range'][bound]);
       }
