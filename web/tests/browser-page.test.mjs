@@ -8,7 +8,7 @@ import {
     axeViolations, browserMissing, launch, loadModel, open, page, pageFiles, serve, until,
 } from './support.mjs';
 
-const skip = browserMissing();
+const skip = browserMissing() || false;
 let m, browser, server;
 
 before(async () => {
@@ -147,7 +147,8 @@ describe('without a network', { skip }, () => {
             ]);
             await p.page.reload();
             await p.page.waitForLoadState('networkidle');
-            const own_ = new Set(['/', ...pageFiles.map((file) => `/${file}`)]);
+            // Chromium asks for /favicon.ico of a page that names no icon; that carries nothing.
+            const own_ = new Set(['/', '/favicon.ico', ...pageFiles.map((file) => `/${file}`)]);
             const strangers = requests.filter((url) => {
                 const u = new URL(url);
                 if (u.protocol === 'blob:' || u.protocol === 'data:')

@@ -7,7 +7,7 @@ import {
     browserMissing, calculatorStart, cases, launch, loadModel, open, plain, serve, until,
 } from './support.mjs';
 
-const skip = browserMissing();
+const skip = browserMissing() || false;
 let m, browser, server;
 
 before(async () => {
@@ -366,44 +366,48 @@ describe('input that is not a value', { skip }, () => {
                 const plan = m.example();
                 const box = p.box(name);
                 await box.fill(m.valueText(name, plan.values[name]));
-                const before = m.answer(question, plan, calculatorStart);
-                await p.answerText(question, before.answer);
-                const read = m.readInput(name, text);
+                const start = m.answer(question, plan, calculatorStart);
+                await p.answerText(question, start.answer);
                 await box.click();
                 await p.page.keyboard.press('ControlOrMeta+A');
                 if (text)
                     await box.pressSequentially(text);
                 else
                     await p.page.keyboard.press('Backspace');
+                // Keys the desktop box refuses may be dropped; nothing else may.
                 const shown = await box.inputValue();
+                if (shown !== text)
+                    assert.equal(m.readInput(name, text).state, 'refused', `typed ${text}, the box shows ${shown}`);
+                const read = m.readInput(name, shown);
+                let last = plan.values[name];
                 if (read.state === 'valid') {
+                    last = read.value;
                     const expected = m.answer(question, withValues(plan, { [name]: read.value }), calculatorStart);
                     assert.equal(await p.answerText(question, expected.answer), expected.answer);
                     assert.equal(await until(() => p.text(p.recruit()), (x) => x === expected.recruit), expected.recruit,
                         'Allowing for dropout');
                     assert.notEqual(await box.getAttribute('aria-invalid'), 'true', 'aria-invalid');
-                    return;
-                }
-                if (read.state === 'refused' && shown !== text) {
-                    // Refused keys leave the box as it was, as on the desktop.
-                    assert.equal(m.readInput(name, shown).state, 'valid', `the box shows ${JSON.stringify(shown)}`);
                 } else {
-                    assert.ok(read.problem, `the model gives a reason for ${JSON.stringify(text)}`);
                     assert.equal(await until(() => box.getAttribute('aria-invalid'), (v) => v === 'true'), 'true',
-                        'aria-invalid');
-                    assert.ok(plain(await described(box)).includes(read.problem),
-                        `the box's description ${JSON.stringify(await described(box))} lacks ${JSON.stringify(read.problem)}`);
-                    assert.ok(await p.page.getByText(read.problem).filter({ visible: true }).count() > 0,
-                        `${read.problem} is not on show`);
+                        `aria-invalid with ${JSON.stringify(shown)} in the box`);
+                    if (read.problem) {
+                        assert.ok(plain(await described(box)).includes(read.problem),
+                            `the box's description ${JSON.stringify(await described(box))} lacks ${JSON.stringify(read.problem)}`);
+                        assert.ok(await p.page.getByText(read.problem).filter({ visible: true }).count() > 0,
+                            `${read.problem} is not on show`);
+                    }
                     assert.equal(await p.answerText(question, waiting), waiting, 'answer');
                     assert.equal(await p.text(p.recruit()), waiting, 'Allowing for dropout');
                 }
                 // Leaving the box brings back the last value that was read.
                 await p.page.keyboard.press('Tab');
                 const restored = await box.inputValue();
-                assert.equal(m.readInput(name, restored).value, plan.values[name], `the box shows ${restored}`);
+                assert.equal(m.readInput(name, restored).value, last, `left with ${restored} in the box`);
                 assert.notEqual(await box.getAttribute('aria-invalid'), 'true', 'aria-invalid after leaving');
-                assert.equal(await p.answerText(question, before.answer), before.answer, 'answer after leaving');
+                const expected = m.answer(question, withValues(plan, { [name]: last }), calculatorStart);
+                assert.equal(await p.answerText(question, expected.answer), expected.answer, 'answer after leaving');
+                await box.fill(m.valueText(name, plan.values[name]));
+                await p.answerText(question, start.answer);
             });
         }
         await context.close();

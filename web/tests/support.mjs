@@ -194,7 +194,8 @@ export class Planner {
             await this.method().selectOption({ label: this.m.methods().find((x) => x.name === plan.method).text });
         if (question === 'precision')
             await this.criterion().selectOption({ label: this.m.criteria().find((x) => x.name === plan.criterion).text });
-        for (const name of q.inputs) {
+        const shared = Object.values(this.inputs).filter((input) => input.shared).map((input) => input.name);
+        for (const name of new Set([...shared, ...q.inputs])) {
             const box = this.box(name);
             if (await box.isEnabled())
                 await box.fill(this.m.valueText(name, plan.values[name]));
