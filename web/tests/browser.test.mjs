@@ -30,11 +30,15 @@ function withValues(plan, values) {
     return { ...plan, values: { ...plan.values, ...values } };
 }
 
+// Spaces and hyphens that look alike, spelled out.
+const spelled = (text) => JSON.stringify(text).replace(/[\u00a0\u2009\u202f\u2011]/g,
+    (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
+
 // Every element showing exactly `text`, so that a space where a no-break space belongs is caught.
 async function assertShown(p, text, what) {
     const texts = (await p.shown(text).allTextContents()).map(plain);
-    assert.ok(texts.includes(text), `${what}: ${JSON.stringify(text)} is not on the page${
-        texts.length ? `; found ${JSON.stringify(texts)}` : ''}`);
+    assert.ok(texts.includes(text), `${what}: ${spelled(text)} is not on the page${
+        texts.length ? `; found ${texts.map(spelled).join(', ')}` : ''}`);
 }
 
 async function assertNotShown(p, text, what) {
@@ -92,6 +96,51 @@ describe('answers on the page', { skip }, () => {
         await assertNotShown(p, c.note, 'note after the calculator moved');
         if (note)
             await assertShown(p, note, 'note after the calculator moved');
+        await context.close();
+    });
+});
+
+describe('what each question reads', { skip }, () => {
+    test('the Study group follows the question', async (t) => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        const approximation = m.methods().find((x) => x.name === 'approximation').text;
+        for (const question of m.questions()) {
+            await t.test(question.tab, async () => {
+                await p.show(question.name);
+                if (question.sides === 'chosen') {
+                    assert.ok(await p.tails().isVisible(), 'the tails can be chosen');
+                } else {
+                    assert.ok(!await p.tails().isVisible(), 'no choice of tails');
+                    assert.ok(await p.study().getByText('two-sided', { exact: true }).isVisible(), '"two-sided" instead');
+                }
+                const method = p.method();
+                if (question.name === 'twoGroups') {
+                    assert.ok(await method.isDisabled(), 'the Method box is disabled');
+                    assert.equal(await method.evaluate((e) => e.selectedOptions[0].textContent.trim()), approximation);
+                } else {
+                    assert.ok(await method.isEnabled(), 'the Method box is enabled');
+                }
+                for (const name of question.pageInputs)
+                    assert.ok(await p.box(name).isVisible(), `${name} is on the ${question.tab} tab`);
+            });
+        }
+        await context.close();
+    });
+
+    test('the Assurance box is read under the Assurance criterion only', async (t) => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        await p.show('precision');
+        for (const criterion of m.criteria()) {
+            await t.test(criterion.text, async () => {
+                await p.criterion().selectOption({ label: criterion.text });
+                const read = m.isRead('assurance', { ...m.example(), criterion: criterion.name });
+                assert.equal(await until(() => p.box('assurance').isEnabled(), (x) => x === read), read, 'the box is enabled');
+                const expected = m.answer('precision', { ...m.example(), criterion: criterion.name }, calculatorStart);
+                assert.equal(await p.answerText('precision', expected.answer), expected.answer);
+            });
+        }
         await context.close();
     });
 });
