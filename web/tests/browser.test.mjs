@@ -145,6 +145,27 @@ describe('what each question reads', { skip }, () => {
     });
 });
 
+describe('references', { skip }, () => {
+    test('the references are the desktop\'s, in italics where it sets them so', async () => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        const html = m.references();
+        const expected = await p.page.evaluate((h) => {
+            const d = document.createElement('div');
+            d.innerHTML = h;
+            return { paragraphs: [...d.querySelectorAll('p')].map((e) => e.textContent),
+                italics: [...d.querySelectorAll('i')].map((e) => e.textContent) };
+        }, html);
+        assert.ok(expected.paragraphs.length > 0, 'the model lists references');
+        const part = p.part('References');
+        const shown = (await part.locator('p').allTextContents()).map(plain);
+        assert.deepEqual(shown, expected.paragraphs.map(plain));
+        const italics = (await part.locator('i, em, cite').allTextContents()).map(plain);
+        assert.deepEqual(italics, expected.italics.map(plain));
+        await context.close();
+    });
+});
+
 describe('the calculator', { skip }, () => {
     // The value each slider shows, read from the outputs beside them.
     async function shownValues(p) {

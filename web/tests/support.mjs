@@ -137,8 +137,14 @@ export class Planner {
         return this.page.getByRole('tabpanel');
     }
 
+    // A part of the page under its caption: a fieldset's legend or a section's heading.
+    part(name) {
+        return this.page.getByRole('group', { name, exact: true })
+            .or(this.page.getByRole('region', { name, exact: true }));
+    }
+
     study() {
-        return this.page.getByRole('group', { name: 'Study', exact: true });
+        return this.part('Study');
     }
 
     box(name) {
