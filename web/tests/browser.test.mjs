@@ -145,6 +145,50 @@ describe('what each question reads', { skip }, () => {
     });
 });
 
+describe('the chart', { skip }, () => {
+    // What the page may say of a point: any point of the curve, or one a few steps from the answer.
+    function pointTexts(question, plan) {
+        const curve = m.curve(question.name, plan);
+        const step = m.inputs().find((x) => x.name === question.chart.along).step;
+        const xs = [...curve.xs];
+        for (let i = -5; i <= 5; i++)
+            xs.push(curve.current.x + i * step);
+        return new Set(xs.map((x) => m.pointText(question.name, plan, x)));
+    }
+
+    test('the arrow keys on the chart read its points', async (t) => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        for (const question of m.questions()) {
+            await t.test(question.tab, async () => {
+                await p.show(question.name);
+                const chart = p.page.getByLabel(question.chart.name, { exact: true }).filter({ visible: true });
+                assert.equal(await chart.count(), 1, `one "${question.chart.name}"`);
+                const texts = pointTexts(question, m.example());
+                const said = async () => {
+                    const part = p.part('Chart');
+                    const all = [plain(await part.textContent()),
+                        ...await part.locator('[aria-valuetext], [aria-label]').evaluateAll(
+                            (es) => es.flatMap((e) => [e.getAttribute('aria-valuetext'), e.getAttribute('aria-label')]))];
+                    return [...texts].filter((text) => all.some((x) => x?.includes(text)));
+                };
+                await chart.focus();
+                const read = [];
+                for (const key of ['ArrowRight', 'ArrowRight', 'ArrowLeft']) {
+                    const before = read.at(-1);
+                    await p.page.keyboard.press(key);
+                    const now = await until(said, (x) => x.length === 1 && x[0] !== before, 2000);
+                    assert.equal(now.length, 1, `after ${key}, the chart should read one point; it reads ${JSON.stringify(now)}`);
+                    read.push(now[0]);
+                }
+                assert.notEqual(read[0], read[1], 'ArrowRight moves along the curve');
+                assert.equal(read[2], read[0], 'ArrowLeft comes back');
+            });
+        }
+        await context.close();
+    });
+});
+
 describe('references', { skip }, () => {
     test('the references are the desktop\'s, in italics where it sets them so', async () => {
         const context = await browser.newContext();
