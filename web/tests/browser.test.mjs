@@ -167,9 +167,9 @@ describe('the chart', { skip }, () => {
                 const texts = pointTexts(question, m.example());
                 const said = async () => {
                     const part = p.part('Chart');
-                    const all = [plain(await part.textContent()),
-                        ...await part.locator('[aria-valuetext], [aria-label]').evaluateAll(
-                            (es) => es.flatMap((e) => [e.getAttribute('aria-valuetext'), e.getAttribute('aria-label')]))];
+                    // What is announced: a live region's text or the chart's value text.
+                    const all = [...(await part.locator('output, [aria-live], [role=status]').allTextContents()).map(plain),
+                        ...await part.locator('[aria-valuetext]').evaluateAll((es) => es.map((e) => e.getAttribute('aria-valuetext')))];
                     return [...texts].filter((text) => all.some((x) => x?.includes(text)));
                 };
                 await chart.focus();
@@ -283,16 +283,16 @@ describe('links', { skip }, () => {
         const hash = await until(() => p.page.evaluate(() => location.hash),
             (h) => new URLSearchParams(h.slice(1)).get('subjects') === '200');
         const fields = new URLSearchParams(hash.slice(1));
-        assert.deepEqual(
-            ['q', 'items', 'tails', 'dropout', 'subjects'].map((key) => fields.get(key)),
-            ['power', '8', 'one', '15', '200'], `the link ${hash}`);
+        assert.deepEqual([fields.get('q'), fields.get('tails')], ['power', 'one'], `the link ${hash}`);
+        for (const name of ['items', 'dropout', 'subjects'])
+            assert.equal(m.readInput(name, fields.get(name) ?? '').value, plan.values[name], `${name} in the link ${hash}`);
 
         const q = await open(context, `${server.url}${hash}`, m, 'power', expected.answer);
         assert.equal(await q.tab('power').getAttribute('aria-selected'), 'true', 'the Power tab is selected');
         assert.equal(await q.answerText('power', expected.answer), expected.answer, 'answer');
         assert.equal(await q.text(q.recruit()), expected.recruit, 'Allowing for dropout');
         for (const name of m.questions().find((x) => x.name === 'power').inputs)
-            assert.equal(await q.box(name).inputValue(), await p.box(name).inputValue(), name);
+            assert.equal(m.readInput(name, await q.box(name).inputValue()).value, plan.values[name], name);
         assert.equal(await q.tails().inputValue(), await p.tails().inputValue(), 'tails');
         assert.ok(plain(await q.calculator().textContent()).includes(result), `calculator: ${result}`);
         assert.equal(await q.page.getByRole('alert').filter({ hasText: /\S/ }).count(), 0, 'no alert');
@@ -309,8 +309,10 @@ describe('links', { skip }, () => {
             const context = await browser.newContext();
             const p = await open(context, `${server.url}#${link.hash}`, m);
             const example = m.example();
-            for (const name of m.questions().find((x) => x.name === 'test').inputs)
-                assert.equal(await p.box(name).inputValue(), m.valueText(name, example.values[name]), name);
+            for (const name of m.questions().find((x) => x.name === 'test').inputs) {
+                const shown = await p.box(name).inputValue();
+                assert.equal(m.readInput(name, shown).value, example.values[name], `${name} shows ${shown}`);
+            }
             const alert = p.page.getByRole('alert').filter({ hasText: /\S/ });
             assert.equal(await alert.count(), 1, 'one alert');
             const said = plain(await alert.textContent());

@@ -265,8 +265,9 @@ export async function open(context, url, m, question = 'test', expected = m.answ
 
 // Runs axe-core in the page, and lists what it finds one line a node.
 export async function axeViolations(tab, options = {}) {
+    // Evaluated rather than added as a script tag, which the page's Content-Security-Policy refuses.
     if (!await tab.evaluate(() => typeof window.axe === 'object'))
-        await tab.addScriptTag({ path: join(modules, 'axe-core', 'axe.min.js') });
+        await tab.evaluate(readFileSync(join(modules, 'axe-core', 'axe.min.js'), 'utf8'));
     const result = await tab.evaluate((o) => window.axe.run(document, o), options);
     return result.violations.flatMap((v) => v.nodes.map((node) =>
         `${v.id} (${v.impact}): ${v.help} at ${node.target.join(' ')}: ${plain(node.failureSummary)}`));
