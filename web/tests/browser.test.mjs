@@ -391,6 +391,122 @@ describe('report and table', { skip }, () => {
     });
 });
 
+describe('the table', { skip }, () => {
+    // The table on screen as the model lays it out.
+    function shownTable(part) {
+        return part.getByRole('table').evaluate((table) => {
+            const texts = (es) => [...es].map((e) => e.textContent.trim());
+            return {
+                corner: table.caption?.textContent.trim(),
+                columns: texts(table.querySelectorAll('thead th')),
+                rows: texts(table.querySelectorAll('tbody th')),
+                cells: [...table.querySelectorAll('tbody tr')].map((tr) => texts(tr.querySelectorAll('td'))),
+            };
+        });
+    }
+
+    const setups = [
+        { question: 'test', rows: ['power', '.70', '.90', '.10'], columns: ['items', '5', '10', '5'], recruit: true },
+        { question: 'power', rows: ['subjects', '100', '300', '100'], columns: ['nullAlpha', '.60', '.70', '.05'] },
+        { question: 'precision', rows: ['planningAlpha', '.70', '.90', '.05'], columns: ['width', '0,05', '.15', '.05'] },
+        { question: 'twoGroups', rows: ['alpha1', '.60', '.70', '.1'], columns: ['alpha2', '.80', '.90', '.05'], recruit: true },
+    ];
+
+    test('the rows and columns chosen give the model\'s table, on screen and as CSV', async (t) => {
+        const context = await browser.newContext({ acceptDownloads: true });
+        const p = await open(context, server.url, m);
+        const part = p.part('Table');
+        const inputs = Object.fromEntries(m.inputs().map((x) => [x.name, x]));
+        for (const setup of setups) {
+            await t.test(`${setup.question}: ${setup.rows.join(' ')} by ${setup.columns.join(' ')}`, async () => {
+                await p.show(setup.question);
+                const ranges = {};
+                for (const [axis, select, [name, ...bounds]] of
+                    [['Rows', 'Down the rows', setup.rows], ['Columns', 'Across the columns', setup.columns]]) {
+                    await part.getByLabel(select, { exact: true }).selectOption({ label: inputs[name].caption });
+                    const range = {};
+                    for (const [i, bound] of ['from', 'to', 'step'].entries()) {
+                        await part.getByLabel(`${axis} ${bound}`, { exact: true }).fill(bounds[i]);
+                        range[bound] = m.readTableValue(name, bounds[i]).value;
+                    }
+                    ranges[axis] = range;
+                }
+                const check = part.getByLabel('Allow for dropout', { exact: true });
+                const power = m.questions().find((x) => x.name === setup.question).kind === 'power';
+                assert.equal(await check.isDisabled(), power, 'Allow for dropout is disabled for a power');
+                if (!power)
+                    await check.setChecked(Boolean(setup.recruit));
+                const expected = m.table(setup.question, m.example(), setup.rows[0], ranges.Rows,
+                    setup.columns[0], ranges.Columns, Boolean(setup.recruit) && !power);
+                assert.equal(expected.problem, '', 'the model makes this table');
+                const { csv: _, problem: __, ...layout } = expected;
+                const shown = await until(() => shownTable(part), (x) => JSON.stringify(x) === JSON.stringify(layout));
+                assert.deepEqual(shown, layout);
+                const [download] = await Promise.all([
+                    p.page.waitForEvent('download'),
+                    part.getByRole('button', { name: 'Download CSV', exact: true }).click(),
+                ]);
+                const csv = readFileSync(await download.path(), 'utf8').replace(/^\uFEFF/, '');
+                assert.equal(csv, expected.csv);
+            });
+        }
+        await context.close();
+    });
+
+    test('choosing for the rows the input across the columns swaps the two', async () => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        const part = p.part('Table');
+        const rows = part.getByLabel('Down the rows', { exact: true });
+        const columns = part.getByLabel('Across the columns', { exact: true });
+        const before = [await rows.inputValue(), await columns.inputValue()];
+        const caption = m.inputs().find((x) => x.name === before[1]).caption;
+        await rows.selectOption({ label: caption });
+        assert.deepEqual([await rows.inputValue(), await columns.inputValue()], [before[1], before[0]]);
+        await context.close();
+    });
+
+    test('a table the model cannot make says why', async () => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        const part = p.part('Table');
+        const q = m.questions().find((x) => x.name === 'test');
+        const inputs = Object.fromEntries(m.inputs().map((x) => [x.name, x]));
+        await part.getByLabel('Rows step', { exact: true }).fill('0');
+        const expected = m.table('test', m.example(), q.tableRows, { ...inputs[q.tableRows].table, step: 0 },
+            q.tableColumns, inputs[q.tableColumns].table, false);
+        assert.ok(expected.problem, 'the model gives a reason');
+        assert.ok(await until(() => p.page.getByText(expected.problem).filter({ visible: true }).count(), (n) => n > 0) > 0,
+            `${expected.problem} is not on show`);
+        assert.ok(await part.getByRole('button', { name: 'Download CSV', exact: true }).isDisabled(), 'no download');
+        await context.close();
+    });
+
+    test('a range box says what is wrong with its text', async (t) => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        const part = p.part('Table');
+        const rowsName = await part.getByLabel('Down the rows', { exact: true }).inputValue();
+        for (const [bound, text] of [['to', '2'], ['from', '.123456']]) {
+            await t.test(`Rows ${bound} "${text}"`, async () => {
+                const read = m.readTableValue(rowsName, text);
+                assert.equal(read.state, 'incomplete', `the model reads ${text} as not a value`);
+                const box = part.getByLabel(`Rows ${bound}`, { exact: true });
+                const was = await box.inputValue();
+                await box.fill(text);
+                assert.equal(await until(() => box.getAttribute('aria-invalid'), (v) => v === 'true'), 'true', 'aria-invalid');
+                assert.ok(await p.page.getByText(read.problem).filter({ visible: true }).count() > 0,
+                    `${read.problem} is not on show`);
+                assert.ok(await part.getByRole('button', { name: 'Download CSV', exact: true }).isDisabled(),
+                    'no download of a table that is not there');
+                await box.fill(was);
+                await until(() => box.getAttribute('aria-invalid'), (v) => v !== 'true');
+            });
+        }
+        await context.close();
+    });
+});
+
 describe('keyboard only', { skip }, () => {
     async function focused(p) {
         return p.page.evaluate(() => {
