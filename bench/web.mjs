@@ -2,7 +2,7 @@
 // after a cold load, the answer to an input change, and the bytes fetched, raw and gzipped.
 // Figures only, with the limits beside them; nothing here passes or fails.
 //   node bench/web.mjs   (after scripts/web; needs /usr/bin/chromium and npm ci --prefix web)
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
@@ -111,18 +111,16 @@ const changes = [
     await context.close();
 }
 
-// What one visit fetches, the service worker's script and cache included, sized as built.
+// What one visit fetches, the service worker's script and cache included, sized as built: the
+// server's own list, since the worker's fetches do not all show as the page's requests.
 {
+    const own = await serve();
     const context = await browser.newContext();
-    const fetched = new Set();
-    context.on('response', (response) => {
-        const url = new URL(response.url());
-        if (url.origin === server.origin)
-            fetched.add(url.pathname === '/' ? '/index.html' : url.pathname);
-    });
-    const p = await open(context, server.url, m);
-    await p.page.evaluate(() => navigator.serviceWorker?.ready);
+    const p = await open(context, own.url, m);
+    await p.page.evaluate(() => navigator.serviceWorker?.ready.then(() => true));
     await p.page.waitForLoadState('networkidle');
+    const fetched = new Set(own.served.map((path) => (path === '/' ? '/index.html' : path))
+        .filter((path) => existsSync(join(page, path))));
     const files = [...fetched].sort().map((path) => {
         const body = readFileSync(join(page, path));
         return { path: path.slice(1), raw: body.length, gzip: gzipSync(body, { level: 9 }).length };
@@ -132,6 +130,7 @@ const changes = [
     console.log(`web: bytes the page loads: ${kb(raw)} raw, ${kb(gzip)} gzip (limit 600 KB)`);
     console.log(`web: by file, raw/gzip: ${files.map((f) => `${f.path} ${kb(f.raw)}/${kb(f.gzip)}`).join(', ')}`);
     await context.close();
+    await own.close();
 }
 
 await browser.close();
