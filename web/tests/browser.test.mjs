@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
 import {
     browserMissing, calculatorStart, cases, launch, loadModel, open, plain, serve, until,
 } from './support.mjs';
@@ -281,7 +282,7 @@ describe('links', { skip }, () => {
         await until(() => p.calculator().textContent(), (text) => plain(text).includes(result));
 
         const hash = await until(() => p.page.evaluate(() => location.hash),
-            (h) => new URLSearchParams(h.slice(1)).get('subjects') === '200');
+            (h) => m.readInput('subjects', new URLSearchParams(h.slice(1)).get('subjects') ?? '').value === 200);
         const fields = new URLSearchParams(hash.slice(1));
         assert.deepEqual([fields.get('q'), fields.get('tails')], ['power', 'one'], `the link ${hash}`);
         for (const name of ['items', 'dropout', 'subjects'])
@@ -440,7 +441,7 @@ describe('the table', { skip }, () => {
                     setup.columns[0], ranges.Columns, Boolean(setup.recruit) && !power);
                 assert.equal(expected.problem, '', 'the model makes this table');
                 const { csv: _, problem: __, ...layout } = expected;
-                const shown = await until(() => shownTable(part), (x) => JSON.stringify(x) === JSON.stringify(layout));
+                const shown = await until(() => shownTable(part), (x) => isDeepStrictEqual(x, layout));
                 assert.deepEqual(shown, layout);
                 const [download] = await Promise.all([
                     p.page.waitForEvent('download'),
