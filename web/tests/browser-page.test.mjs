@@ -5,7 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { join } from 'node:path';
 import {
-    axeViolations, browserMissing, launch, loadModel, open, page, pageFiles, serve, until,
+    axeViolations, browserMissing, calculatorStart, launch, loadModel, open, page, pageFiles, serve, until,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
@@ -25,25 +25,27 @@ after(async () => {
 });
 
 describe('accessibility', { skip }, () => {
-    test('axe-core finds nothing on any tab', async (t) => {
-        const context = await browser.newContext();
-        const p = await open(context, server.url, m);
-        for (const question of m.questions()) {
-            await t.test(question.tab, async () => {
-                await p.show(question.name);
+    for (const colorScheme of ['light', 'dark']) {
+        test(`axe-core finds nothing on any tab, ${colorScheme} colours`, async (t) => {
+            const context = await browser.newContext({ colorScheme });
+            const p = await open(context, server.url, m);
+            for (const question of m.questions()) {
+                await t.test(question.tab, async () => {
+                    await p.show(question.name);
+                    const found = await axeViolations(p.page);
+                    assert.deepEqual(found, [], `axe-core on the ${question.tab} tab:\n${found.join('\n')}`);
+                });
+            }
+            await t.test('a box that holds no value', async () => {
+                await p.show('test');
+                await p.box('power').fill('2');
+                await until(() => p.box('power').getAttribute('aria-invalid'), (v) => v === 'true');
                 const found = await axeViolations(p.page);
-                assert.deepEqual(found, [], `axe-core on the ${question.tab} tab:\n${found.join('\n')}`);
+                assert.deepEqual(found, [], `axe-core with an invalid box:\n${found.join('\n')}`);
             });
-        }
-        await t.test('a box that holds no value', async () => {
-            await p.show('test');
-            await p.box('power').fill('2');
-            await until(() => p.box('power').getAttribute('aria-invalid'), (v) => v === 'true');
-            const found = await axeViolations(p.page);
-            assert.deepEqual(found, [], `axe-core with an invalid box:\n${found.join('\n')}`);
+            await context.close();
         });
-        await context.close();
-    });
+    }
 
     test('Tab reaches every control, each showing where the focus is', async () => {
         const context = await browser.newContext();
@@ -131,6 +133,10 @@ describe('without a network', { skip }, () => {
             await context.setOffline(true);
             await own.close();
             const q = await open(context, own.url, m);
+            await q.box('items').fill('8');
+            const plan = { ...m.example(), values: { ...m.example().values, items: 8 } };
+            const expected = m.answer('test', plan, calculatorStart).answer;
+            assert.equal(await q.answerText('test', expected), expected, 'an answer to a change, offline');
             assert.deepEqual(q.errors, [], 'errors in the page');
         } finally {
             await context.close();
