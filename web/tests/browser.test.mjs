@@ -167,10 +167,10 @@ describe('the chart', { skip }, () => {
                 assert.equal(await chart.count(), 1, `one "${question.chart.name}"`);
                 const texts = pointTexts(question, m.example());
                 const said = async () => {
-                    const part = p.part('Chart');
+                    const group = p.group('Chart');
                     // What is announced: a live region's text or the chart's value text.
-                    const all = [...(await part.locator('output, [aria-live], [role=status]').allTextContents()).map(plain),
-                        ...await part.locator('[aria-valuetext]').evaluateAll((es) => es.map((e) => e.getAttribute('aria-valuetext')))];
+                    const all = [...(await group.locator('output, [aria-live], [role=status]').allTextContents()).map(plain),
+                        ...await group.locator('[aria-valuetext]').evaluateAll((es) => es.map((e) => e.getAttribute('aria-valuetext')))];
                     return [...texts].filter((text) => all.some((x) => x?.includes(text)));
                 };
                 await chart.focus();
@@ -202,10 +202,10 @@ describe('references', { skip }, () => {
                 italics: [...d.querySelectorAll('i')].map((e) => e.textContent) };
         }, html);
         assert.ok(expected.paragraphs.length > 0, 'the model lists references');
-        const part = p.part('References');
-        const shown = (await part.locator('p').allTextContents()).map(plain);
+        const group = p.group('References');
+        const shown = (await group.locator('p').allTextContents()).map(plain);
         assert.deepEqual(shown, expected.paragraphs.map(plain));
-        const italics = (await part.locator('i, em, cite').allTextContents()).map(plain);
+        const italics = (await group.locator('i, em, cite').allTextContents()).map(plain);
         assert.deepEqual(italics, expected.italics.map(plain));
         await context.close();
     });
@@ -394,8 +394,8 @@ describe('report and table', { skip }, () => {
 
 describe('the table', { skip }, () => {
     // The table on screen as the model lays it out.
-    function shownTable(part) {
-        return part.getByRole('table').evaluate((table) => {
+    function shownTable(group) {
+        return group.getByRole('table').evaluate((table) => {
             const texts = (es) => [...es].map((e) => e.textContent.trim());
             return {
                 corner: table.caption?.textContent.trim(),
@@ -416,7 +416,7 @@ describe('the table', { skip }, () => {
     test('the rows and columns chosen give the model\'s table, on screen and as CSV', async (t) => {
         const context = await browser.newContext({ acceptDownloads: true });
         const p = await open(context, server.url, m);
-        const part = p.part('Table');
+        const group = p.group('Table');
         const inputs = Object.fromEntries(m.inputs().map((x) => [x.name, x]));
         for (const setup of setups) {
             await t.test(`${setup.question}: ${setup.rows.join(' ')} by ${setup.columns.join(' ')}`, async () => {
@@ -424,15 +424,15 @@ describe('the table', { skip }, () => {
                 const ranges = {};
                 for (const [axis, select, [name, ...bounds]] of
                     [['Rows', 'Down the rows', setup.rows], ['Columns', 'Across the columns', setup.columns]]) {
-                    await part.getByLabel(select, { exact: true }).selectOption({ label: inputs[name].caption });
+                    await group.getByLabel(select, { exact: true }).selectOption({ label: inputs[name].caption });
                     const range = {};
                     for (const [i, bound] of ['from', 'to', 'step'].entries()) {
-                        await part.getByLabel(`${axis} ${bound}`, { exact: true }).fill(bounds[i]);
+                        await group.getByLabel(`${axis} ${bound}`, { exact: true }).fill(bounds[i]);
                         range[bound] = m.readTableValue(name, bounds[i]).value;
                     }
                     ranges[axis] = range;
                 }
-                const check = part.getByLabel('Allow for dropout', { exact: true });
+                const check = group.getByLabel('Allow for dropout', { exact: true });
                 const power = m.questions().find((x) => x.name === setup.question).kind === 'power';
                 assert.equal(await check.isDisabled(), power, 'Allow for dropout is disabled for a power');
                 if (!power)
@@ -441,11 +441,11 @@ describe('the table', { skip }, () => {
                     setup.columns[0], ranges.Columns, Boolean(setup.recruit) && !power);
                 assert.equal(expected.problem, '', 'the model makes this table');
                 const { csv: _, problem: __, ...layout } = expected;
-                const shown = await until(() => shownTable(part), (x) => isDeepStrictEqual(x, layout));
+                const shown = await until(() => shownTable(group), (x) => isDeepStrictEqual(x, layout));
                 assert.deepEqual(shown, layout);
                 const [download] = await Promise.all([
                     p.page.waitForEvent('download'),
-                    part.getByRole('button', { name: 'Download CSV', exact: true }).click(),
+                    group.getByRole('button', { name: 'Download CSV', exact: true }).click(),
                 ]);
                 const csv = readFileSync(await download.path(), 'utf8').replace(/^\uFEFF/, '');
                 assert.equal(csv, expected.csv);
@@ -457,9 +457,9 @@ describe('the table', { skip }, () => {
     test('choosing for the rows the input across the columns swaps the two', async () => {
         const context = await browser.newContext();
         const p = await open(context, server.url, m);
-        const part = p.part('Table');
-        const rows = part.getByLabel('Down the rows', { exact: true });
-        const columns = part.getByLabel('Across the columns', { exact: true });
+        const group = p.group('Table');
+        const rows = group.getByLabel('Down the rows', { exact: true });
+        const columns = group.getByLabel('Across the columns', { exact: true });
         const before = [await rows.inputValue(), await columns.inputValue()];
         const caption = m.inputs().find((x) => x.name === before[1]).caption;
         await rows.selectOption({ label: caption });
@@ -470,35 +470,35 @@ describe('the table', { skip }, () => {
     test('a table the model cannot make says why', async () => {
         const context = await browser.newContext();
         const p = await open(context, server.url, m);
-        const part = p.part('Table');
+        const group = p.group('Table');
         const q = m.questions().find((x) => x.name === 'test');
         const inputs = Object.fromEntries(m.inputs().map((x) => [x.name, x]));
-        await part.getByLabel('Rows step', { exact: true }).fill('0');
+        await group.getByLabel('Rows step', { exact: true }).fill('0');
         const expected = m.table('test', m.example(), q.tableRows, { ...inputs[q.tableRows].table, step: 0 },
             q.tableColumns, inputs[q.tableColumns].table, false);
         assert.ok(expected.problem, 'the model gives a reason');
         assert.ok(await until(() => p.page.getByText(expected.problem).filter({ visible: true }).count(), (n) => n > 0) > 0,
             `${expected.problem} is not on show`);
-        assert.ok(await part.getByRole('button', { name: 'Download CSV', exact: true }).isDisabled(), 'no download');
+        assert.ok(await group.getByRole('button', { name: 'Download CSV', exact: true }).isDisabled(), 'no download');
         await context.close();
     });
 
     test('a range box says what is wrong with its text', async (t) => {
         const context = await browser.newContext();
         const p = await open(context, server.url, m);
-        const part = p.part('Table');
-        const rowsName = await part.getByLabel('Down the rows', { exact: true }).inputValue();
+        const group = p.group('Table');
+        const rowsName = await group.getByLabel('Down the rows', { exact: true }).inputValue();
         for (const [bound, text] of [['to', '2'], ['from', '.123456']]) {
             await t.test(`Rows ${bound} "${text}"`, async () => {
                 const read = m.readTableValue(rowsName, text);
                 assert.equal(read.state, 'incomplete', `the model reads ${text} as not a value`);
-                const box = part.getByLabel(`Rows ${bound}`, { exact: true });
+                const box = group.getByLabel(`Rows ${bound}`, { exact: true });
                 const was = await box.inputValue();
                 await box.fill(text);
                 assert.equal(await until(() => box.getAttribute('aria-invalid'), (v) => v === 'true'), 'true', 'aria-invalid');
                 assert.ok(await p.page.getByText(read.problem).filter({ visible: true }).count() > 0,
                     `${read.problem} is not on show`);
-                assert.ok(await part.getByRole('button', { name: 'Download CSV', exact: true }).isDisabled(),
+                assert.ok(await group.getByRole('button', { name: 'Download CSV', exact: true }).isDisabled(),
                     'no download of a table that is not there');
                 await box.fill(was);
                 await until(() => box.getAttribute('aria-invalid'), (v) => v !== 'true');

@@ -137,14 +137,14 @@ export class Planner {
         return this.page.getByRole('tabpanel');
     }
 
-    // A part of the page under its caption: a fieldset's legend or a section's heading.
-    part(name) {
+    // A group of controls under its caption: a fieldset's legend or a section's heading.
+    group(name) {
         return this.page.getByRole('group', { name, exact: true })
             .or(this.page.getByRole('region', { name, exact: true }));
     }
 
     study() {
-        return this.part('Study');
+        return this.group('Study');
     }
 
     box(name) {
