@@ -1,11 +1,11 @@
 // The page as a whole in Chromium: what axe-core finds, narrow and zoomed screens, use offline and
 // from a folder, and that it asks for nothing beyond its own files.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { join } from 'node:path';
 import {
-    axeViolations, browserMissing, calculatorStart, launch, loadModel, open, page, pageFiles, serve, until,
+    axeViolations, browserMissing, calculatorStart, launch, loadModel, open, pageErrors, page, pageFiles, serve, until,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
@@ -17,6 +17,11 @@ before(async () => {
     m = await loadModel();
     browser = await launch();
     server = await serve();
+});
+
+// An exception or a logged error in the page fails the test that caused it.
+afterEach(() => {
+    assert.deepEqual(pageErrors(), [], 'errors in the page');
 });
 
 after(async () => {

@@ -2,10 +2,10 @@
 // outputs a screen reader announces, against the desktop model's answers.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import {
-    browserMissing, calculatorStart, cases, launch, loadModel, open, plain, serve, until,
+    browserMissing, calculatorStart, cases, launch, loadModel, open, pageErrors, plain, serve, until,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
@@ -17,6 +17,11 @@ before(async () => {
     m = await loadModel();
     browser = await launch();
     server = await serve();
+});
+
+// An exception or a logged error in the page fails the test that caused it.
+afterEach(() => {
+    assert.deepEqual(pageErrors(), [], 'errors in the page');
 });
 
 after(async () => {

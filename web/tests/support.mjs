@@ -249,14 +249,24 @@ export class Planner {
 // The starting calculator, Bonett's first table example.
 export const calculatorStart = { k: 2, r: 70, o: 80, type1: 2, power: 8 };
 
+// Every page opened, so that a hook can say what went wrong in any of them.
+export const opened = [];
+
+// What the pages opened so far threw or logged as errors, each told once.
+export function pageErrors() {
+    return opened.flatMap((planner) => planner.errors.splice(0));
+}
+
 // Opens the page and waits for its first answer: the starting example's unless told otherwise.
 export async function open(context, url, m, question = 'test', expected = m.answer('test', m.example(), calculatorStart).answer) {
     const tab = await context.newPage();
     const errors = [];
     tab.on('pageerror', (error) => errors.push(error.message));
+    tab.on('console', (message) => message.type() === 'error' && errors.push(`console: ${message.text()}`));
     await tab.goto(url);
     const planner = new Planner(tab, m);
     planner.errors = errors;
+    opened.push(planner);
     const shown = await until(() => planner.text(planner.answer(question)), (text) => text === expected, 15000);
     if (shown !== expected)
         throw new Error(`the page opened showing ${JSON.stringify(shown)} as its answer, not ${JSON.stringify(expected)}`);
