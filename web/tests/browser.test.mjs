@@ -285,9 +285,12 @@ describe('links', { skip }, () => {
         assert.equal(await p.answerText('power', expected.answer), expected.answer);
         const result = `Number of subject needed = ${m.calculator(calculator).result}`;
         await until(() => p.calculator().textContent(), (text) => plain(text).includes(result));
+        const rowsTo = (x) => x.group('Table').getByLabel('Rows to', { exact: true });
+        await rowsTo(p).fill('250');
 
         const hash = await until(() => p.page.evaluate(() => location.hash),
-            (h) => m.readInput('subjects', new URLSearchParams(h.slice(1)).get('subjects') ?? '').value === 200);
+            (h) => m.readInput('subjects', new URLSearchParams(h.slice(1)).get('subjects') ?? '').value === 200 &&
+                (new URLSearchParams(h.slice(1)).get('t.power') ?? '').includes('250'));
         const fields = new URLSearchParams(hash.slice(1));
         assert.deepEqual([fields.get('q'), fields.get('tails')], ['power', 'one'], `the link ${hash}`);
         for (const name of ['items', 'dropout', 'subjects'])
@@ -301,6 +304,8 @@ describe('links', { skip }, () => {
             assert.equal(m.readInput(name, await q.box(name).inputValue()).value, plan.values[name], name);
         assert.equal(await q.tails().inputValue(), await p.tails().inputValue(), 'tails');
         assert.ok(plain(await q.calculator().textContent()).includes(result), `calculator: ${result}`);
+        const rows = m.questions().find((x) => x.name === 'power').tableRows;
+        assert.equal(m.readTableValue(rows, await rowsTo(q).inputValue()).value, 250, 'the table\'s rows end at 250');
         assert.equal(await q.page.getByRole('alert').filter({ hasText: /\S/ }).count(), 0, 'no alert');
         await context.close();
     });
