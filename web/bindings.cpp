@@ -367,36 +367,25 @@ val answer(const std::string &name, const val &plan, const val &calculatorPositi
     return object;
 }
 
-val curve(const std::string &name, const val &plan)
+// The chart: its x values and axis, and the current answer. The heights come from heights(), a
+// slice at a time, so that the page never waits for the whole curve at once.
+val sweep(const std::string &name, const val &plan)
 {
     const mp::QuestionSpec *question = questionNamed(name);
     if (!question)
         return val::null();
     const mp::Inputs inputs = inputsOf(plan);
-    const mp::Input along = question->chart.along;
     const mp::Sweep sweep = question->chart.sweep(inputs);
     val xs = val::array();
-    val ys = val::array();
-    std::vector<double> heights;
-    mp::Inputs at = inputs;
-    for (const double x : sweep.values) {
-        at[along] = x;
-        const std::optional<double> y = mp::plotted(question->answer(at));
+    for (const double x : sweep.values)
         xs.call<void>("push", x);
-        ys.call<void>("push", y ? val(*y) : val::null());
-        if (y)
-            heights.push_back(*y);
-    }
-    const std::optional<double> current = mp::plotted(question->answer(inputs));
     val object = val::object();
     object.set("xs", xs);
-    object.set("ys", ys);
     object.set("axisFrom", sweep.axisFrom);
     object.set("axisTo", sweep.axisTo);
-    object.set("top", mp::chartTop(*question, heights, current));
-    if (current) {
+    if (const std::optional<double> current = mp::plotted(question->answer(inputs))) {
         val point = val::object();
-        point.set("x", inputs[along]);
+        point.set("x", inputs[question->chart.along]);
         point.set("y", *current);
         object.set("current", point);
     } else {
@@ -405,63 +394,155 @@ val curve(const std::string &name, const val &plan)
     return object;
 }
 
+// The curve's heights at the sweep's points from `from` up to `to`, null where there is none.
+val heights(const std::string &name, const val &plan, int from, int to)
+{
+    const mp::QuestionSpec *question = questionNamed(name);
+    if (!question)
+        return val::null();
+    mp::Inputs at = inputsOf(plan);
+    const std::vector<double> xs = question->chart.sweep(at).values;
+    val ys = val::array();
+    for (int i = std::max(from, 0); i < std::min(to, int(xs.size())); ++i) {
+        at[question->chart.along] = xs[std::size_t(i)];
+        const std::optional<double> y = mp::plotted(question->answer(at));
+        ys.call<void>("push", y ? val(*y) : val::null());
+    }
+    return ys;
+}
+
+// How high the y axis reaches for the curve's heights and the current answer.
+double chartTop(const std::string &name, const val &heights, const val &current)
+{
+    const mp::QuestionSpec *question = questionNamed(name);
+    if (!question)
+        return notANumber;
+    std::vector<double> values;
+    const int count = heights["length"].as<int>();
+    for (int i = 0; i < count; ++i) {
+        if (heights[i].isNumber())
+            values.push_back(heights[i].as<double>());
+    }
+    return mp::chartTop(*question, values,
+                        current.isNumber() ? std::optional(current.as<double>()) : std::nullopt);
+}
+
 std::string pointText(const std::string &name, const val &plan, double x)
 {
     const mp::QuestionSpec *question = questionNamed(name);
     return question ? mp::pointText(*question, inputsOf(plan), x) : std::string();
 }
 
-val table(const std::string &name, const val &plan, const std::string &rowsName,
-          const val &rowsRange, const std::string &columnsName, const val &columnsRange,
-          bool toRecruit)
+// A table over two of a question's inputs, as the page asks for it.
+struct TableQuestion
+{
+    const mp::QuestionSpec *question = nullptr;
+    mp::Inputs inputs;
+    mp::Input rows{};
+    mp::Input columns{};
+    mp::RangeProblem problem = mp::RangeProblem::Empty;
+    std::vector<double> rowValues;
+    std::vector<double> columnValues;
+};
+
+std::optional<TableQuestion> tableQuestion(const std::string &name, const val &plan,
+                                           const std::string &rowsName, const val &rowsRange,
+                                           const std::string &columnsName, const val &columnsRange)
 {
     const mp::QuestionSpec *question = questionNamed(name);
     const std::optional<mp::Input> rows = inputNamed(rowsName);
     const std::optional<mp::Input> columns = inputNamed(columnsName);
     if (!question || !rows || !columns)
-        return val::null();
-    const mp::Inputs inputs = inputsOf(plan);
+        return std::nullopt;
+    TableQuestion table{question, inputsOf(plan), *rows, *columns, mp::RangeProblem::Empty, {}, {}};
     const mp::Range rowRange = rangeFrom(rowsRange);
     const mp::Range columnRange = rangeFrom(columnsRange);
     const mp::InputSpec &rowSpec = mp::specOf(*rows);
     const mp::InputSpec &columnSpec = mp::specOf(*columns);
-
-    val object = val::object();
-    const mp::RangeProblem problem
-        = mp::checkTable(rowRange, rowSpec.minimum, rowSpec.maximum, columnRange,
-                         columnSpec.minimum, columnSpec.maximum);
-    object.set("problem", mp::tableProblemText(problem, *rows, *columns));
-    if (problem != mp::RangeProblem::None)
-        return object;
-
-    const std::vector<double> rowValues = mp::values(rowRange);
-    const std::vector<double> columnValues = mp::values(columnRange);
-    std::vector<mp::Answer> answers;
-    answers.reserve(rowValues.size() * columnValues.size());
-    val cells = val::array();
-    for (const double row : rowValues) {
-        val line = val::array();
-        for (const double column : columnValues) {
-            answers.push_back(
-                mp::tableCell(*question, inputs, *rows, row, *columns, column, toRecruit));
-            line.call<void>("push", mp::cellText(answers.back()));
-        }
-        cells.call<void>("push", line);
+    table.problem = mp::checkTable(rowRange, rowSpec.minimum, rowSpec.maximum, columnRange,
+                                   columnSpec.minimum, columnSpec.maximum);
+    if (table.problem == mp::RangeProblem::None) {
+        table.rowValues = mp::values(rowRange);
+        table.columnValues = mp::values(columnRange);
     }
-    val rowTexts = val::array();
-    for (const double row : rowValues)
-        rowTexts.call<void>("push", mp::valueText(*rows, row));
-    val columnTexts = val::array();
-    for (const double column : columnValues)
-        columnTexts.call<void>("push", mp::valueText(*columns, column));
-    object.set("corner", std::string(rowSpec.caption) + " \\ " + std::string(columnSpec.caption));
-    object.set("rows", rowTexts);
-    object.set("columns", columnTexts);
-    object.set("cells", cells);
-    object.set("csv",
-               mp::tableText(*question, inputs, *rows, rowValues, *columns, columnValues, answers,
-                             toRecruit, mp::TableFormat::Csv));
+    return table;
+}
+
+// The table's shape: why it cannot be made, or its corner and headers. Its cells come from
+// tableRows(), a slice at a time, and the whole of it as CSV from tableCsv().
+val tableLayout(const std::string &name, const val &plan, const std::string &rowsName,
+                const val &rowsRange, const std::string &columnsName, const val &columnsRange)
+{
+    const std::optional<TableQuestion> table
+        = tableQuestion(name, plan, rowsName, rowsRange, columnsName, columnsRange);
+    if (!table)
+        return val::null();
+    val object = val::object();
+    object.set("problem", mp::tableProblemText(table->problem, table->rows, table->columns));
+    if (table->problem != mp::RangeProblem::None)
+        return object;
+    const auto texts = [](mp::Input input, const std::vector<double> &values) {
+        val list = val::array();
+        for (const double value : values)
+            list.call<void>("push", mp::valueText(input, value));
+        return list;
+    };
+    object.set("corner",
+               std::string(mp::specOf(table->rows).caption) + " \\ "
+                   + std::string(mp::specOf(table->columns).caption));
+    object.set("rows", texts(table->rows, table->rowValues));
+    object.set("columns", texts(table->columns, table->columnValues));
     return object;
+}
+
+std::vector<mp::Answer> cellsOf(const TableQuestion &table, std::size_t fromRow, std::size_t toRow,
+                                bool toRecruit)
+{
+    std::vector<mp::Answer> cells;
+    for (std::size_t row = fromRow; row < std::min(toRow, table.rowValues.size()); ++row) {
+        for (const double column : table.columnValues) {
+            cells.push_back(mp::tableCell(*table.question, table.inputs, table.rows,
+                                          table.rowValues[row], table.columns, column, toRecruit));
+        }
+    }
+    return cells;
+}
+
+// The cells' texts of the rows from `from` up to `to`, a list for each row.
+val tableRows(const std::string &name, const val &plan, const std::string &rowsName,
+              const val &rowsRange, const std::string &columnsName, const val &columnsRange,
+              bool toRecruit, int from, int to)
+{
+    const std::optional<TableQuestion> table
+        = tableQuestion(name, plan, rowsName, rowsRange, columnsName, columnsRange);
+    if (!table || table->problem != mp::RangeProblem::None || from < 0 || to < from)
+        return val::null();
+    const std::vector<mp::Answer> cells
+        = cellsOf(*table, std::size_t(from), std::size_t(to), toRecruit);
+    val rows = val::array();
+    const std::size_t width = table->columnValues.size();
+    for (std::size_t start = 0; start < cells.size(); start += width) {
+        val line = val::array();
+        for (std::size_t i = start; i < start + width; ++i)
+            line.call<void>("push", mp::cellText(cells[i]));
+        rows.call<void>("push", line);
+    }
+    return rows;
+}
+
+// The whole table as CSV, as the desktop saves it; empty where it cannot be made.
+std::string tableCsv(const std::string &name, const val &plan, const std::string &rowsName,
+                     const val &rowsRange, const std::string &columnsName, const val &columnsRange,
+                     bool toRecruit)
+{
+    const std::optional<TableQuestion> table
+        = tableQuestion(name, plan, rowsName, rowsRange, columnsName, columnsRange);
+    if (!table || table->problem != mp::RangeProblem::None)
+        return {};
+    const std::vector<mp::Answer> cells = cellsOf(*table, 0, table->rowValues.size(), toRecruit);
+    return mp::tableText(*table->question, table->inputs, table->rows, table->rowValues,
+                         table->columns, table->columnValues, cells, toRecruit,
+                         mp::TableFormat::Csv);
 }
 
 // The calculator at its sliders' positions, as its fields and result line write them; null for
@@ -530,9 +611,13 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("tableBoxText", &tableBoxText);
     function("isRead", &isRead);
     function("answer", &answer);
-    function("curve", &curve);
+    function("sweep", &sweep);
+    function("heights", &heights);
+    function("chartTop", &chartTop);
     function("pointText", &pointText);
-    function("table", &table);
+    function("tableLayout", &tableLayout);
+    function("tableRows", &tableRows);
+    function("tableCsv", &tableCsv);
     function("calculator", &calculator);
     function("references", &references);
     function("decimalText", &decimalText);

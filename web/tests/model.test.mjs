@@ -2,7 +2,7 @@
 // number texts and the same answers, character for character.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { cases, loadModel } from './support.mjs';
+import { cases, loadModel, wholeTable } from './support.mjs';
 
 const m = await loadModel();
 
@@ -52,10 +52,13 @@ test('answers, details, notes and reports as the desktop gives them', () => {
 test('tables as the desktop writes them', () => {
     const plan = m.example();
     for (const c of cases('table-cases.json')) {
-        const table = m.table(c.question, { ...plan, values: { ...plan.values, dropout: c.dropout }, method: c.method },
+        const table = wholeTable(m, c.question, { ...plan, values: { ...plan.values, dropout: c.dropout }, method: c.method },
             c.rows.input, c.rows, c.columns.input, c.columns, c.toRecruit);
         assert.equal(table.problem, '', c.question);
         assert.equal(table.csv, c.csv, c.question);
+        // The rows the page asks for one slice at a time are the CSV's.
+        const cells = table.csv.trimEnd().split('\r\n').slice(2).map((line) => line.split(',').slice(1));
+        assert.deepEqual(table.cells, cells, c.question);
     }
 });
 

@@ -1,4 +1,4 @@
-import { el } from './dom.js';
+import { el, inSlices } from './dom.js';
 
 const hintText = 'Point at the curve, or use the arrow keys on it, to read its values.';
 
@@ -60,8 +60,35 @@ export function buildChart(container, model, app) {
   let drawn = null; // what is on screen: the curve's points and how values map to pixels
   let readIndex = null;
 
+  let stop = () => {};
+
+  // The curve's points a few at a time, then the picture: the exact test's curve takes longer
+  // than a frame.
   function draw() {
+    stop();
     const question = model.byName.get(app.question);
+    if (!app.valid()) {
+      show(question, null);
+      return;
+    }
+    const plan = structuredClone(app.plan);
+    stop = inSlices(
+      (function* () {
+        const sweep = m.sweep(question.name, plan);
+        const ys = [];
+        // Two at a time: near the null value one exact point can take a few milliseconds.
+        for (let from = 0; from < sweep.xs.length; from += 2) {
+          ys.push(...m.heights(question.name, plan, from, from + 2));
+          yield;
+        }
+        const top = m.chartTop(question.name, ys, sweep.current ? sweep.current.y : null);
+        return { ...sweep, ys, top, plan };
+      })(),
+      (curve) => show(question, curve),
+    );
+  }
+
+  function show(question, curve) {
     const chart = question.chart;
     svg.setAttribute('aria-label', chart.name);
     const width = Math.max(260, Math.round(frame.clientWidth || 560));
@@ -71,13 +98,12 @@ export function buildChart(container, model, app) {
     svg.setAttribute('height', height);
     readIndex = null;
     reading.textContent = '';
-    if (!app.valid()) {
+    if (!curve) {
       svg.replaceChildren(el('svg:text', { x: width / 2, y: height / 2, 'text-anchor': 'middle', class: 'chart-text', text: 'Waiting for a valid value' }));
       summary.textContent = '';
       drawn = null;
       return;
     }
-    const curve = m.curve(question.name, app.plan);
     const power = question.kind === 'power';
     const yName = power ? 'power' : 'subjects';
     const left = 62;
@@ -138,9 +164,9 @@ export function buildChart(container, model, app) {
     nodes.push(marker);
     svg.replaceChildren(...nodes);
     const written = points.length ? `, from ${m.valueText(chart.along, points[0].x)} to ${m.valueText(chart.along, points.at(-1).x)}` : '';
-    const now = curve.current ? ` The current inputs: ${m.pointText(question.name, app.plan, curve.current.x)}.` : '';
+    const now = curve.current ? ` The current inputs: ${m.pointText(question.name, curve.plan, curve.current.x)}.` : '';
     summary.textContent = `${chart.yTitle} against ${chart.xTitle}${written}.${now}`;
-    drawn = { points, px, py, xFrom, xTo, left, plotWidth, yTo, marker, along: chart.along, question: question.name };
+    drawn = { points, px, py, xFrom, xTo, left, plotWidth, yTo, marker, along: chart.along, question: question.name, plan: curve.plan };
   }
 
   function read(index) {
@@ -155,7 +181,7 @@ export function buildChart(container, model, app) {
     drawn.marker.setAttribute('cx', drawn.px(point.x));
     drawn.marker.setAttribute('cy', drawn.py(Math.min(point.y, drawn.yTo)));
     drawn.marker.setAttribute('visibility', 'visible');
-    reading.textContent = m.pointText(drawn.question, app.plan, point.x);
+    reading.textContent = m.pointText(drawn.question, drawn.plan, point.x);
   }
 
   // The input's value as its box would hold it: neighbouring points may round alike.
@@ -166,7 +192,7 @@ export function buildChart(container, model, app) {
 
   function next(direction) {
     const count = drawn.points.length;
-    const from = rounded(readIndex !== null ? drawn.points[readIndex].x : app.plan.values[drawn.along]);
+    const from = rounded(readIndex !== null ? drawn.points[readIndex].x : drawn.plan.values[drawn.along]);
     let index = readIndex !== null ? readIndex : direction > 0 ? 0 : count - 1;
     for (; index >= 0 && index < count; index += direction) {
       const at = rounded(drawn.points[index].x);
@@ -209,5 +235,5 @@ export function buildChart(container, model, app) {
     }
   }).observe(frame);
 
-  return { draw };
+  return { draw, stop: () => stop() };
 }

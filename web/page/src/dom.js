@@ -59,3 +59,31 @@ export function later(task, pause = () => 0) {
     }, wait);
   };
 }
+
+// Long work in slices of a few milliseconds, so that typing and answers never wait for it:
+// `steps` is a generator that yields between slices and returns its result to `done`. Returns
+// a function that stops the work.
+export function inSlices(steps, done) {
+  const channel = new MessageChannel();
+  let stopped = false;
+  const run = () => {
+    if (stopped) return;
+    const until = performance.now() + 6;
+    for (;;) {
+      const step = steps.next();
+      if (step.done) {
+        channel.port1.close();
+        done(step.value);
+        return;
+      }
+      if (performance.now() >= until) break;
+    }
+    channel.port2.postMessage(null);
+  };
+  channel.port1.onmessage = run;
+  run();
+  return () => {
+    stopped = true;
+    channel.port1.close();
+  };
+}

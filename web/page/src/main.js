@@ -1,4 +1,4 @@
-import { later } from './dom.js';
+import { inSlices, later } from './dom.js';
 import { describe } from './model.js';
 import { buildCalculator } from './calculator.js';
 import { buildPlanning } from './planning.js';
@@ -53,14 +53,29 @@ function start(m) {
   const redrawTable = later(() => table.draw(), () => table.pause());
 
   // The other tabs keep up too, so that each shows its answer as soon as it is chosen.
+  let stopOtherAnswers = () => {};
   const otherAnswers = later(() => {
-    for (const question of model.questions) if (question.name !== app.question) planning.showAnswer(question.name);
+    stopOtherAnswers();
+    stopOtherAnswers = inSlices(
+      (function* () {
+        for (const question of model.questions) {
+          if (question.name === app.question) continue;
+          planning.showAnswer(question.name);
+          yield;
+        }
+      })(),
+      () => {},
+    );
   });
 
   // The answer at once; the chart, the table and the other tabs just after it.
   function recompute() {
     planning.showEnabled();
     planning.showAnswer(app.question);
+    // What is still being worked out is for the old inputs.
+    chart.stop();
+    table.stop();
+    stopOtherAnswers();
     redrawChart();
     redrawTable();
     otherAnswers();

@@ -1,4 +1,4 @@
-import { el } from './dom.js';
+import { el, inSlices } from './dom.js';
 import { NumberBox } from './numberbox.js';
 
 const axes = [
@@ -55,8 +55,9 @@ export function buildTable(container, model, app) {
   const message = el('p', { id: 'tableMessage', class: 'table-message', role: 'status' });
   const tableBox = el('div', { class: 'table-box', role: 'region', 'aria-label': 'Table of answers', tabindex: '0', id: 'tableBox' });
   const download = el('button', { type: 'button', id: 'downloadTable', text: 'Download CSV' });
-  let csv = '';
+  let shownArguments = null; // what the table on show answers, for its CSV
   download.addEventListener('click', () => {
+    const csv = m.tableCsv(...shownArguments);
     const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
     const link = el('a', { href: url, download: 'table.csv', hidden: true });
     document.body.append(link);
@@ -121,11 +122,13 @@ export function buildTable(container, model, app) {
     recruit.checked = subjects && app.recruit;
   }
 
+  let stop = () => {};
+
+  // The cells a few rows at a time, then the table: a large one takes longer than a frame.
   function draw() {
+    stop();
     const question = model.byName.get(app.question);
     const shown = setup();
-    let problem = '';
-    let table = null;
     // A range box being typed in says its own problem; the table waits, as it was.
     if (problems.size) {
       message.textContent = '';
@@ -133,35 +136,58 @@ export function buildTable(container, model, app) {
       download.disabled = true;
       return;
     }
-    if (!app.valid()) problem = 'Waiting for a valid value';
-    else {
-      table = m.table(question.name, app.plan, shown.rows, shown.rowsRange, shown.columns, shown.columnsRange,
-        app.recruit && question.kind !== 'power');
-      problem = table.problem;
-    }
-    message.textContent = problem;
-    message.hidden = !problem;
-    download.disabled = Boolean(problem);
-    if (problem) {
-      tableBox.replaceChildren();
-      csv = '';
+    if (!app.valid()) {
+      showProblem('Waiting for a valid value');
       return;
     }
-    csv = table.csv;
-    cells = table.rows.length * table.columns.length;
+    const args = [question.name, structuredClone(app.plan), shown.rows, { ...shown.rowsRange }, shown.columns,
+      { ...shown.columnsRange }, app.recruit && question.kind !== 'power'];
+    const layout = m.tableLayout(...args.slice(0, 6));
+    if (layout.problem) {
+      showProblem(layout.problem);
+      return;
+    }
+    cells = layout.rows.length * layout.columns.length;
+    const rowsAtOnce = Math.max(1, Math.floor(200 / layout.columns.length));
+    stop = inSlices(
+      (function* () {
+        const rows = [];
+        for (let from = 0; from < layout.rows.length; from += rowsAtOnce) {
+          rows.push(...m.tableRows(...args, from, from + rowsAtOnce));
+          yield;
+        }
+        return rows;
+      })(),
+      (rows) => show(layout, rows, args),
+    );
+  }
+
+  function showProblem(problem) {
+    message.textContent = problem;
+    message.hidden = false;
+    download.disabled = true;
+    tableBox.replaceChildren();
+    shownArguments = null;
+  }
+
+  function show(layout, rows, args) {
+    message.textContent = '';
+    message.hidden = true;
+    download.disabled = false;
+    shownArguments = args;
     // The corner names both axes: as a caption it does not widen the row headers.
     const head = el('tr', {}, el('td', { class: 'corner' }),
-      ...table.columns.map((text) => el('th', { scope: 'col', text })));
-    const body = table.rows.map((text, i) =>
-      el('tr', {}, el('th', { scope: 'row', text }), ...table.cells[i].map((cell) => el('td', { text: cell }))));
+      ...layout.columns.map((text) => el('th', { scope: 'col', text })));
+    const body = layout.rows.map((text, i) =>
+      el('tr', {}, el('th', { scope: 'row', text }), ...rows[i].map((cell) => el('td', { text: cell }))));
     tableBox.replaceChildren(
-      el('table', { id: 'answerTable' }, el('caption', { text: table.corner }), el('thead', {}, head), el('tbody', {}, ...body)),
+      el('table', { id: 'answerTable' }, el('caption', { text: layout.corner }), el('thead', {}, head), el('tbody', {}, ...body)),
     );
   }
 
   let cells = 0;
-  // A big table takes a noticeable time: it waits for a pause in the typing.
+  // A big table waits for a pause in the typing: most of its work would be thrown away.
   const pause = () => (cells > 2000 ? 150 : 0);
 
-  return { showSetup, draw, pause };
+  return { showSetup, draw, pause, stop: () => stop() };
 }
