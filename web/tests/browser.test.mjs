@@ -5,7 +5,8 @@ import { readFileSync } from 'node:fs';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import {
-    browserMissing, calculatorStart, cases, launch, loadModel, open, pageErrors, plain, serve, until,
+    browserMissing, calculatorStart, cases, launch, loadModel, open, pageErrors, plain, serve, until, wholeCurve,
+    wholeTable,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
@@ -154,7 +155,7 @@ describe('what each question reads', { skip }, () => {
 describe('the chart', { skip }, () => {
     // What the page may say of a point: any point of the curve, or one a few steps from the answer.
     function pointTexts(question, plan) {
-        const curve = m.curve(question.name, plan);
+        const curve = wholeCurve(m, question.name, plan);
         const step = m.inputs().find((x) => x.name === question.chart.along).step;
         const xs = [...curve.xs];
         for (let i = -5; i <= 5; i++)
@@ -378,7 +379,7 @@ describe('report and table', { skip }, () => {
                 const q = m.questions().find((x) => x.name === question);
                 const rows = inputs[q.tableRows].table;
                 const columns = inputs[q.tableColumns].table;
-                const expected = m.table(question, plan, q.tableRows, rows, q.tableColumns, columns,
+                const expected = wholeTable(m, question, plan, q.tableRows, rows, q.tableColumns, columns,
                     await dropout.isChecked());
                 assert.equal(expected.problem, '', 'the model makes the starting table');
                 const [download] = await Promise.all([
@@ -447,7 +448,7 @@ describe('the table', { skip }, () => {
                 assert.equal(await check.isDisabled(), power, 'Allow for dropout is disabled for a power');
                 if (!power)
                     await check.setChecked(Boolean(setup.recruit));
-                const expected = m.table(setup.question, m.example(), setup.rows[0], ranges.Rows,
+                const expected = wholeTable(m, setup.question, m.example(), setup.rows[0], ranges.Rows,
                     setup.columns[0], ranges.Columns, Boolean(setup.recruit) && !power);
                 assert.equal(expected.problem, '', 'the model makes this table');
                 const { csv: _, problem: __, ...layout } = expected;
@@ -484,7 +485,7 @@ describe('the table', { skip }, () => {
         const q = m.questions().find((x) => x.name === 'test');
         const inputs = Object.fromEntries(m.inputs().map((x) => [x.name, x]));
         await group.getByLabel('Rows step', { exact: true }).fill('0');
-        const expected = m.table('test', m.example(), q.tableRows, { ...inputs[q.tableRows].table, step: 0 },
+        const expected = wholeTable(m, 'test', m.example(), q.tableRows, { ...inputs[q.tableRows].table, step: 0 },
             q.tableColumns, inputs[q.tableColumns].table, false);
         assert.ok(expected.problem, 'the model gives a reason');
         assert.ok(await until(() => p.page.getByText(expected.problem).filter({ visible: true }).count(), (n) => n > 0) > 0,

@@ -15,6 +15,20 @@ export async function loadModel() {
     return createTarnikModel();
 }
 
+// A whole table and a whole curve from the model, which the page asks for a slice at a time.
+export function wholeTable(m, question, plan, rows, rowsRange, columns, columnsRange, toRecruit) {
+    const layout = m.tableLayout(question, plan, rows, rowsRange, columns, columnsRange);
+    if (layout.problem)
+        return layout;
+    const args = [question, plan, rows, rowsRange, columns, columnsRange, toRecruit];
+    return { ...layout, cells: m.tableRows(...args, 0, layout.rows.length), csv: m.tableCsv(...args) };
+}
+
+export function wholeCurve(m, question, plan) {
+    const sweep = m.sweep(question, plan);
+    return { ...sweep, ys: m.heights(question, plan, 0, sweep.xs.length) };
+}
+
 // A table of cases in tests/model, which the desktop's tests read too.
 export function cases(file) {
     return JSON.parse(readFileSync(join(root, 'tests', 'model', file), 'utf8'));
