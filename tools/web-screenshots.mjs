@@ -1,5 +1,6 @@
-// Takes the page's pictures in docs/ from headless Chromium at its starting example: a desktop
-// window 1280 px wide and a phone 375 px wide at twice the pixels.
+// Takes the page's pictures in docs/ from headless Chromium at its starting example: the whole
+// page in a desktop window 1280 px wide, and its planning part on a phone 375 px wide at twice
+// the pixels.
 //   node tools/web-screenshots.mjs   (after scripts/web)
 import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -14,8 +15,8 @@ if (missing) {
 }
 
 const shots = [
-    { file: 'web-desktop.png', viewport: { width: 1280, height: 1000 }, scale: 1, height: 1000 },
-    { file: 'web-phone.png', viewport: { width: 375, height: 812 }, scale: 2, height: 1400 },
+    { file: 'web-desktop.png', viewport: { width: 1280, height: 1000 }, scale: 1, from: 'body', height: 2200 },
+    { file: 'web-phone.png', viewport: { width: 375, height: 812 }, scale: 2, from: '#planning', height: 1400 },
 ];
 
 const m = await loadModel();
@@ -29,14 +30,18 @@ try {
         });
         const p = await open(context, server.url, m);
         await p.page.evaluate(() => document.fonts.ready.then(() => true));
-        const height = Math.min(shot.height, await p.page.evaluate(() => document.documentElement.scrollHeight));
+        const [top, bottom] = await p.page.evaluate((from) => [
+            document.querySelector(from).getBoundingClientRect().top + window.scrollY,
+            document.documentElement.scrollHeight,
+        ], shot.from);
+        const height = Math.min(shot.height, bottom - top);
         await p.page.screenshot({
             path: join(docs, shot.file),
             fullPage: true,
-            clip: { x: 0, y: 0, width: shot.viewport.width, height },
+            clip: { x: 0, y: top, width: shot.viewport.width, height },
             animations: 'disabled',
         });
-        console.log(`docs/${shot.file}: ${shot.viewport.width}x${height} CSS px at ${shot.scale}x`);
+        console.log(`docs/${shot.file}: ${shot.viewport.width}x${Math.round(height)} CSS px at ${shot.scale}x`);
         await context.close();
     }
 } finally {
