@@ -1,10 +1,14 @@
 // The model compiled to WebAssembly against the cases the desktop's own tests check: the same
 // number texts and the same answers, character for character.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-import { cases, loadModel, wholeTable } from './support.mjs';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { test as run } from 'node:test';
+import { cases, loadModel, page, wholeTable } from './support.mjs';
 
-const m = await loadModel();
+const built = existsSync(join(page, 'tarnik-model.js'));
+const m = built ? await loadModel() : null;
+const test = (name, body) => run(name, { skip: !built && `the model is not built in ${page}: scripts/web` }, body);
 
 test('number texts as the desktop writes them', () => {
     for (const c of cases('numbertext-cases.json')) {
