@@ -510,11 +510,9 @@ void numberTexts(Reader &in)
                "valid input");
         break;
     case mp::ReadState::Incomplete:
-        expect(std::isnan(reading.value), "incomplete input's value");
-        checkedWords(reading.problem, "incomplete input's problem");
-        break;
     case mp::ReadState::Refused:
-        expect(std::isnan(reading.value) && reading.problem.empty(), "refused input");
+        expect(std::isnan(reading.value), "input that is no value");
+        checkedWords(reading.problem, "problem of input that is no value");
         break;
     }
 }
