@@ -835,11 +835,12 @@ std::string csvField(std::string_view text)
 std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
                         std::span<const Input> varied)
 {
+    // Appended piece by piece: MinGW's g++ 12 warns of an overflow, wrongly, at "…" + string.
     std::string line(question.answerCaption);
     if (const std::string method = methodOf(question, inputs); !method.empty())
-        line += " " + method;
+        line.append(" ").append(method);
     if (question.question == Question::Precision)
-        line += "; Criterion " + std::string(criterionText(inputs.criterion));
+        line.append("; Criterion ").append(criterionText(inputs.criterion));
     const bool tails = question.sides == Sides::Chosen;
     for (const Input input : question.inputs) {
         if (!isRead(input, inputs))
@@ -850,14 +851,14 @@ std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
         // Tails hold for every row and column of a table that runs over the error rate.
         if (std::find(varied.begin(), varied.end(), input) != varied.end()) {
             if (!tailsWords.empty())
-                line += "; " + std::string(tailsWords);
+                line.append("; ").append(tailsWords);
             continue;
         }
-        line += "; " + std::string(spec.caption) + " " + valueText(input, inputs[input]);
+        line.append("; ").append(spec.caption).append(" ").append(valueText(input, inputs[input]));
         if (!spec.unit.empty())
-            line += " " + std::string(spec.unit);
+            line.append(" ").append(spec.unit);
         if (!tailsWords.empty())
-            line += ", " + std::string(tailsWords);
+            line.append(", ").append(tailsWords);
     }
     return line;
 }
