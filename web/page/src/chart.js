@@ -76,9 +76,9 @@ export function buildChart(container, model, app) {
       (function* () {
         const sweep = m.sweep(question.name, plan);
         const ys = [];
-        // Two at a time: near the null value one exact point can take a few milliseconds.
-        for (let from = 0; from < sweep.xs.length; from += 2) {
-          ys.push(...m.heights(question.name, plan, from, from + 2));
+        // One at a time: near the null value one exact point can take a few milliseconds.
+        for (let from = 0; from < sweep.xs.length; ++from) {
+          ys.push(...m.heights(question.name, plan, from, from + 1));
           yield;
         }
         const top = m.chartTop(question.name, ys, sweep.current ? sweep.current.y : null);

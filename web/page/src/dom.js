@@ -61,22 +61,33 @@ export function later(task, pause = () => 0) {
 }
 
 // Long work in slices of a few milliseconds, so that typing and answers never wait for it:
-// `steps` is a generator that yields between slices and returns its result to `done`. Returns
-// a function that stops the work.
+// `steps` is a generator that yields between steps and returns its result to `done`, which runs
+// in a task of its own. A slice ends before a step that would take it past its budget, judged by
+// the longest step so far. Returns a function that stops the work.
 export function inSlices(steps, done) {
+  const budget = 4;
   const channel = new MessageChannel();
   let stopped = false;
+  let longest = 0;
+  let result;
+  const finish = () => {
+    channel.port1.close();
+    if (!stopped) done(result);
+  };
   const run = () => {
     if (stopped) return;
-    const until = performance.now() + 6;
+    const until = performance.now() + budget;
     for (;;) {
+      const before = performance.now();
       const step = steps.next();
       if (step.done) {
-        channel.port1.close();
-        done(step.value);
-        return;
+        result = step.value;
+        channel.port1.onmessage = finish;
+        break;
       }
-      if (performance.now() >= until) break;
+      const now = performance.now();
+      longest = Math.max(longest, now - before);
+      if (now + longest > until) break;
     }
     channel.port2.postMessage(null);
   };

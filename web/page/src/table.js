@@ -124,7 +124,7 @@ export function buildTable(container, model, app) {
 
   let stop = () => {};
 
-  // The cells a few rows at a time, then the table: a large one takes longer than a frame.
+  // The cells a row at a time, then the table: a large one takes longer than a frame.
   function draw() {
     stop();
     const question = model.byName.get(app.question);
@@ -148,12 +148,11 @@ export function buildTable(container, model, app) {
       return;
     }
     cells = layout.rows.length * layout.columns.length;
-    const rowsAtOnce = Math.max(1, Math.floor(200 / layout.columns.length));
     stop = inSlices(
       (function* () {
         const rows = [];
-        for (let from = 0; from < layout.rows.length; from += rowsAtOnce) {
-          rows.push(...m.tableRows(...args, from, from + rowsAtOnce));
+        for (let from = 0; from < layout.rows.length; ++from) {
+          rows.push(...m.tableRows(...args, from, from + 1));
           yield;
         }
         return rows;
