@@ -171,6 +171,10 @@ describe('the chart', { skip }, () => {
                 await p.show(question.name);
                 const chart = p.page.getByLabel(question.chart.name, { exact: true }).filter({ visible: true });
                 assert.equal(await chart.count(), 1, `one "${question.chart.name}"`);
+                // The curve comes a few frames after the tab; its description says when.
+                const described = `${question.chart.yTitle} against ${question.chart.xTitle}`;
+                await until(() => chart.evaluate((e) => e.getAttribute('aria-describedby').split(' ')
+                    .map((id) => document.getElementById(id).textContent).join(' ')), (x) => x.includes(described), 5000);
                 const texts = pointTexts(question, m.example());
                 const said = async () => {
                     const group = p.group('Chart');

@@ -25,6 +25,7 @@ function start(m) {
       if (name === app.question) return;
       app.question = name;
       planning.showQuestion();
+      chart.showQuestion();
       table.showSetup();
       recompute();
       remember();
@@ -91,6 +92,7 @@ function start(m) {
     Object.assign(app, state);
     calculator.show(app.calc);
     planning.showPlan();
+    chart.showQuestion();
     table.showSetup();
     recompute();
     linkMessage.textContent = message;
