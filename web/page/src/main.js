@@ -82,11 +82,14 @@ function start(m) {
     otherAnswers();
   }
 
-  // Chromium may take several milliseconds to change the address: after the answer shows.
-  const remember = later(() => {
+  // Chromium may take several milliseconds to change the address: when the typing pauses, so
+  // that it never delays the next answer.
+  function writeAddress() {
     if (!planning.valid()) return;
-    history.replaceState(history.state, '', '#' + writeLink(model, app));
-  });
+    const hash = '#' + writeLink(model, app);
+    if (hash !== location.hash) history.replaceState(history.state, '', hash);
+  }
+  const remember = later(writeAddress, () => 150);
 
   function show(state, message) {
     Object.assign(app, state);
