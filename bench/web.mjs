@@ -1,5 +1,6 @@
 // Prints how fast the page answers in headless Chromium and how much it loads: the first answer
-// after a cold load, the answer to an input change, and the bytes fetched, raw and gzipped.
+// after a cold load, the answer to an input change, back to back and typed, and the bytes
+// fetched, raw and gzipped.
 // Figures only, with the limits beside them; nothing here passes or fails.
 //   node bench/web.mjs   (after scripts/web; needs /usr/bin/chromium and npm ci --prefix web)
 import { existsSync, readFileSync } from 'node:fs';
@@ -108,6 +109,47 @@ const changes = [
     console.log(`web: input change to new answer: median ${ms(median(all))}, worst ${ms(Math.max(...all))} ` +
         `over ${all.length} changes (limit 50 ms)`);
     console.log(`web: input change to new answer, median/worst by tab: ${lines.join(', ')}`);
+    await context.close();
+}
+
+// Real key presses at a typist's pace, timed from each key's own time stamp, which the browser
+// takes as the key arrives, to the frame that paints the answer it changed.
+function watchTyping(answer) {
+    window.typed = [];
+    let last = answer.textContent;
+    let key = 0;
+    document.addEventListener('keydown', (event) => { key = event.timeStamp; }, true);
+    document.addEventListener('input', () => {
+        if (answer.textContent === last)
+            return;
+        last = answer.textContent;
+        const pressed = key;
+        requestAnimationFrame(() => window.typed.push(performance.now() - pressed));
+    });
+}
+{
+    const typing = [
+        { question: 'test', name: 'alternativeAlpha', texts: ['.75', '.8', '.77', '.84'] },
+        { question: 'power', name: 'subjects', texts: ['90', '125', '60', '200'] },
+        { question: 'precision', name: 'width', texts: ['.12', '.09', '.15', '.1'] },
+        { question: 'twoGroups', name: 'alpha2', texts: ['.85', '.78', '.9', '.82'] },
+    ];
+    const context = await browser.newContext();
+    const p = await open(context, server.url, m);
+    const all = [];
+    for (const { question, name, texts } of typing) {
+        await p.show(question);
+        await p.page.evaluate(watchTyping, await p.answer(question).elementHandle());
+        const box = p.box(name);
+        for (const text of texts) {
+            await box.selectText();
+            await p.page.keyboard.type(text, { delay: 120 });
+            await p.page.waitForTimeout(300);
+        }
+        all.push(...await p.page.evaluate(() => window.typed));
+    }
+    console.log(`web: typed at 120 ms a key, key to new answer: median ${ms(median(all))}, worst ${ms(Math.max(...all))} ` +
+        `over ${all.length} keys that changed it (limit 50 ms)`);
     await context.close();
 }
 
