@@ -513,8 +513,8 @@ describe('the table', { skip }, () => {
                 assert.equal(await until(() => box.getAttribute('aria-invalid'), (v) => v === 'true'), 'true', 'aria-invalid');
                 assert.ok(await p.page.getByText(read.problem).filter({ visible: true }).count() > 0,
                     `${read.problem} is not on show`);
-                assert.ok(await group.getByRole('button', { name: 'Download CSV', exact: true }).isDisabled(),
-                    'no download of a table that is not there');
+                const download = group.getByRole('button', { name: 'Download CSV', exact: true });
+                assert.ok(await until(() => download.isDisabled(), (off) => off), 'no download of a table that is not there');
                 await box.fill(was);
                 await until(() => box.getAttribute('aria-invalid'), (v) => v !== 'true');
             });
@@ -647,10 +647,9 @@ describe('input that is not a value', { skip }, () => {
                     assert.equal(await p.answerText(question, waiting), waiting, 'answer');
                     assert.equal(await p.text(p.recruit()), waiting, 'Allowing for dropout');
                 }
-                // Leaving the box brings back the last value that was read.
+                // Leaving the box shows the last value that was read, written as the box writes it.
                 await p.page.keyboard.press('Tab');
-                const restored = await box.inputValue();
-                assert.equal(m.readInput(name, restored).value, last, `left with ${restored} in the box`);
+                assert.equal(await box.inputValue(), m.boxText(name, last), 'the box after leaving it');
                 assert.notEqual(await box.getAttribute('aria-invalid'), 'true', 'aria-invalid after leaving');
                 const expected = m.answer(question, withValues(plan, { [name]: last }), calculatorStart);
                 assert.equal(await p.answerText(question, expected.answer), expected.answer, 'answer after leaving');

@@ -53,10 +53,11 @@ export class NumberBox {
     }
   }
 
-  // As the desktop box does on losing focus: back to the last valid value.
+  // As the desktop box does on losing focus: the value in its own text (".05" as ".0500"), or
+  // back to the last valid value.
   restore() {
-    if (!this.problem) return;
-    this.input.value = this.textOf(this.value);
+    const text = this.textOf(this.value);
+    if (this.input.value !== text) this.input.value = text;
     this.setProblem('');
   }
 
