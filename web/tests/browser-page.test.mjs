@@ -2,8 +2,10 @@
 // from a folder, and that it asks for nothing beyond its own files.
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import {
     axeViolations, browserMissing, calculatorStart, launch, loadModel, open, pageErrors, page, pageFiles, serve, until,
 } from './support.mjs';
@@ -146,6 +148,36 @@ describe('without a network', { skip }, () => {
         } finally {
             await context.close();
             await own.close();
+        }
+    });
+
+    test('a new build replaces the old one\'s cache and leaves other caches be', async () => {
+        const dir = mkdtempSync(join(tmpdir(), 'tarnik-page-'));
+        cpSync(page, dir, { recursive: true });
+        const own = await serve(dir);
+        const context = await browser.newContext();
+        const caches = (tab) => tab.evaluate(() => caches.keys());
+        try {
+            const p = await open(context, own.url, m);
+            await p.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+            await p.page.evaluate(() => caches.open('another-page').then((cache) => cache.put('x', new Response('x'))));
+            const first = (await caches(p.page)).filter((name) => name.startsWith('tarnik-'));
+            assert.equal(first.length, 1, `one cache of the page: ${first}`);
+
+            // What the next build would change: a file and the cache's name.
+            appendFileSync(join(dir, 'style.css'), '\n/* the next build */\n');
+            const worker = readFileSync(join(dir, 'sw.js'), 'utf8');
+            writeFileSync(join(dir, 'sw.js'), worker.replace(first[0], 'tarnik-next'));
+            await p.page.reload();
+            const names = await until(() => caches(p.page), (x) => x.includes('tarnik-next') && !x.includes(first[0]), 10000);
+            assert.deepEqual(names.sort(), ['another-page', 'tarnik-next']);
+            const style = await p.page.evaluate(() => caches.open('tarnik-next')
+                .then((cache) => cache.match('style.css')).then((r) => r.text()));
+            assert.ok(style.includes('the next build'), 'the new cache holds the new files');
+        } finally {
+            await context.close();
+            await own.close();
+            rmSync(dir, { recursive: true, force: true });
         }
     });
 
