@@ -315,6 +315,23 @@ describe('links', { skip }, () => {
         await context.close();
     });
 
+    test('a value a box goes back to on leaving it is the one in the link', async () => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        const box = p.box('items');
+        await box.fill('50');
+        await box.fill('5000');
+        assert.notEqual(m.readInput('items', '5000').state, 'valid', '5000 items is no value');
+        // Long enough for the link to have been written, had it been written while 5000 stood.
+        await p.page.waitForTimeout(500);
+        await box.press('Tab');
+        assert.equal(await box.inputValue(), m.boxText('items', 50), 'the box goes back to 50');
+        const hash = await until(() => p.page.evaluate(() => location.hash),
+            (h) => new URLSearchParams(h.slice(1)).get('items') === m.boxText('items', 50));
+        assert.equal(new URLSearchParams(hash.slice(1)).get('items'), m.boxText('items', 50), `the link ${hash}`);
+        await context.close();
+    });
+
     const damaged = [
         { hash: 'items=abc&power=2', ignored: ['items', 'power'] },
         { hash: 'q=test&items=5&nullAlpha=1.5&alternativeAlpha=.80', ignored: ['nullAlpha'] },

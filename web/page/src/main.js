@@ -20,7 +20,10 @@ function start(m) {
       recompute();
       remember();
     },
-    problemsChanged: () => recompute(),
+    problemsChanged() {
+      recompute();
+      remember();
+    },
     setQuestion(name) {
       if (name === app.question) return;
       app.question = name;
