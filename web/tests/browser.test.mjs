@@ -403,6 +403,8 @@ describe('report and table', { skip }, () => {
                 const expected = wholeTable(m, question, plan, q.tableRows, rows, q.tableColumns, columns,
                     await dropout.isChecked());
                 assert.equal(expected.problem, '', 'the model makes the starting table');
+                // At once: the CSV is for the inputs as they are, whether or not the table on
+                // show has caught up with them.
                 const [download] = await Promise.all([
                     p.page.waitForEvent('download'),
                     p.page.getByRole('button', { name: 'Download CSV', exact: true })

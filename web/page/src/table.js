@@ -54,10 +54,12 @@ export function buildTable(container, model, app) {
   });
   const message = el('p', { id: 'tableMessage', class: 'table-message', role: 'status' });
   const tableBox = el('div', { class: 'table-box', role: 'region', 'aria-label': 'Table of answers', tabindex: '0', id: 'tableBox' });
-  const download = el('button', { type: 'button', id: 'downloadTable', text: 'Download CSV' });
-  let shownArguments = null; // what the table on show answers, for its CSV
+  const download = el('button', { type: 'button', id: 'downloadTable', text: 'Download CSV', disabled: true });
+  // The inputs as they are at the click, which the table on show may not have caught up with.
   download.addEventListener('click', () => {
-    const csv = m.tableCsv(...shownArguments);
+    const args = argumentsNow();
+    if (!args || m.tableLayout(...args.slice(0, 6)).problem) return;
+    const csv = m.tableCsv(...args);
     const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
     const link = el('a', { href: url, download: 'table.csv', hidden: true });
     document.body.append(link);
@@ -122,13 +124,20 @@ export function buildTable(container, model, app) {
     recruit.checked = subjects && app.recruit;
   }
 
+  // The table's arguments for the inputs as they are, or null while an input has no value.
+  function argumentsNow() {
+    if (problems.size || !app.valid()) return null;
+    const question = model.byName.get(app.question);
+    const shown = setup();
+    return [question.name, structuredClone(app.plan), shown.rows, { ...shown.rowsRange }, shown.columns,
+      { ...shown.columnsRange }, app.recruit && question.kind !== 'power'];
+  }
+
   let stop = () => {};
 
   // The cells a row at a time, then the table: a large one takes longer than a frame.
   function draw() {
     stop();
-    const question = model.byName.get(app.question);
-    const shown = setup();
     // A range box being typed in says its own problem; the table waits, as it was.
     if (problems.size) {
       message.textContent = '';
@@ -140,8 +149,7 @@ export function buildTable(container, model, app) {
       showProblem('Waiting for a valid value');
       return;
     }
-    const args = [question.name, structuredClone(app.plan), shown.rows, { ...shown.rowsRange }, shown.columns,
-      { ...shown.columnsRange }, app.recruit && question.kind !== 'power'];
+    const args = argumentsNow();
     const layout = m.tableLayout(...args.slice(0, 6));
     if (layout.problem) {
       showProblem(layout.problem);
@@ -157,7 +165,7 @@ export function buildTable(container, model, app) {
         }
         return rows;
       })(),
-      (rows) => show(layout, rows, args),
+      (rows) => show(layout, rows),
     );
   }
 
@@ -166,14 +174,12 @@ export function buildTable(container, model, app) {
     message.hidden = false;
     download.disabled = true;
     tableBox.replaceChildren();
-    shownArguments = null;
   }
 
-  function show(layout, rows, args) {
+  function show(layout, rows) {
     message.textContent = '';
     message.hidden = true;
     download.disabled = false;
-    shownArguments = args;
     // The corner names both axes: as a caption it does not widen the row headers.
     const head = el('tr', {}, el('td', { class: 'corner' }),
       ...layout.columns.map((text) => el('th', { scope: 'col', text })));
