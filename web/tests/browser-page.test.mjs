@@ -126,6 +126,44 @@ describe('narrow and zoomed screens', { skip }, () => {
     }
 });
 
+describe('failures', { skip }, () => {
+    const starts = [
+        { what: 'no model', model: null,
+            said: /^Tarnik could not start: its model \(tarnik-model\.js\) did not load\.$/ },
+        { what: 'a model that cannot start', model: 'var createTarnikModel = () => Promise.reject(new Error("out of memory"));',
+            said: /^Tarnik could not start its model: out of memory$/ },
+        { what: 'a model from another build', model: 'var createTarnikModel = () => Promise.resolve({});',
+            said: /^Tarnik could not start: \S.+$/ },
+    ];
+    for (const { what, model, said } of starts) {
+        test(`the page says why it cannot start: ${what}`, async () => {
+            const context = await browser.newContext();
+            await context.route('**/tarnik-model.js', (route) => (model === null
+                ? route.fulfill({ status: 404, body: 'not found' })
+                : route.fulfill({ contentType: 'text/javascript', body: model })));
+            const tab = await context.newPage();
+            await tab.goto(server.url);
+            const status = tab.getByRole('status').first();
+            assert.match(await until(() => status.textContent(), (x) => said.test(x)), said);
+            assert.ok(await status.isVisible(), 'on show');
+            await context.close();
+        });
+    }
+
+    test('an error in work left for later is said on the page', async () => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        await p.page.evaluate(() => setTimeout(() => { throw new Error('the model stopped'); }));
+        const status = p.page.getByRole('status').filter({ hasText: 'the model stopped' });
+        await until(() => status.count(), (n) => n === 1);
+        assert.equal(await status.textContent(),
+            'Tarnik could not finish working out its answers; reload the page: the model stopped');
+        assert.ok(await status.isVisible(), 'on show');
+        p.errors.splice(0);
+        await context.close();
+    });
+});
+
 describe('without a network', { skip }, () => {
     test('the page answers offline once it has been opened', async () => {
         const own = await serve();

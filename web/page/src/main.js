@@ -8,6 +8,12 @@ import { readLink, startingState, writeLink } from './link.js';
 
 const status = document.getElementById('status');
 
+// What goes wrong is said on the page, not only in the console.
+function fail(what, error) {
+  status.textContent = `${what}: ${error && error.message ? error.message : error}`;
+  status.hidden = false;
+}
+
 function start(m) {
   const model = describe(m);
   const linkMessage = document.getElementById('linkMessage');
@@ -125,11 +131,20 @@ async function main() {
   try {
     m = await createTarnikModel();
   } catch (error) {
-    status.textContent = `Tarnik could not start its model: ${error && error.message ? error.message : error}`;
+    fail('Tarnik could not start its model', error);
     return;
   }
-  start(m);
+  try {
+    start(m);
+  } catch (error) {
+    fail('Tarnik could not start', error);
+  }
 }
+
+// Work in slices and timers runs outside any caller that could tell of it.
+const unfinished = 'Tarnik could not finish working out its answers; reload the page';
+window.addEventListener('error', (event) => fail(unfinished, event.error ?? event.message));
+window.addEventListener('unhandledrejection', (event) => fail(unfinished, event.reason));
 
 if (location.protocol === 'http:' || location.protocol === 'https:') {
   // Only for use offline: the page works without it, so a refusal is told, not shown.
