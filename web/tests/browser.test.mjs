@@ -169,12 +169,10 @@ describe('the chart', { skip }, () => {
         for (const question of m.questions()) {
             await t.test(question.tab, async () => {
                 await p.show(question.name);
+                // The chart takes the tab's name with its curve, a few frames after the tab.
                 const chart = p.page.getByLabel(question.chart.name, { exact: true }).filter({ visible: true });
+                await until(() => chart.count(), (n) => n > 0);
                 assert.equal(await chart.count(), 1, `one "${question.chart.name}"`);
-                // The curve comes a few frames after the tab; its description says when.
-                const described = `${question.chart.yTitle} against ${question.chart.xTitle}`;
-                await until(() => chart.evaluate((e) => e.getAttribute('aria-describedby').split(' ')
-                    .map((id) => document.getElementById(id).textContent).join(' ')), (x) => x.includes(described), 5000);
                 const texts = pointTexts(question, m.example());
                 const said = async () => {
                     const group = p.group('Chart');

@@ -1,4 +1,4 @@
-import { el } from './dom.js';
+import { capitalised, el } from './dom.js';
 
 // The model gives the calculator's values but not its captions, which are the desktop's.
 const sliders = [
@@ -21,9 +21,10 @@ export function buildCalculator(section, m, onChange) {
   const outputs = {};
   const list = el('div', { class: 'sliders' });
   for (const slider of sliders) {
-    const id = 'calc' + slider.key.charAt(0).toUpperCase() + slider.key.slice(1);
+    const id = 'calc' + capitalised(slider.key);
     const range = el('input', { type: 'range', id, min: slider.min, max: slider.max, step: 1 });
-    const output = el('output', { for: id, id: id + 'Value', class: 'value' });
+    // The slider's own value text is read as it moves: its output need not say it again.
+    const output = el('output', { for: id, id: id + 'Value', class: 'value', 'aria-live': 'off' });
     const aside = slider.aside ? el('span', { class: 'aside', id: id + 'Aside', text: slider.aside }) : null;
     if (aside) range.setAttribute('aria-describedby', aside.id);
     range.addEventListener('input', () => onChange(read()));
@@ -37,7 +38,7 @@ export function buildCalculator(section, m, onChange) {
     );
   }
   const number = el('span', { class: 'result-number' });
-  const result = el('output', { id: 'calcResult', 'aria-live': 'polite' }, resultCaption, number);
+  const result = el('output', { id: 'calcResult' }, resultCaption, number);
   section.append(list, el('p', { class: 'result' }, result));
 
   function read() {

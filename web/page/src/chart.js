@@ -60,11 +60,6 @@ export function buildChart(container, model, app) {
   let drawn = null; // what is on screen: the curve's points and how values map to pixels
   let readIndex = null;
 
-  // The chart's name follows the tab at once; its curve comes a few frames later.
-  function showQuestion() {
-    svg.setAttribute('aria-label', model.byName.get(app.question).chart.name);
-  }
-
   let stop = () => {};
 
   // The curve's points a few at a time, then the picture: the exact test's curve takes longer
@@ -95,6 +90,8 @@ export function buildChart(container, model, app) {
 
   function show(question, curve) {
     const chart = question.chart;
+    // Named with its curve, so that the name, the picture and its description always agree.
+    svg.setAttribute('aria-label', chart.name);
     const width = Math.max(260, Math.round(frame.clientWidth || 560));
     const height = Math.round(Math.min(380, Math.max(220, width * 0.62)));
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -239,6 +236,7 @@ export function buildChart(container, model, app) {
     }
   }).observe(frame);
 
-  showQuestion();
-  return { showQuestion, draw, stop: () => stop() };
+  // A name from the start, before the first curve is in.
+  svg.setAttribute('aria-label', model.byName.get(app.question).chart.name);
+  return { draw, stop: () => stop() };
 }

@@ -1,4 +1,4 @@
-import { inSlices, later } from './dom.js';
+import { later } from './dom.js';
 import { describe } from './model.js';
 import { buildCalculator } from './calculator.js';
 import { buildPlanning } from './planning.js';
@@ -34,7 +34,6 @@ function start(m) {
       if (name === app.question) return;
       app.question = name;
       planning.showQuestion();
-      chart.showQuestion();
       table.showSetup();
       recompute();
       remember();
@@ -47,10 +46,11 @@ function start(m) {
     redrawTable: () => redrawTable(),
   };
 
+  // Only the answer's note speaks of the calculator.
   const calculator = buildCalculator(document.getElementById('calculatorBody'), m, (positions) => {
     app.calc = positions;
     calculator.show(positions);
-    recompute();
+    planning.showAnswer(app.question);
     remember();
   });
   const planning = buildPlanning(document.getElementById('planningInputs'), model, app);
@@ -62,33 +62,16 @@ function start(m) {
   const redrawChart = later(() => chart.draw());
   const redrawTable = later(() => table.draw(), () => table.pause());
 
-  // The other tabs keep up too, so that each shows its answer as soon as it is chosen.
-  let stopOtherAnswers = () => {};
-  const otherAnswers = later(() => {
-    stopOtherAnswers();
-    stopOtherAnswers = inSlices(
-      (function* () {
-        for (const question of model.questions) {
-          if (question.name === app.question) continue;
-          planning.showAnswer(question.name);
-          yield;
-        }
-      })(),
-      () => {},
-    );
-  });
-
-  // The answer at once; the chart, the table and the other tabs just after it.
+  // The answer at once, the chart and the table just after it. A tab's answer is worked out
+  // when the tab is chosen.
   function recompute() {
     planning.showEnabled();
     planning.showAnswer(app.question);
     // What is still being worked out is for the old inputs.
     chart.stop();
     table.stop();
-    stopOtherAnswers();
     redrawChart();
     redrawTable();
-    otherAnswers();
   }
 
   // Chromium may take several milliseconds to change the address: when the typing pauses, so
@@ -104,7 +87,6 @@ function start(m) {
     Object.assign(app, state);
     calculator.show(app.calc);
     planning.showPlan();
-    chart.showQuestion();
     table.showSetup();
     recompute();
     linkMessage.textContent = message;
