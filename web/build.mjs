@@ -21,7 +21,7 @@ await build({
     bundle: true,
     format: 'iife',
     minify: true,
-    target: ['es2020'],
+    target: ['es2022'],
     legalComments: 'none',
     outfile: join(out, 'tarnik-page.js'),
     logLevel: 'warning',

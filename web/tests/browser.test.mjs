@@ -630,7 +630,7 @@ describe('input that is not a value', { skip }, () => {
                 await p.show(question);
                 const plan = m.example();
                 const box = p.box(name);
-                await box.fill(m.valueText(name, plan.values[name]));
+                await box.fill(m.boxText(name, plan.values[name]));
                 const start = m.answer(question, plan, calculatorStart);
                 await p.answerText(question, start.answer);
                 await box.click();
@@ -639,10 +639,9 @@ describe('input that is not a value', { skip }, () => {
                     await box.pressSequentially(text);
                 else
                     await p.page.keyboard.press('Backspace');
-                // Keys the desktop box refuses may be dropped; nothing else may.
+                // A browser cannot refuse a key: the box keeps every one, and says what is wrong.
                 const shown = await box.inputValue();
-                if (shown !== text)
-                    assert.equal(m.readInput(name, text).state, 'refused', `typed ${text}, the box shows ${shown}`);
+                assert.equal(shown, text, 'the box after typing');
                 const read = m.readInput(name, shown);
                 let last = plan.values[name];
                 if (read.state === 'valid') {
@@ -670,7 +669,7 @@ describe('input that is not a value', { skip }, () => {
                 assert.notEqual(await box.getAttribute('aria-invalid'), 'true', 'aria-invalid after leaving');
                 const expected = m.answer(question, withValues(plan, { [name]: last }), calculatorStart);
                 assert.equal(await p.answerText(question, expected.answer), expected.answer, 'answer after leaving');
-                await box.fill(m.valueText(name, plan.values[name]));
+                await box.fill(m.boxText(name, plan.values[name]));
                 await p.answerText(question, start.answer);
             });
         }
@@ -693,7 +692,7 @@ describe('input that is not a value', { skip }, () => {
                         (x) => x[0] === expected.answer && x[1] === expected.recruit);
                     assert.deepEqual(shown, [expected.answer, expected.recruit], `typed ${text}`);
                 }
-                await p.box(name).fill(m.valueText(name, m.example().values[name]));
+                await p.box(name).fill(m.boxText(name, m.example().values[name]));
                 await p.answerText('test', start.answer);
             });
         }

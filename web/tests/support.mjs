@@ -218,7 +218,7 @@ export class Planner {
         for (const name of new Set([...shared, ...q.inputs])) {
             const box = this.box(name);
             if (await box.isEnabled())
-                await box.fill(this.m.valueText(name, plan.values[name]));
+                await box.fill(this.m.boxText(name, plan.values[name]));
         }
     }
 

@@ -1,4 +1,4 @@
-import { el, inSlices } from './dom.js';
+import { capitalised, el, inSlices } from './dom.js';
 import { NumberBox } from './numberbox.js';
 
 const axes = [
@@ -20,7 +20,7 @@ export function buildTable(container, model, app) {
     const range = el('div', { class: 'range' });
     for (const bound of bounds) {
       const box = new NumberBox({
-        id: axis.id + bound.charAt(0).toUpperCase() + bound.slice(1),
+        id: axis.id + capitalised(bound),
         label: bound,
         accessibleName: `${axis.accessible} ${bound}`,
         read: (text) => m.readTableValue(setup()[axis.key], text),
