@@ -57,20 +57,25 @@ describe('accessibility', { skip }, () => {
     test('Tab reaches every control, each showing where the focus is', async () => {
         const context = await browser.newContext();
         const p = await open(context, server.url, m);
-        const controls = await p.page.evaluate(() => [...document.querySelectorAll(
-            'input, select, button, textarea, a[href], [tabindex]:not([tabindex="-1"])')]
-            .filter((e) => !e.disabled && e.getClientRects().length > 0 && e.tabIndex >= 0).length);
+        // A control as the test names it: its tag, id and label.
+        const controls = await p.page.evaluate(() => {
+            window.controlName = (e) => {
+                const name = e.getAttribute('aria-label') || e.labels?.[0]?.textContent.trim() || e.textContent.trim().slice(0, 40);
+                return `${e.tagName.toLowerCase()}${e.id ? `#${e.id}` : ''} "${name}"`;
+            };
+            return [...document.querySelectorAll('input, select, button, textarea, a[href], [tabindex]:not([tabindex="-1"])')]
+                .filter((e) => !e.disabled && e.getClientRects().length > 0 && e.tabIndex >= 0).map(window.controlName);
+        });
         const stops = [];
         const unmarked = [];
-        for (let i = 0; i < controls + 5; i++) {
+        for (let i = 0; i < controls.length + 5; i++) {
             await p.page.keyboard.press('Tab');
             const stop = await p.page.evaluate(() => {
                 const e = document.activeElement;
                 if (!e || e === document.body)
                     return null;
                 const style = getComputedStyle(e);
-                const name = e.getAttribute('aria-label') || e.labels?.[0]?.textContent.trim() || e.textContent.trim().slice(0, 40);
-                return { name: `${e.tagName.toLowerCase()}${e.id ? `#${e.id}` : ''} "${name}"`,
+                return { name: window.controlName(e),
                     marked: (style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0) || style.boxShadow !== 'none' };
             });
             if (stop === null || stops.includes(stop.name))
@@ -79,7 +84,8 @@ describe('accessibility', { skip }, () => {
             if (!stop.marked)
                 unmarked.push(stop.name);
         }
-        assert.ok(stops.length >= controls, `Tab stops at ${stops.length} of ${controls} controls: ${stops.join(', ')}`);
+        assert.deepEqual(controls.filter((control) => !stops.includes(control)), [],
+            `controls Tab never reaches; it stops at ${stops.join(', ')}`);
         assert.deepEqual(unmarked, [], 'focused without a visible outline');
         await context.close();
     });
