@@ -115,17 +115,20 @@ const changes = [
 // Real key presses at a typist's pace, timed from each key's own time stamp, which the browser
 // takes as the key arrives, to the frame that paints the answer it changed.
 function watchTyping(answer) {
+    window.stopWatching?.();
+    const watching = new AbortController();
+    window.stopWatching = () => watching.abort();
     window.typed = [];
     let last = answer.textContent;
     let key = 0;
-    document.addEventListener('keydown', (event) => { key = event.timeStamp; }, true);
+    document.addEventListener('keydown', (event) => { key = event.timeStamp; }, { capture: true, signal: watching.signal });
     document.addEventListener('input', () => {
         if (answer.textContent === last)
             return;
         last = answer.textContent;
         const pressed = key;
         requestAnimationFrame(() => window.typed.push(performance.now() - pressed));
-    });
+    }, { signal: watching.signal });
 }
 {
     const typing = [
