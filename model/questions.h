@@ -61,7 +61,7 @@ const InputSpec &specOf(Input input);
 // How far a table's range may be typed, so that one outside the input's limits can be entered
 // and refused with a message.
 double tableLimit(Input input);
-// A table's From, To or Step box over an input: its spec with limits 0 to tableLimit(input).
+// A table's From, To or Step box over an input: its description with limits 0 to tableLimit(input).
 InputSpec tableRangeSpec(Input input);
 
 // How a box takes a text typed into it. Refused: a text it does not take at all, with a
@@ -75,15 +75,15 @@ struct InputReading
     // limits, for a front end that cannot refuse the keys that make it.
     std::string problem;
 };
-// The value a box for the spec reads from a text, as the planning window's boxes read it:
+// The value a box for an input reads from a text, as the planning window's boxes read it:
 // spaces around it dropped, a comma or a full stop as the decimal point, digits alone
-// otherwise, at most the spec's decimals and within its limits. The problem names the caption:
+// otherwise, at most the input's decimals and within its limits. The problem names the caption:
 // "Number of items: from 2 to 1000", "Number of items: a whole number", "Type I error rate: at
-// most 4 decimals". Takes any spec with finite limits and any UTF-8 text.
+// most 4 decimals". Takes any input's description with finite limits and any UTF-8 text.
 InputReading readInput(const InputSpec &spec, std::string_view text);
-// The text a box for the spec shows for a value, which readInput() reads back as that value: a
+// The text a box for an input shows for a value, which readInput() reads back as that value: a
 // count in plain digits ("12345": a thousands separator would read as a decimal comma), other
-// values with all the spec's decimals, a proportion without its zero (".700", "10.0").
+// values with all the input's decimals, a proportion without its zero (".700", "10.0").
 std::string boxText(const InputSpec &spec, double value);
 
 // The values a question is answered for.
