@@ -39,6 +39,12 @@ QString qtText(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// An input's own box, or a table's From, To or Step box over it.
+mp::InputSpec boxFor(mp::Input input, bool tableRange)
+{
+    return tableRange ? mp::tableRangeSpec(input) : mp::specOf(input);
+}
+
 const mp::QuestionSpec &questionAt(int index)
 {
     return mp::questions()[std::size_t(index)];
@@ -780,7 +786,7 @@ void tst_Questions::readInput()
     QFETCH(double, value);
     QFETCH(QString, problem);
 
-    const mp::InputSpec spec = tableRange ? mp::tableRangeSpec(input) : mp::specOf(input);
+    const mp::InputSpec spec = boxFor(input, tableRange);
     const mp::InputReading reading
         = mp::readInput(spec, std::string_view(text.constData(), std::size_t(text.size())));
     QCOMPARE(reading.state, state);
@@ -816,7 +822,7 @@ void tst_Questions::boxText()
     QFETCH(double, value);
     QFETCH(QString, text);
 
-    const mp::InputSpec spec = tableRange ? mp::tableRangeSpec(input) : mp::specOf(input);
+    const mp::InputSpec spec = boxFor(input, tableRange);
     QCOMPARE(qtText(mp::boxText(spec, value)), text);
     // What a box shows reads back as what it holds.
     const mp::InputReading reading = mp::readInput(spec, mp::boxText(spec, value));

@@ -41,6 +41,17 @@ QJsonArray casesIn(const QString &file)
     return cases;
 }
 
+// A row for each case of a file whose cases each name a question.
+void addQuestionCases(const QString &file)
+{
+    QTest::addColumn<QJsonObject>("c");
+    const QJsonArray cases = casesIn(file);
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QJsonObject c = cases[i].toObject();
+        QTest::addRow("%lld %s", qlonglong(i), qPrintable(c[u"question"_s].toString())) << c;
+    }
+}
+
 std::string utf8(const QJsonValue &value)
 {
     return value.toString().toStdString();
@@ -94,12 +105,7 @@ QStringList texts(const std::vector<std::string> &lines)
 
 void tst_SharedCases::answers_data()
 {
-    QTest::addColumn<QJsonObject>("c");
-    const QJsonArray cases = casesIn(u"planning-cases.json"_s);
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        const QJsonObject c = cases[i].toObject();
-        QTest::addRow("%lld %s", qlonglong(i), qPrintable(c[u"question"_s].toString())) << c;
-    }
+    addQuestionCases(u"planning-cases.json"_s);
 }
 
 void tst_SharedCases::answers()
@@ -133,12 +139,7 @@ void tst_SharedCases::answers()
 
 void tst_SharedCases::tables_data()
 {
-    QTest::addColumn<QJsonObject>("c");
-    const QJsonArray cases = casesIn(u"table-cases.json"_s);
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        const QJsonObject c = cases[i].toObject();
-        QTest::addRow("%lld %s", qlonglong(i), qPrintable(c[u"question"_s].toString())) << c;
-    }
+    addQuestionCases(u"table-cases.json"_s);
 }
 
 void tst_SharedCases::tables()
