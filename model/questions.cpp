@@ -423,6 +423,13 @@ const InputSpec &specOf(Input input)
     return inputSpecs[std::size_t(input)];
 }
 
+std::optional<Input> inputNamed(std::string_view name)
+{
+    const auto named = std::find_if(inputSpecs.begin(), inputSpecs.end(),
+                                    [name](const InputSpec &spec) { return spec.name == name; });
+    return named == inputSpecs.end() ? std::nullopt : std::optional(named->input);
+}
+
 double tableLimit(Input input)
 {
     const InputSpec &spec = specOf(input);
@@ -565,6 +572,13 @@ std::span<const QuestionSpec> questions()
 const QuestionSpec &specOf(Question question)
 {
     return questionSpecs[std::size_t(question)];
+}
+
+const QuestionSpec *questionNamed(std::string_view name)
+{
+    const auto named = std::find_if(questionSpecs.begin(), questionSpecs.end(),
+                                    [name](const QuestionSpec &spec) { return spec.name == name; });
+    return named == questionSpecs.end() ? nullptr : &*named;
 }
 
 std::vector<Input> pageInputs(const QuestionSpec &question)

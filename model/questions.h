@@ -58,6 +58,8 @@ struct InputSpec
     std::optional<Range> table; // where a table over this input starts; none: no table runs over it
 };
 const InputSpec &specOf(Input input);
+// The input a plan file or a link names so (its InputSpec::name); none for another name.
+std::optional<Input> inputNamed(std::string_view name);
 // How far a table's range may be typed, so that one outside the input's limits can be entered
 // and refused with a message.
 double tableLimit(Input input);
@@ -176,6 +178,8 @@ struct QuestionSpec
 
 std::span<const QuestionSpec> questions();
 const QuestionSpec &specOf(Question question);
+// The question a plan file or a link names so (its QuestionSpec::name); null for another name.
+const QuestionSpec *questionNamed(std::string_view name);
 
 // The question's own inputs, shown on its page rather than once for all.
 std::vector<Input> pageInputs(const QuestionSpec &question);
@@ -215,6 +219,18 @@ std::string calculatorNote(const Inputs &inputs);
 // a value that is none of the named ones.
 std::string_view methodText(Method method);
 std::string_view criterionText(Criterion criterion);
+// A choice as plan files and links name it.
+template<typename Choice> struct Named
+{
+    Choice choice;
+    std::string_view name;
+};
+inline constexpr std::array<Named<Method>, 2> methodNames{
+    {{Method::Exact, "exact"}, {Method::Approximation, "approximation"}}};
+inline constexpr std::array<Named<Criterion>, 3> criterionNames{
+    {{Criterion::TwoStage, "two-stage"},
+     {Criterion::ExpectedWidth, "expected width"},
+     {Criterion::Assurance, "assurance"}}};
 // The other method's answer under a Test or Power answer: "Normal approximation: 139 subjects
 // (exact power .8599)" with the exact method chosen, "Exact (Feldt's F distribution): 135
 // subjects" with the approximation; "Normal approximation: .8511" on Power. Empty for the other

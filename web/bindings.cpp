@@ -28,22 +28,12 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-template<typename Choice> struct Named
-{
-    Choice choice;
-    std::string_view name;
-};
-// emscripten's clang deduces no aggregate's template arguments.
-template<typename Choice> Named(Choice, std::string_view) -> Named<Choice>;
-constexpr std::array tailsNames{Named{mp::Tails::Two, "two"}, Named{mp::Tails::One, "one"}};
-constexpr std::array methodNames{Named{mp::Method::Exact, "exact"},
-                                 Named{mp::Method::Approximation, "approximation"}};
-constexpr std::array criterionNames{Named{mp::Criterion::TwoStage, "two-stage"},
-                                    Named{mp::Criterion::ExpectedWidth, "expected width"},
-                                    Named{mp::Criterion::Assurance, "assurance"}};
+// A link says "two" or "one" where a plan file says "two-tailed".
+constexpr std::array<mp::Named<mp::Tails>, 2> tailsNames{
+    {{mp::Tails::Two, "two"}, {mp::Tails::One, "one"}}};
 
 template<typename Choice, std::size_t count>
-std::string_view nameOf(const std::array<Named<Choice>, count> &names, Choice choice)
+std::string_view nameOf(const std::array<mp::Named<Choice>, count> &names, Choice choice)
 {
     for (const auto &named : names) {
         if (named.choice == choice)
@@ -54,7 +44,7 @@ std::string_view nameOf(const std::array<Named<Choice>, count> &names, Choice ch
 
 // The page's choice, or the starting one for a name that is none of them.
 template<typename Choice, std::size_t count>
-Choice choiceNamed(const std::array<Named<Choice>, count> &names, const val &name)
+Choice choiceNamed(const std::array<mp::Named<Choice>, count> &names, const val &name)
 {
     if (name.isString()) {
         const std::string text = name.as<std::string>();
@@ -79,24 +69,6 @@ val array(const std::vector<std::string> &texts)
     return list;
 }
 
-std::optional<mp::Input> inputNamed(const std::string &name)
-{
-    for (std::size_t i = 0; i < mp::inputCount; ++i) {
-        if (mp::specOf(mp::Input(i)).name == name)
-            return mp::Input(i);
-    }
-    return std::nullopt;
-}
-
-const mp::QuestionSpec *questionNamed(const std::string &name)
-{
-    for (const mp::QuestionSpec &question : mp::questions()) {
-        if (question.name == name)
-            return &question;
-    }
-    return nullptr;
-}
-
 double numberOf(const val &value)
 {
     return value.isNumber() ? value.as<double>() : notANumber;
@@ -113,8 +85,8 @@ mp::Inputs inputsOf(const val &plan)
             = hasValues ? numberOf(values[std::string(mp::specOf(input).name)]) : notANumber;
     }
     inputs.tails = choiceNamed(tailsNames, plan["tails"]);
-    inputs.method = choiceNamed(methodNames, plan["method"]);
-    inputs.criterion = choiceNamed(criterionNames, plan["criterion"]);
+    inputs.method = choiceNamed(mp::methodNames, plan["method"]);
+    inputs.criterion = choiceNamed(mp::criterionNames, plan["criterion"]);
     return inputs;
 }
 
@@ -128,8 +100,8 @@ val planOf(const mp::Inputs &inputs)
     val plan = val::object();
     plan.set("values", values);
     plan.set("tails", text(nameOf(tailsNames, inputs.tails)));
-    plan.set("method", text(nameOf(methodNames, inputs.method)));
-    plan.set("criterion", text(nameOf(criterionNames, inputs.criterion)));
+    plan.set("method", text(nameOf(mp::methodNames, inputs.method)));
+    plan.set("criterion", text(nameOf(mp::criterionNames, inputs.criterion)));
     return plan;
 }
 
@@ -233,7 +205,7 @@ val questions()
 }
 
 template<typename Choice, std::size_t count>
-val choices(const std::array<Named<Choice>, count> &names, std::string_view (*textOf)(Choice))
+val choices(const std::array<mp::Named<Choice>, count> &names, std::string_view (*textOf)(Choice))
 {
     val list = val::array();
     for (const auto &named : names) {
@@ -247,12 +219,12 @@ val choices(const std::array<Named<Choice>, count> &names, std::string_view (*te
 
 val methods()
 {
-    return choices(methodNames, mp::methodText);
+    return choices(mp::methodNames, mp::methodText);
 }
 
 val criteria()
 {
-    return choices(criterionNames, mp::criterionText);
+    return choices(mp::criterionNames, mp::criterionText);
 }
 
 val example()
@@ -281,7 +253,7 @@ val readingOf(const mp::InputReading &reading)
 
 val readInput(const std::string &name, const std::string &typed)
 {
-    const std::optional<mp::Input> input = inputNamed(name);
+    const std::optional<mp::Input> input = mp::inputNamed(name);
     if (!input)
         return readingOf({mp::ReadState::Refused, notANumber, {}});
     return readingOf(mp::readInput(mp::specOf(*input), typed));
@@ -289,7 +261,7 @@ val readInput(const std::string &name, const std::string &typed)
 
 val readTableValue(const std::string &name, const std::string &typed)
 {
-    const std::optional<mp::Input> input = inputNamed(name);
+    const std::optional<mp::Input> input = mp::inputNamed(name);
     if (!input)
         return readingOf({mp::ReadState::Refused, notANumber, {}});
     return readingOf(mp::readInput(mp::tableRangeSpec(*input), typed));
@@ -297,26 +269,26 @@ val readTableValue(const std::string &name, const std::string &typed)
 
 std::string valueText(const std::string &name, double value)
 {
-    const std::optional<mp::Input> input = inputNamed(name);
+    const std::optional<mp::Input> input = mp::inputNamed(name);
     return input ? mp::valueText(*input, value) : std::string();
 }
 
 // What a box over the input, or a table's range box over it, shows for a value.
 std::string boxText(const std::string &name, double value)
 {
-    const std::optional<mp::Input> input = inputNamed(name);
+    const std::optional<mp::Input> input = mp::inputNamed(name);
     return input ? mp::boxText(mp::specOf(*input), value) : std::string();
 }
 
 std::string tableBoxText(const std::string &name, double value)
 {
-    const std::optional<mp::Input> input = inputNamed(name);
+    const std::optional<mp::Input> input = mp::inputNamed(name);
     return input ? mp::boxText(mp::tableRangeSpec(*input), value) : std::string();
 }
 
 bool isRead(const std::string &name, const val &plan)
 {
-    const std::optional<mp::Input> input = inputNamed(name);
+    const std::optional<mp::Input> input = mp::inputNamed(name);
     return input && mp::isRead(*input, inputsOf(plan));
 }
 
@@ -349,7 +321,7 @@ std::optional<model::SliderPosition> sliderPosition(const val &positions)
 val answer(const std::string &name, const val &plan, const val &calculatorPositions)
 {
     val object = val::object();
-    const mp::QuestionSpec *question = questionNamed(name);
+    const mp::QuestionSpec *question = mp::questionNamed(name);
     if (!question)
         return val::null();
     const mp::Inputs inputs = inputsOf(plan);
@@ -371,7 +343,7 @@ val answer(const std::string &name, const val &plan, const val &calculatorPositi
 // slice at a time, so that the page never waits for the whole curve at once.
 val sweep(const std::string &name, const val &plan)
 {
-    const mp::QuestionSpec *question = questionNamed(name);
+    const mp::QuestionSpec *question = mp::questionNamed(name);
     if (!question)
         return val::null();
     const mp::Inputs inputs = inputsOf(plan);
@@ -397,7 +369,7 @@ val sweep(const std::string &name, const val &plan)
 // The curve's heights at the sweep's points from `from` up to `to`, null where there is none.
 val heights(const std::string &name, const val &plan, int from, int to)
 {
-    const mp::QuestionSpec *question = questionNamed(name);
+    const mp::QuestionSpec *question = mp::questionNamed(name);
     if (!question)
         return val::null();
     mp::Inputs at = inputsOf(plan);
@@ -414,7 +386,7 @@ val heights(const std::string &name, const val &plan, int from, int to)
 // How high the y axis reaches for the curve's heights and the current answer.
 double chartTop(const std::string &name, const val &heights, const val &current)
 {
-    const mp::QuestionSpec *question = questionNamed(name);
+    const mp::QuestionSpec *question = mp::questionNamed(name);
     if (!question)
         return notANumber;
     std::vector<double> values;
@@ -429,7 +401,7 @@ double chartTop(const std::string &name, const val &heights, const val &current)
 
 std::string pointText(const std::string &name, const val &plan, double x)
 {
-    const mp::QuestionSpec *question = questionNamed(name);
+    const mp::QuestionSpec *question = mp::questionNamed(name);
     return question ? mp::pointText(*question, inputsOf(plan), x) : std::string();
 }
 
@@ -449,9 +421,9 @@ std::optional<TableQuestion> tableQuestion(const std::string &name, const val &p
                                            const std::string &rowsName, const val &rowsRange,
                                            const std::string &columnsName, const val &columnsRange)
 {
-    const mp::QuestionSpec *question = questionNamed(name);
-    const std::optional<mp::Input> rows = inputNamed(rowsName);
-    const std::optional<mp::Input> columns = inputNamed(columnsName);
+    const mp::QuestionSpec *question = mp::questionNamed(name);
+    const std::optional<mp::Input> rows = mp::inputNamed(rowsName);
+    const std::optional<mp::Input> columns = mp::inputNamed(columnsName);
     if (!question || !rows || !columns)
         return std::nullopt;
     TableQuestion table{question, inputsOf(plan), *rows, *columns, mp::RangeProblem::Empty, {}, {}};

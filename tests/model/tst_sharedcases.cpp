@@ -59,20 +59,28 @@ std::string utf8(const QJsonValue &value)
 
 mp::Input inputNamed(const QJsonValue &name)
 {
-    for (std::size_t i = 0; i < mp::inputCount; ++i) {
-        if (mp::specOf(mp::Input(i)).name == utf8(name))
-            return mp::Input(i);
-    }
-    qFatal("no input named %s", qPrintable(name.toString()));
+    const std::optional<mp::Input> input = mp::inputNamed(utf8(name));
+    if (!input)
+        qFatal("no input named %s", qPrintable(name.toString()));
+    return *input;
 }
 
 const mp::QuestionSpec &questionNamed(const QJsonValue &name)
 {
-    for (const mp::QuestionSpec &question : mp::questions()) {
-        if (question.name == utf8(name))
-            return question;
+    const mp::QuestionSpec *question = mp::questionNamed(utf8(name));
+    if (!question)
+        qFatal("no question named %s", qPrintable(name.toString()));
+    return *question;
+}
+
+template<typename Choice, std::size_t count>
+Choice choiceNamed(const std::array<mp::Named<Choice>, count> &names, const QJsonValue &name)
+{
+    for (const mp::Named<Choice> &named : names) {
+        if (named.name == utf8(name))
+            return named.choice;
     }
-    qFatal("no question named %s", qPrintable(name.toString()));
+    qFatal("no choice named %s", qPrintable(name.toString()));
 }
 
 mp::Inputs inputsOf(const QJsonObject &plan)
@@ -84,12 +92,8 @@ mp::Inputs inputsOf(const QJsonObject &plan)
         inputs[input] = values[QString::fromUtf8(mp::specOf(input).name)].toDouble(NAN);
     }
     inputs.tails = plan[u"tails"_s] == u"one"_s ? mp::Tails::One : mp::Tails::Two;
-    inputs.method
-        = plan[u"method"_s] == u"approximation"_s ? mp::Method::Approximation : mp::Method::Exact;
-    const QString criterion = plan[u"criterion"_s].toString();
-    inputs.criterion = criterion == u"assurance"_s ? mp::Criterion::Assurance
-        : criterion == u"expected width"_s         ? mp::Criterion::ExpectedWidth
-                                                   : mp::Criterion::TwoStage;
+    inputs.method = choiceNamed(mp::methodNames, plan[u"method"_s]);
+    inputs.criterion = choiceNamed(mp::criterionNames, plan[u"criterion"_s]);
     return inputs;
 }
 
@@ -148,8 +152,7 @@ void tst_SharedCases::tables()
     const mp::QuestionSpec &question = questionNamed(c[u"question"_s]);
     mp::Inputs inputs = mp::startingInputs(mp::exampleQuestion());
     inputs[mp::Input::Dropout] = c[u"dropout"_s].toDouble();
-    inputs.method
-        = c[u"method"_s] == u"approximation"_s ? mp::Method::Approximation : mp::Method::Exact;
+    inputs.method = choiceNamed(mp::methodNames, c[u"method"_s]);
     const auto axis = [&](const QString &key) {
         const QJsonObject json = c[key].toObject();
         return std::pair{inputNamed(json[u"input"_s]),

@@ -23,23 +23,11 @@ constexpr int planFormat = 2;
 const QString twoTailed = u"two-tailed"_s;
 const QString oneTailed = u"one-tailed"_s;
 
-// A choice as a plan file names it.
-template<typename Choice> struct Named
-{
-    Choice choice;
-    QString name;
-};
-const std::array methods{Named{mp::Method::Exact, u"exact"_s},
-                         Named{mp::Method::Approximation, u"approximation"_s}};
-const std::array criteria{Named{mp::Criterion::TwoStage, u"two-stage"_s},
-                          Named{mp::Criterion::ExpectedWidth, u"expected width"_s},
-                          Named{mp::Criterion::Assurance, u"assurance"_s}};
-
 template<typename Choice, std::size_t count>
-QString nameOf(const std::array<Named<Choice>, count> &names, Choice choice)
+QString nameOf(const std::array<mp::Named<Choice>, count> &names, Choice choice)
 {
-    const auto named = std::ranges::find(names, choice, &Named<Choice>::choice);
-    return named == names.end() ? QString() : named->name;
+    const auto named = std::ranges::find(names, choice, &mp::Named<Choice>::choice);
+    return named == names.end() ? QString() : qtText(named->name);
 }
 
 TableSetup firstTable(const mp::QuestionSpec &question)
@@ -62,24 +50,6 @@ QJsonObject axisJson(mp::Input input, const mp::Range &range)
             {u"from"_s, range.from},
             {u"to"_s, range.to},
             {u"step"_s, range.step}};
-}
-
-std::optional<mp::Input> inputNamed(const QString &name)
-{
-    for (std::size_t i = 0; i < mp::inputCount; ++i) {
-        if (qtText(mp::specOf(mp::Input(i)).name) == name)
-            return mp::Input(i);
-    }
-    return std::nullopt;
-}
-
-std::optional<mp::Question> questionNamed(const QString &name)
-{
-    for (const mp::QuestionSpec &question : mp::questions()) {
-        if (qtText(question.name) == name)
-            return question.question;
-    }
-    return std::nullopt;
 }
 
 // Reads a plan field by field; the first problem found is the one reported.
@@ -116,14 +86,14 @@ public:
 
     template<typename Choice, std::size_t count>
     bool readChoice(const QJsonObject &json, const QString &key,
-                    const std::array<Named<Choice>, count> &names, Choice &choice)
+                    const std::array<mp::Named<Choice>, count> &names, Choice &choice)
     {
-        const QString name = json.value(key).toString();
-        const auto named = std::ranges::find(names, name, &Named<Choice>::name);
+        const std::string name = json.value(key).toString().toStdString();
+        const auto named = std::ranges::find(names, name, &mp::Named<Choice>::name);
         if (named == names.end()) {
             QStringList known;
-            for (const Named<Choice> &each : names)
-                known.append(u'"' + each.name + u'"');
+            for (const mp::Named<Choice> &each : names)
+                known.append(u'"' + qtText(each.name) + u'"');
             return fail(u"its %1 is none of %2"_s.arg(key, known.join(u", "_s)));
         }
         choice = named->choice;
@@ -135,7 +105,8 @@ public:
     {
         const QString where = u"the %1 of the %2 table"_s.arg(axis, qtText(question.tab));
         const QJsonObject json = table.value(axis).toObject();
-        const std::optional<mp::Input> named = inputNamed(json.value(u"input"_s).toString());
+        const std::optional<mp::Input> named
+            = mp::inputNamed(json.value(u"input"_s).toString().toStdString());
         if (!named || std::ranges::find(question.inputs, *named) == question.inputs.end())
             return fail(u"%1 run over no input of that question"_s.arg(where));
         input = *named;
@@ -204,8 +175,8 @@ QByteArray planFile(const Plan &plan)
         {u"tarnik"_s, QStringLiteral(TARNIK_SHORT_VERSION)},
         {u"question"_s, qtText(mp::specOf(plan.question).name)},
         {u"tails"_s, plan.inputs.tails == mp::Tails::Two ? twoTailed : oneTailed},
-        {u"method"_s, nameOf(methods, plan.inputs.method)},
-        {u"criterion"_s, nameOf(criteria, plan.inputs.criterion)},
+        {u"method"_s, nameOf(mp::methodNames, plan.inputs.method)},
+        {u"criterion"_s, nameOf(mp::criterionNames, plan.inputs.criterion)},
         {u"inputs"_s, inputs},
         {u"tables"_s, tables},
         {u"tablesRecruit"_s, plan.tablesRecruit},
@@ -235,11 +206,11 @@ PlanReading readPlan(const QByteArray &file)
 
     Plan plan;
     Reader reader;
-    const std::optional<mp::Question> question
-        = questionNamed(json.value(u"question"_s).toString());
+    const mp::QuestionSpec *question
+        = mp::questionNamed(json.value(u"question"_s).toString().toStdString());
     if (!question)
         reader.fail(u"it names no question of Tarnik's as the one shown"_s);
-    plan.question = question.value_or(mp::Question::Test);
+    plan.question = question ? question->question : mp::Question::Test;
     const QString tails = json.value(u"tails"_s).toString();
     if (tails != twoTailed && tails != oneTailed)
         reader.fail(u"its tails are neither \"%1\" nor \"%2\""_s.arg(twoTailed, oneTailed));
@@ -250,8 +221,8 @@ PlanReading readPlan(const QByteArray &file)
     const bool first = format.toDouble() < 2;
     plan.inputs.method = first ? mp::Method::Approximation : mp::Method::Exact;
     if (!first) {
-        reader.readChoice(json, u"method"_s, methods, plan.inputs.method);
-        reader.readChoice(json, u"criterion"_s, criteria, plan.inputs.criterion);
+        reader.readChoice(json, u"method"_s, mp::methodNames, plan.inputs.method);
+        reader.readChoice(json, u"criterion"_s, mp::criterionNames, plan.inputs.criterion);
     }
     const QJsonObject inputs = json.value(u"inputs"_s).toObject();
     for (std::size_t i = 0; i < mp::inputCount; ++i) {
