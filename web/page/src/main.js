@@ -26,10 +26,6 @@ function start(m) {
       recompute();
       remember();
     },
-    problemsChanged() {
-      recompute();
-      remember();
-    },
     setQuestion(name) {
       if (name === app.question) return;
       app.question = name;

@@ -46,8 +46,9 @@ export class NumberBox {
     const reading = this.read(this.input.value);
     if (reading.state === 'valid') {
       this.value = reading.value;
-      this.setProblem('');
+      // The value first: told of the cleared problem, the page answers once, for the new value.
       this.onValue(reading.value, this);
+      this.setProblem('');
     } else {
       this.setProblem(reading.problem);
     }

@@ -35,7 +35,8 @@ export function buildPlanning(container, model, app) {
       onProblem: (changed) => {
         if (changed.problem) problems.add(changed);
         else problems.delete(changed);
-        app.problemsChanged();
+        // A box gone back to its last value on leaving changes the plan's link too.
+        app.changed();
       },
     });
     boxes.push({ name, box });
