@@ -12,6 +12,7 @@
 #include "model/distributions.h"
 #include "model/numbertext.h"
 #include "model/samplesize.h"
+#include "model/vectorstate.h"
 
 namespace model::planning {
 
@@ -498,6 +499,7 @@ double powerDeviate(double power)
 
 SampleSize sampleSize(const TestQuestion &question, Method method)
 {
+    clearUpperVectorState();
     if (!isValid(question) || !isMethod(method))
         return invalid;
     if (method == Method::Exact)
@@ -508,6 +510,7 @@ SampleSize sampleSize(const TestQuestion &question, Method method)
 
 double power(const PowerQuestion &question, Method method)
 {
+    clearUpperVectorState();
     if (!isValid(question) || !isMethod(method))
         return std::numeric_limits<double>::quiet_NaN();
     if (method == Method::Exact)
@@ -526,6 +529,7 @@ double power(const PowerQuestion &question, Method method)
 
 double expectedWidth(const PrecisionQuestion &question, std::int64_t n)
 {
+    clearUpperVectorState();
     if (!isValid(question) || !isWithin(subjectLimits, n))
         return std::numeric_limits<double>::quiet_NaN();
     return expectedWidthAt(question, n);
@@ -533,6 +537,7 @@ double expectedWidth(const PrecisionQuestion &question, std::int64_t n)
 
 double widthAssurance(const PrecisionQuestion &question, std::int64_t n)
 {
+    clearUpperVectorState();
     if (!isValid(question) || !isWithin(subjectLimits, n))
         return std::numeric_limits<double>::quiet_NaN();
     return assuranceAt(question, n);
@@ -540,6 +545,7 @@ double widthAssurance(const PrecisionQuestion &question, std::int64_t n)
 
 SampleSize sampleSize(const PrecisionQuestion &question)
 {
+    clearUpperVectorState();
     if (!isValid(question))
         return invalid;
     const double items = static_cast<double>(question.k);
@@ -565,6 +571,7 @@ SampleSize sampleSize(const PrecisionQuestion &question)
 
 SampleSize sampleSize(const TwoGroupQuestion &question)
 {
+    clearUpperVectorState();
     if (!isValid(question))
         return invalid;
     return testSampleSize(4.0, question.k, question.alpha1, question.alpha2, question.typeOneRate,

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "model/vectorstate.h"
+
 namespace model {
 
 const Deviate &type1ErrorRow(int position)
@@ -20,6 +22,7 @@ const Deviate &powerRow(int position)
 // Evaluated step by step in this order: published results are reproduced only so.
 double sampleSize(const SliderInputs &inputs)
 {
+    clearUpperVectorState();
     // In doubles, where no k overflows; for any k below 2^53 the same values as in integers.
     const double items = static_cast<double>(inputs.k);
     const double f = (2.0 * items) / (items - 1.0);

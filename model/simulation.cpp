@@ -13,6 +13,7 @@
 
 #include "model/distributions.h"
 #include "model/numbertext.h"
+#include "model/vectorstate.h"
 
 namespace model::simulation {
 
@@ -380,6 +381,7 @@ SimulationCounts &SimulationCounts::operator+=(const SimulationCounts &other)
 
 SimulationCounts simulate(const Simulation &setup, std::int64_t first, std::int64_t count)
 {
+    clearUpperVectorState();
     const SimulationQuestion &question = setup.m_question;
     if (count <= 0 || first >= question.replications)
         return {};
