@@ -3,9 +3,11 @@
 // window repainting at every step, and of the planning window answering an input change on each
 // tab: answers, curve, a 50 x 50 table and the report; then with the largest table, 100 x 100,
 // whose every cell a screen reader's bridge hears of when accessibility is active; and the
-// simulation check, 10,000 replications of 135 subjects x 5 items of each kind.
+// simulation check, 10,000 replications of 135 subjects x 5 items of each kind; and the model's
+// heavy paths before the GUI exists and inside it, side by side.
 //
-//   tarnik_bench model | exact | steps | drag | planning | simulation   (drag wants a display)
+//   tarnik_bench model | exact | steps | drag | planning | simulation | gui   (drag wants a
+//   display)
 
 #include <QAccessible>
 #include <QApplication>
@@ -48,6 +50,27 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Median microseconds of one call, timed in batches long enough for the clock; `before` runs
+// untimed ahead of each batch.
+template<typename Call, typename Before> double medianMicros(Call call, Before before)
+{
+    using Micros = std::chrono::duration<double, std::micro>;
+    const auto batch = [&](int calls) {
+        before();
+        const auto start = Clock::now();
+        for (int i = 0; i < calls; ++i)
+            call();
+        return Micros(Clock::now() - start).count();
+    };
+    int calls = 1;
+    while (batch(calls) < 2000)
+        calls *= 2;
+    std::vector<double> perCall;
+    for (int run = 0; run < 15; ++run)
+        perCall.push_back(batch(calls) / calls);
+    return median(perCall);
+}
+
 // One pass over every slider combination; the sum keeps the work from being optimised away.
 double sweep(double &checksum)
 {
@@ -75,22 +98,8 @@ void benchModel()
 void benchExact()
 {
     using namespace model::planning;
-    // Median microseconds of one call, timed in batches long enough for the clock.
     const auto micros = [](auto call) {
-        using Micros = std::chrono::duration<double, std::micro>;
-        const auto batch = [&call](int calls) {
-            const auto start = Clock::now();
-            for (int i = 0; i < calls; ++i)
-                call();
-            return Micros(Clock::now() - start).count();
-        };
-        int calls = 1;
-        while (batch(calls) < 2000)
-            calls *= 2;
-        std::vector<double> perCall;
-        for (int run = 0; run < 15; ++run)
-            perCall.push_back(batch(calls) / calls);
-        return median(perCall);
+        return medianMicros(call, [] {});
     };
     const auto p = [](double value) {
         return model::proportionText(value, 4);
@@ -417,12 +426,116 @@ void benchSimulation()
     }
 }
 
+// The model's heavy paths timed in one process, first before any GUI exists and then inside
+// the GUI process with a window painted ahead of each timed batch, as happens between two
+// answers; the ratio is the second speed over the first.
+struct NumberFigures
+{
+    double sweepSeconds;
+    double powerMicros;
+    double sampleSizeMicros;
+    double tableMillis;
+    double simulationSeconds;
+};
+
+template<typename Before> NumberFigures numberFigures(Before before)
+{
+    using namespace model::planning;
+    NumberFigures figures{};
+    double checksum = 0;
+    std::vector<double> seconds;
+    for (int run = 0; run < 3; ++run) {
+        before();
+        seconds.push_back(sweep(checksum));
+    }
+    figures.sweepSeconds = median(seconds);
+
+    const PowerQuestion powerQuestion{.k = 5,
+                                      .nullAlpha = 0.7,
+                                      .alternativeAlpha = 0.8,
+                                      .typeOneRate = 0.05,
+                                      .tails = Tails::Two,
+                                      .n = 135};
+    volatile double sink = 0;
+    figures.powerMicros = medianMicros([&] { sink = power(powerQuestion, Method::Exact); }, before);
+    const TestQuestion testQuestion{5, 0.7, 0.8, 0.05, Tails::Two, 0.85};
+    figures.sampleSizeMicros
+        = medianMicros([&] { sink = double(sampleSize(testQuestion, Method::Exact).n); }, before);
+    const std::vector<double> alternatives = values({0.5, 0.99, 0.01});
+    const std::vector<double> powers = values({0.5, 0.99, 0.01});
+    figures.tableMillis
+        = medianMicros(
+              [&] {
+                  for (const double alternative : alternatives)
+                      for (const double target : powers)
+                          sink = double(sampleSize(TestQuestion{5, 0.7, alternative, 0.05,
+                                                                Tails::Two, target},
+                                                   Method::Exact)
+                                            .n);
+              },
+              before)
+        / 1000;
+
+    namespace ms = model::simulation;
+    const ms::SimulationQuestion simulation{.k = 5,
+                                            .n = 135,
+                                            .nullAlpha = .70,
+                                            .alternativeAlpha = .80,
+                                            .typeOneRate = .05,
+                                            .items = ms::Items::Normal,
+                                            .replications = 10'000};
+    seconds.clear();
+    for (int run = 0; run < 3; ++run) {
+        before();
+        const auto start = Clock::now();
+        const ms::Preparation preparation = ms::prepare(simulation);
+        if (!preparation.simulation)
+            qFatal("%s", preparation.reason.c_str());
+        sink = double(ms::simulate(*preparation.simulation).rejections);
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    figures.simulationSeconds = median(seconds);
+    return figures;
+}
+
+// Before the application exists, then inside it.
+int benchInsideGui(int argc, char *argv[])
+{
+    const NumberFigures plain = numberFigures([] {});
+    QApplication app(argc, argv);
+    ControlWnd window;
+    window.show();
+    const NumberFigures gui = numberFigures([&window] { window.grab(); });
+    const auto line
+        = [](const char *what, double plainValue, double guiValue, const char *unit, int decimals) {
+              std::printf("inside the GUI process, %s: plain process %.*f %s, GUI process %.*f %s, "
+                          "speed ratio %.2f\n",
+                          what, decimals, plainValue, unit, decimals, guiValue, unit,
+                          plainValue / guiValue);
+          };
+    constexpr auto evaluations = double(model::EverySliderPosition::count);
+    std::printf("inside the GUI process, calculator sweep: plain process %.1f million "
+                "evaluations/s, GUI process %.1f million evaluations/s, speed ratio %.2f\n",
+                evaluations / plain.sweepSeconds / 1e6, evaluations / gui.sweepSeconds / 1e6,
+                plain.sweepSeconds / gui.sweepSeconds);
+    line("exact power (k 5, .70 against .80, n 135)", plain.powerMicros, gui.powerMicros, "us", 2);
+    line("exact N (k 5, .70 against .80, power .85)", plain.sampleSizeMicros, gui.sampleSizeMicros,
+         "us", 2);
+    line("exact Test table 50 x 50", plain.tableMillis, gui.tableMillis, "ms", 2);
+    line("simulation of 10,000 replications, 135 x 5 normal items", plain.simulationSeconds,
+         gui.simulationSeconds, "s", 3);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     const QString mode = argc == 2 ? QString::fromLatin1(argv[1]) : QString();
+    // Measured before the application exists, which the others need.
+    if (mode == u"gui"_s)
+        return benchInsideGui(argc, argv);
+    QApplication app(argc, argv);
     if (mode == u"model"_s)
         benchModel();
     else if (mode == u"exact"_s)
@@ -436,6 +549,6 @@ int main(int argc, char *argv[])
     else if (mode == u"simulation"_s)
         benchSimulation();
     else
-        qFatal("usage: tarnik_bench model | exact | steps | drag | planning | simulation");
+        qFatal("usage: tarnik_bench model | exact | steps | drag | planning | simulation | gui");
     return 0;
 }
