@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "model/planfiles.h"
+
 using namespace Qt::StringLiterals;
 
 QString withFullStop(const QString &reason)
@@ -117,13 +119,27 @@ QString askWhereToSave(QWidget *parent, const QString &title, const QString &sug
     return dialog.selectedFiles().constFirst();
 }
 
+void sayPlainly(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void sayCannotOpenPlan(QWidget *parent, const QString &path, const QString &problem)
+{
+    sayPlainly(parent, u"Open Plan"_s,
+               qtText(model::planfiles::cannotOpen(QDir::toNativeSeparators(path).toStdString(),
+                                                   problem.toStdString())));
+}
+
 bool saveOrSay(QWidget *parent, const QString &title, const QString &path,
                const std::function<QString(const QString &path)> &save)
 {
     const QString why = save(path);
     if (why.isEmpty())
         return true;
-    QMessageBox::warning(
+    sayPlainly(
         parent, title,
         u"Tarnik could not save %1: %2"_s.arg(QDir::toNativeSeparators(path), withFullStop(why)));
     return false;

@@ -45,6 +45,12 @@ QString writeFile(const QString &path, const QByteArray &bytes);
 // dialog that adds the extension (without its dot) to a bare name; empty when cancelled.
 QString askWhereToSave(QWidget *parent, const QString &title, const QString &suggested,
                        const QString &filter, const QString &extension);
+// A warning in a message box whose text is shown as it is, never read as markup: it may quote
+// a file or name one.
+void sayPlainly(QWidget *parent, const QString &title, const QString &text);
+// Says in a message over parent why the plan file at path cannot be opened.
+void sayCannotOpenPlan(QWidget *parent, const QString &path, const QString &problem);
+
 // Saves, and says why in a message when saving fails; false then.
 bool saveOrSay(QWidget *parent, const QString &title, const QString &path,
                const std::function<QString(const QString &path)> &save);

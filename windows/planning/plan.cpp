@@ -1,5 +1,7 @@
 #include "windows/planning/plan.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -8,11 +10,17 @@
 #include <array>
 #include <cmath>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include "model/planfiles.h"
 #include "version.h"
 #include "windows/planning/parts.h"
 
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
+namespace pf = model::planfiles;
 
 namespace {
 
@@ -143,6 +151,27 @@ public:
     }
 };
 
+// Asked of the file system alone, so that nothing is opened yet.
+pf::Kind kindOf(const QString &path, const QFileInfo &info)
+{
+    if (info.isDir())
+        return pf::Kind::Folder;
+    if (info.isFile())
+        return pf::Kind::Regular;
+#ifdef Q_OS_UNIX
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        if (S_ISFIFO(status.st_mode))
+            return pf::Kind::Pipe;
+        if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+            return pf::Kind::Device;
+    }
+#else
+    Q_UNUSED(path)
+#endif
+    return pf::Kind::Other;
+}
+
 } // namespace
 
 Plan startingPlan(const mp::TestQuestion &start)
@@ -243,4 +272,27 @@ PlanReading readPlan(const QByteArray &file)
     if (!reader.problem.isEmpty())
         return {std::nullopt, reader.problem};
     return {plan, {}};
+}
+
+PlanReading readPlanFile(const QString &path)
+{
+    // A path that names nothing is left to the opening, which says so in the system's words.
+    if (const QFileInfo info(path); info.exists()) {
+        if (const std::string refused = pf::refusal(kindOf(path, info), info.size());
+            !refused.empty())
+            return {std::nullopt, qtText(refused)};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, file.errorString()};
+    // The file may have grown since it was looked at: one byte past a plan's size tells.
+    const QByteArray bytes = file.read(pf::largestPlan + 1);
+    if (bytes.size() > pf::largestPlan)
+        return {std::nullopt, qtText(pf::refusal(pf::Kind::Regular, file.size()))};
+    return readPlan(bytes);
+}
+
+bool holdsAPlanOrNothing(const QString &path)
+{
+    return !QFileInfo::exists(path) || readPlanFile(path).plan.has_value();
 }

@@ -45,3 +45,10 @@ struct PlanReading
 };
 // The plan a file holds, or why it holds none: a newer format, damage, or a value out of range.
 PlanReading readPlan(const QByteArray &file);
+
+// The plan in the file at path, or why there is none. Only an ordinary file no larger than
+// model::planfiles::largestPlan is read, and only that much of it, so that neither a pipe nor
+// a device nor a huge file can hold the caller up or fill its memory.
+PlanReading readPlanFile(const QString &path);
+// Whether writing over path loses nothing: nothing is there, or a plan is.
+bool holdsAPlanOrNothing(const QString &path);

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -30,9 +29,11 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 
+#include "model/planfiles.h"
 #include "version.h"
 #include "windows/planning/chartpanel.h"
 #include "windows/planning/numberbox.h"
@@ -42,12 +43,15 @@
 
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
+namespace pf = model::planfiles;
 using mp::Input;
 
 namespace {
 
-const QString planFilter = u"Tarnik plans (*.tarnikplan)"_s;
-const QString planExtension = u"tarnikplan"_s;
+const QString planExtension = qtText(pf::extension);
+const QString planFilter = u"Tarnik plans (*.%1)"_s.arg(planExtension);
+// Long enough for a typist's pause, short enough that little is lost in a crash.
+constexpr int rememberAfter = 500; // milliseconds
 const QString waiting = u"Waiting for a valid value"_s;
 
 // Where the plan is kept between runs: an INI file in the user's settings folder, whatever the
@@ -132,6 +136,11 @@ PlanningWnd::PlanningWnd(Calculator calculator)
         m_savedPlan = saved.plan.value_or(first);
     }
 
+    m_rememberSoon = new QTimer(this);
+    m_rememberSoon->setSingleShot(true);
+    m_rememberSoon->setInterval(rememberAfter);
+    connect(m_rememberSoon, &QTimer::timeout, this, &PlanningWnd::remember);
+
     createMenus();
     // Everything scrolls, so that each control can be reached on a small screen at any scale.
     auto *scroll = new QScrollArea(this);
@@ -166,6 +175,13 @@ PlanningWnd::PlanningWnd(Calculator calculator)
     showPlan(first);
 }
 
+// The end of the run deletes the window without closing it.
+PlanningWnd::~PlanningWnd()
+{
+    if (m_rememberSoon->isActive())
+        storePlan();
+}
+
 PlanningWnd *PlanningWnd::instance(Calculator calculator)
 {
     return singleInstance<PlanningWnd>(std::move(calculator));
@@ -193,6 +209,11 @@ void PlanningWnd::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Changes dropped are dropped from what the next run brings back too.
+    if (!m_filePath.isEmpty() && isWindowModified())
+        showPlan(m_savedPlan);
+    m_rememberSoon->stop();
+    remember();
     TopLevelWindow::closeEvent(event);
 }
 
@@ -559,13 +580,13 @@ void PlanningWnd::showPlan(const Plan &plan)
     planChanged();
 }
 
-// Kept at once, so that a crash loses at most the change being made; marked as unsaved while
-// it differs from its file.
+// Kept when the typing pauses, so that a crash loses at most the last changes; marked as
+// unsaved while it differs from its file.
 void PlanningWnd::planChanged()
 {
     if (m_showing)
         return;
-    remember();
+    m_rememberSoon->start();
     setWindowModified(plan() != m_savedPlan);
     showFileName();
 }
@@ -577,13 +598,30 @@ void PlanningWnd::showFileName()
     setWindowTitle(u"%1[*] — Planning"_s.arg(name));
 }
 
-void PlanningWnd::remember() const
+QSettings::Status PlanningWnd::storePlan() const
 {
     QSettings kept = storedPlans();
     kept.setValue(planKey, planFile(plan()));
     kept.setValue(savedKey, planFile(m_savedPlan));
     kept.setValue(fileKey, m_filePath);
     kept.sync();
+    return kept.status();
+}
+
+// Not modal: it comes at a pause in the typing, and the typing may go on.
+void PlanningWnd::remember()
+{
+    if (storePlan() == QSettings::NoError || std::exchange(m_settingsFailed, true))
+        return;
+    auto *box
+        = new QMessageBox(QMessageBox::Warning, u"Planning"_s,
+                          qtText(pf::settingsUnwritten(
+                              QDir::toNativeSeparators(storedPlans().fileName()).toStdString())),
+                          QMessageBox::Ok, this);
+    box->setObjectName(u"settingsUnwritten"_s);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 // Asks what to do with unsaved changes; false when the user would rather keep working.
@@ -599,16 +637,19 @@ bool PlanningWnd::maybeSave()
     case QMessageBox::Save:
         return save();
     case QMessageBox::Discard:
-        showPlan(m_savedPlan);
         return true;
     default:
         return false;
     }
 }
 
+// Without a dialog only over the file this window opened or saved, and only while it still
+// holds a plan or nothing: anything else there may be someone's other work.
 bool PlanningWnd::save()
 {
-    return m_filePath.isEmpty() ? saveAs() : savePlan(m_filePath);
+    if (m_fileOwned && holdsAPlanOrNothing(m_filePath))
+        return savePlan(m_filePath);
+    return saveAs();
 }
 
 bool PlanningWnd::saveAs()
@@ -626,6 +667,7 @@ bool PlanningWnd::savePlan(const QString &path)
                    [&shown](const QString &to) { return writeFile(to, planFile(shown)); }))
         return false;
     m_filePath = path;
+    m_fileOwned = true;
     m_savedPlan = shown;
     planChanged();
     return true;
@@ -636,6 +678,7 @@ void PlanningWnd::newPlan()
     if (!maybeSave())
         return;
     m_filePath.clear();
+    m_fileOwned = false;
     m_savedPlan = examplePlan();
     showPlan(m_savedPlan);
 }
@@ -652,21 +695,21 @@ void PlanningWnd::askToOpen()
         openPlan(path);
 }
 
+bool PlanningWnd::replacePlan(const QString &path)
+{
+    return maybeSave() && openPlan(path);
+}
+
+// The plan shown is replaced only by one read whole and accepted.
 bool PlanningWnd::openPlan(const QString &path)
 {
-    QFile file(path);
-    PlanReading reading;
-    if (!file.open(QIODevice::ReadOnly))
-        reading.problem = file.errorString();
-    else
-        reading = readPlan(file.readAll());
+    const PlanReading reading = readPlanFile(path);
     if (!reading.plan) {
-        QMessageBox::warning(this, u"Open Plan"_s,
-                             u"Tarnik cannot open the plan %1: %2"_s.arg(
-                                 QDir::toNativeSeparators(path), withFullStop(reading.problem)));
+        sayCannotOpenPlan(this, path, reading.problem);
         return false;
     }
     m_filePath = path;
+    m_fileOwned = true;
     m_savedPlan = *reading.plan;
     showPlan(m_savedPlan);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 class SimulationPanel;
 class TablePanel;
 
@@ -39,6 +41,8 @@ public:
     // The plan of the last run; in the first run, the calculator's question, or the example
     // when the calculator's alphas are still equal.
     explicit PlanningWnd(Calculator calculator);
+    // A change not yet kept is kept now.
+    ~PlanningWnd() override;
     // The open window, or a new one, shown.
     static PlanningWnd *instance(Calculator calculator);
 
@@ -47,6 +51,8 @@ public:
     QString filePath() const { return m_filePath; }
     // Shows the plan in the file, or says why it cannot and changes nothing; false then.
     bool openPlan(const QString &path);
+    // As Open Plan does once the file is chosen: asks about unsaved changes, then opens it.
+    bool replacePlan(const QString &path);
     // Saves the plan as that file, or says why it cannot; false then.
     bool savePlan(const QString &path);
 
@@ -87,7 +93,9 @@ private:
     void showPlan(const Plan &plan);
     void planChanged();
     void showFileName();
-    void remember() const;
+    // Keeps the plan for the next run; says once if the settings cannot be written.
+    void remember();
+    QSettings::Status storePlan() const;
 
     bool maybeSave();
     bool save();
@@ -113,6 +121,11 @@ private:
     ChartPanel *m_chart = nullptr;
     TablePanel *m_table = nullptr;
     QString m_filePath;
+    // The file was opened or saved by this window: a path remembered from an earlier run may
+    // name another file by now, so it gets no save without a dialog.
+    bool m_fileOwned = false;
+    QTimer *m_rememberSoon = nullptr; // a pause in the typing
+    bool m_settingsFailed = false; // and the user has been told
     Plan m_savedPlan; // as in its file, or as it started
     bool m_showing = false; // a whole plan is being shown: no change of the user's yet
     bool m_sized = false;
