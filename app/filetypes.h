@@ -3,8 +3,9 @@
 #include <array>
 #include <string_view>
 
-// The program's file types. It opens, saves and accepts no files, so nothing reads them;
-// they are declared for the platforms that ask an application for its document types.
+// The program's file types, declared for the platforms that ask an application for its document
+// types. Plans are the one type it opens and saves; the desktop entry, the shared MIME type and
+// the Windows installer register the same extension and type.
 struct FileType
 {
     std::string_view Name = {};
@@ -18,6 +19,7 @@ struct FileType
 
 struct FileTypes
 {
+    FileType Plan;
     FileType Text;
     FileType UntitledType;
 };

@@ -47,6 +47,14 @@ void ApplicationAddMenuHandlers()
                      &Tarnik::InfoMenuItem_Action);
     QObject::connect(menu.item(u"PlanningMenuItem"_s), &QAction::triggered, &app,
                      &Tarnik::PlanningMenuItem_Action);
+    QObject::connect(menu.item(u"FileQuit"_s), &QAction::triggered, &app, &Tarnik::FileQuit_Action);
+}
+
+// The one argument a desktop or Explorer gives for a double-clicked plan file.
+QString planArgument()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    return arguments.size() > 1 ? arguments.at(1) : QString();
 }
 
 QtMessageHandler defaultMessages = nullptr;
@@ -91,10 +99,14 @@ std::unique_ptr<Tarnik> EarlyStartup(int &argc, char **argv)
     return app;
 }
 
-void LateStartup()
+void LateStartup(const QString &plan)
 {
     AboutWnd *const splash = AboutWnd::instance();
-    QObject::connect(splash, &AboutWnd::handedOver, splash, [] { ControlWnd::instance()->Show(); });
+    QObject::connect(splash, &AboutWnd::handedOver, splash, [plan] {
+        ControlWnd::instance()->Show();
+        if (!plan.isEmpty())
+            App().openPlanFile(plan);
+    });
 }
 
 int Main(int &argc, char **argv)
@@ -102,7 +114,7 @@ int Main(int &argc, char **argv)
     defaultMessages = qInstallMessageHandler(startupMessages);
     const std::unique_ptr<Tarnik> app = EarlyStartup(argc, argv);
     endStartupMessages();
-    LateStartup();
+    LateStartup(planArgument());
     const int exitCode = Tarnik::exec();
     // The hidden splash window and any information window go before the application object.
     destroyAllWindows();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class Tarnik;
@@ -11,8 +13,9 @@ namespace Startup {
 // version and menu bar, then the menu handlers.
 std::unique_ptr<Tarnik> EarlyStartup(int &argc, char **argv);
 
-// The first window: the splash window, which shows itself and hands over to the control window.
-void LateStartup();
+// The first window: the splash window, which shows itself and hands over to the control window;
+// then the plan file, if one is given, in the planning window.
+void LateStartup(const QString &plan = {});
 
 // Start-up, the event loop, and the end of the run; returns the exit code.
 int Main(int &argc, char **argv);

@@ -3,6 +3,8 @@
 #include "model/planning.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/parts.h"
+#include "windows/planning/plan.h"
 #include "windows/planning/planningwnd.h"
 
 Tarnik::Tarnik(int &argc, char **argv)
@@ -37,6 +39,27 @@ bool Tarnik::PlanningMenuItem_Action()
     }
     planning->Show();
     return true;
+}
+
+// The planning window first: closing the calculator ends the run at once, so a Cancel about
+// the plan's changes must come before it to keep every window open.
+bool Tarnik::FileQuit_Action()
+{
+    if (PlanningWnd *const planning = openWindow<PlanningWnd>(); planning && !planning->close())
+        return false;
+    closeAllWindows();
+    quit();
+    return true;
+}
+
+bool Tarnik::openPlanFile(const QString &path)
+{
+    if (const PlanReading reading = readPlanFile(path); !reading.plan) {
+        sayCannotOpenPlan(openWindow<ControlWnd>(), path, reading.problem);
+        return false;
+    }
+    PlanningMenuItem_Action();
+    return openWindow<PlanningWnd>()->replacePlan(path);
 }
 
 Tarnik &App()

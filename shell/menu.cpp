@@ -147,9 +147,8 @@ Menu::Menu(QObject *parent)
         }
     }
 
-    QAction *const quit = item(u"FileQuit"_s);
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    // The application closes its windows on it, which may ask about unsaved work.
+    item(u"FileQuit"_s)->setMenuRole(QAction::QuitRole);
 
     for (const EditCommand &command : editCommands) {
         connect(item(QString::fromUtf8(command.item)), &QAction::triggered, this,
