@@ -136,11 +136,13 @@ class Sampler
 {
 public:
     Sampler(const SimulationQuestion &question, const std::array<double, 4> &cuts,
-            double alternativeCorrelation, double nullCorrelation)
+            double alternativeCorrelation, double nullCorrelation,
+            const Cancelled *cancelled = nullptr)
         : m_question(question)
         , m_cuts(cuts)
         , m_alternative(alternativeCorrelation)
         , m_null(nullCorrelation)
+        , m_cancelled(cancelled && *cancelled ? cancelled : nullptr)
         , m_means(static_cast<std::size_t>(m_question.k) + 1)
         , m_squares(static_cast<std::size_t>(m_question.k) + 1)
     { }
@@ -153,6 +155,8 @@ public:
 
     double alternativeAlpha() { return drawAlpha(m_alternative); }
     double nullAlpha() { return drawAlpha(m_null); }
+    // The cancel answered true: the last sample was left unfinished, its alpha meaningless.
+    bool stopped() const { return m_stopped; }
 
 private:
     // The sample alpha of n subjects' scores, each item the common part plus a part of its
@@ -172,6 +176,8 @@ private:
         std::fill(m_means.begin(), m_means.end(), 0.0);
         std::fill(m_squares.begin(), m_squares.end(), 0.0);
         for (std::int64_t subject = 1; subject <= m_question.n; ++subject) {
+            if (m_cancelled && lookedAndCancelled())
+                return notANumber;
             const double weight = 1.0 / static_cast<double>(subject);
             const double shared = common * m_normal(m_engine);
             double total = 0;
@@ -193,6 +199,18 @@ private:
         return k / (k - 1.0) * (1.0 - itemSquares / totalSquares);
     }
 
+    // Counts down the scores since the last look, so that the cancel is asked only every
+    // scoresBetweenLooks scores, across samples and replications.
+    bool lookedAndCancelled()
+    {
+        m_untilLook -= m_question.k;
+        if (m_untilLook > 0)
+            return false;
+        m_untilLook = scoresBetweenLooks;
+        m_stopped = (*m_cancelled)();
+        return m_stopped;
+    }
+
     // Counted in integers and converted once, without a branch on the latent value.
     double category(double latent) const
     {
@@ -212,6 +230,9 @@ private:
     const std::array<double, 4> &m_cuts;
     double m_alternative;
     double m_null;
+    const Cancelled *m_cancelled; // none, or one that can answer
+    std::int64_t m_untilLook = 0; // a look at the first subject, then every scoresBetweenLooks
+    bool m_stopped = false;
     Engine m_engine;
     boost::random::normal_distribution<double> m_normal;
     std::vector<double> m_means;
@@ -279,6 +300,24 @@ std::string shareText(std::int64_t count, std::int64_t replications)
     const int decimals
         = error > 0.0 ? std::clamp(static_cast<int>(-std::floor(std::log10(error))), 3, 6) : 3;
     return fixedProportion(share, decimals) + " (SE " + fixedProportion(error, decimals) + ")";
+}
+
+// A duration of at least a minute: minutes below two hours, hours below two days, then days,
+// "1 minute", "3 hours".
+std::string durationText(double seconds)
+{
+    const auto rounded = [](double units, std::string_view unit) {
+        const auto count = static_cast<std::int64_t>(std::llround(units));
+        return groupedText(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
+    };
+    constexpr double minute = 60.0;
+    constexpr double hour = 60.0 * minute;
+    constexpr double day = 24.0 * hour;
+    if (seconds < 2.0 * hour)
+        return rounded(seconds / minute, "minute");
+    if (seconds < 2.0 * day)
+        return rounded(seconds / hour, "hour");
+    return rounded(seconds / day, "day");
 }
 
 std::string_view itemsWords(Items items)
@@ -381,16 +420,22 @@ SimulationCounts &SimulationCounts::operator+=(const SimulationCounts &other)
 
 SimulationCounts simulate(const Simulation &setup, std::int64_t first, std::int64_t count)
 {
+    return *simulate(setup, first, count, Cancelled());
+}
+
+std::optional<SimulationCounts> simulate(const Simulation &setup, std::int64_t first,
+                                         std::int64_t count, const Cancelled &cancelled)
+{
     clearUpperVectorState();
     const SimulationQuestion &question = setup.m_question;
     if (count <= 0 || first >= question.replications)
-        return {};
+        return SimulationCounts{};
     // The part before replication zero is left out, in unsigned arithmetic since -first may
     // overflow.
     if (first < 0) {
         const std::uint64_t before = 0U - static_cast<std::uint64_t>(first);
         if (static_cast<std::uint64_t>(count) <= before)
-            return {};
+            return SimulationCounts{};
         count = static_cast<std::int64_t>(static_cast<std::uint64_t>(count) - before);
         first = 0;
     }
@@ -398,7 +443,7 @@ SimulationCounts simulate(const Simulation &setup, std::int64_t first, std::int6
         = count > question.replications - first ? question.replications : first + count;
 
     Sampler sampler(setup.m_question, setup.m_thresholds, setup.m_latentCorrelation,
-                    setup.m_nullCorrelation);
+                    setup.m_nullCorrelation, &cancelled);
     const double nullSpread = 1.0 - question.nullAlpha;
     const double trueSpread = 1.0 - question.alternativeAlpha;
     const double widthFactor = setup.m_intervalUpper - setup.m_intervalLower;
@@ -409,6 +454,8 @@ SimulationCounts simulate(const Simulation &setup, std::int64_t first, std::int6
         // W = (1 - null alpha)/(1 - sample alpha) is compared as a product, which holds for a
         // sample alpha of one too. Rounding can carry a sample alpha a hair past one.
         const double alternative = sampler.alternativeAlpha();
+        if (sampler.stopped())
+            return std::nullopt;
         if (!std::isnan(alternative)) {
             const double spread = std::max(0.0, 1.0 - alternative);
             counts.covered += spread * setup.m_intervalLower <= trueSpread
@@ -422,6 +469,8 @@ SimulationCounts simulate(const Simulation &setup, std::int64_t first, std::int6
         }
         if (!question.width) {
             const double null = sampler.nullAlpha();
+            if (sampler.stopped())
+                return std::nullopt;
             if (!std::isnan(null)) {
                 const double spread = std::max(0.0, 1.0 - null);
                 counts.falseRejections += nullSpread > spread * setup.m_rejectAbove
@@ -435,6 +484,23 @@ SimulationCounts simulate(const Simulation &setup, std::int64_t first, std::int6
 SimulationCounts simulate(const Simulation &setup)
 {
     return simulate(setup, 0, setup.question().replications);
+}
+
+double expectedSeconds(const SimulationQuestion &question)
+{
+    const double samples = question.width ? 1.0 : 2.0;
+    return static_cast<double>(question.replications) * samples * static_cast<double>(question.n)
+        * static_cast<double>(question.k) / scoresPerSecond;
+}
+
+std::string longRunQuestion(const SimulationQuestion &question)
+{
+    const double seconds = expectedSeconds(question);
+    if (!(seconds > longRunSeconds))
+        return {};
+    return "The simulation is expected to take about " + durationText(seconds) + ": "
+        + groupedText(question.replications) + " replications of " + groupedText(question.n)
+        + " subjects × " + groupedText(question.k) + " items. Start it?";
 }
 
 double sampleAlpha(const Simulation &setup, std::int64_t replication)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +69,8 @@ public:
 
 private:
     friend Preparation prepare(const SimulationQuestion &question);
-    friend SimulationCounts simulate(const Simulation &, std::int64_t, std::int64_t);
+    friend std::optional<SimulationCounts> simulate(const Simulation &, std::int64_t, std::int64_t,
+                                                    const std::function<bool()> &);
     friend double sampleAlpha(const Simulation &, std::int64_t);
 
     Simulation() = default;
@@ -119,6 +121,34 @@ struct SimulationCounts
 SimulationCounts simulate(const Simulation &setup, std::int64_t first, std::int64_t count);
 // Every replication.
 SimulationCounts simulate(const Simulation &setup);
+
+// Asked while the replications run, inside a sample as well as between them: true stops them.
+// Asked again after at most scoresBetweenLooks scores, so that even a sample of millions of
+// subjects stops within milliseconds. From any thread, as the caller's flag allows.
+using Cancelled = std::function<bool()>;
+inline constexpr std::int64_t scoresBetweenLooks = 65'536;
+
+// The counts of simulate(setup, first, count), or nothing once cancelled() has answered true.
+// Without a cancel, or never cancelled, the same counts.
+std::optional<SimulationCounts> simulate(const Simulation &setup, std::int64_t first,
+                                         std::int64_t count, const Cancelled &cancelled);
+
+// Scores drawn a second on one core, lower than any machine Tarnik was timed on draws them, so
+// that a run takes no longer than expected.
+inline constexpr double scoresPerSecond = 50e6;
+// A run that would take longer than this is started only when the user has agreed.
+inline constexpr double longRunSeconds = 60;
+
+// The seconds a run is expected to take: every score it draws, at scoresPerSecond. A test
+// draws two samples a replication, under each alpha; a precision check one.
+double expectedSeconds(const SimulationQuestion &question);
+
+// Before a run expected to take longer than longRunSeconds, the question the window asks: "The
+// simulation is expected to take about 5 days: 10,000 replications of 10,000,000 subjects × 1000
+// items. Start it?"; the empty text for a shorter run.
+std::string longRunQuestion(const SimulationQuestion &question);
+// The title of the window that asks it.
+inline constexpr std::string_view longRunTitle = "Long simulation";
 
 // The sample alpha of the sample a replication draws with the alternative alpha; NaN for a
 // replication outside 0 to replications - 1, or where the totals do not vary.

@@ -174,6 +174,12 @@ private slots:
     void piecesAddUpToTheWhole();
     void threadsAddUpToTheWhole();
     void seedsDiffer();
+    void looksForCancelAsItDraws_data();
+    void looksForCancelAsItDraws();
+    void cancelStopsInsideASample_data();
+    void cancelStopsInsideASample();
+    void asksBeforeALongRun_data();
+    void asksBeforeALongRun();
     void refusesInputsOutsideTheirLimits_data();
     void refusesInputsOutsideTheirLimits();
     void choiceTexts_data();
@@ -459,6 +465,114 @@ void tst_Simulation::seedsDiffer()
         for (std::size_t j = i + 1; j < counts.size(); ++j)
             QVERIFY(counts[i] != counts[j]);
     }
+}
+
+void tst_Simulation::looksForCancelAsItDraws_data()
+{
+    QTest::addColumn<SimulationQuestion>("question");
+    QTest::addColumn<qint64>("replications"); // the first ones, run
+
+    QTest::newRow("small samples, many replications") << example << qint64(2'000);
+    SimulationQuestion large = withReplications(example, 1'000);
+    large.k = 50;
+    large.n = 200'000;
+    large.items = Items::FivePointSymmetric;
+    QTest::newRow("five-point items, ten million scores a sample") << large << qint64(3);
+    QTest::newRow("precision, one sample a replication") << precisionAt(2'000) << qint64(1'000);
+}
+
+// Never cancelled, the same counts as without a cancel, with a look at least every 100,000
+// scores drawn.
+void tst_Simulation::looksForCancelAsItDraws()
+{
+    QFETCH(SimulationQuestion, question);
+    QFETCH(qint64, replications);
+    const Simulation setup = prepared(question);
+    std::int64_t looks = 0;
+    const std::optional<SimulationCounts> counts = simulate(setup, 0, replications, [&looks] {
+        ++looks;
+        return false;
+    });
+    QCOMPARE(counts, std::optional(simulate(setup, 0, replications)));
+    QCOMPARE(counts->replications, replications);
+    const std::int64_t samples = question.width ? 1 : 2;
+    const std::int64_t scores = replications * samples * question.n * question.k;
+    QVERIFY2(looks >= scores / 100'000, qPrintable(QString::number(looks)));
+}
+
+void tst_Simulation::cancelStopsInsideASample_data()
+{
+    QTest::addColumn<SimulationQuestion>("question");
+    QTest::addColumn<int>("looksBeforeCancel");
+
+    SimulationQuestion largest = example;
+    largest.n = 10'000'000;
+    largest.k = 1000;
+    QTest::newRow("at the first look") << largest << 0;
+    QTest::newRow("10,000,000 subjects x 1000 items") << largest << 2;
+    SimulationQuestion skewed = largest;
+    skewed.items = Items::FivePointSkewed;
+    skewed.width = .01;
+    QTest::newRow("precision, skewed five-point items") << skewed << 5;
+}
+
+// A sample of ten billion scores takes minutes: the cancel is answered after a few looks, long
+// before the first replication ends, and leaves no counts.
+void tst_Simulation::cancelStopsInsideASample()
+{
+    QFETCH(SimulationQuestion, question);
+    QFETCH(int, looksBeforeCancel);
+    int looks = 0;
+    const std::optional<SimulationCounts> counts = simulate(
+        prepared(question), 0, question.replications, [&] { return looks++ == looksBeforeCancel; });
+    QCOMPARE(counts, std::nullopt);
+    QCOMPARE(looks, looksBeforeCancel + 1);
+}
+
+// At 50 million scores a second, a test drawing two samples a replication and a precision
+// check one.
+void tst_Simulation::asksBeforeALongRun_data()
+{
+    QTest::addColumn<SimulationQuestion>("question");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("the default run is not asked about") << example << 0.27 << QString();
+    SimulationQuestion minute = withReplications(example, 3'000);
+    minute.n = 1000;
+    minute.k = 500;
+    QTest::newRow("exactly a minute is not asked about") << minute << 60.0 << QString();
+    minute.width = .15;
+    QTest::newRow("a precision check draws half as much") << minute << 30.0 << QString();
+    minute.width.reset();
+    minute.n = 1001;
+    QTest::newRow("just over a minute")
+        << minute << 60.06
+        << u"The simulation is expected to take about 1 minute: 3000 replications of 1001 "
+           "subjects × 500 items. Start it?"_s;
+    SimulationQuestion hours = example;
+    hours.n = 100'000;
+    hours.k = 1000;
+    QTest::newRow("hours") << hours << 40'000.0
+                           << u"The simulation is expected to take about 11 hours: 10,000 "
+                              "replications of 100,000 subjects × 1000 items. Start it?"_s;
+    SimulationQuestion largest = example;
+    largest.n = 10'000'000;
+    largest.k = 1000;
+    QTest::newRow("10,000,000 subjects x 1000 items")
+        << largest << 4e6
+        << u"The simulation is expected to take about 46 days: 10,000 replications of "
+           "10,000,000 subjects × 1000 items. Start it?"_s;
+}
+
+void tst_Simulation::asksBeforeALongRun()
+{
+    QFETCH(SimulationQuestion, question);
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QVERIFY2(std::abs(expectedSeconds(question) - seconds) < 1e-9 * seconds,
+             qPrintable(QString::number(expectedSeconds(question))));
+    QCOMPARE(QString::fromStdString(longRunQuestion(question)), text);
 }
 
 void tst_Simulation::refusesInputsOutsideTheirLimits_data()
