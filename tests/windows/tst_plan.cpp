@@ -1,13 +1,64 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include "model/planfiles.h"
+#include "windows/planning/parts.h"
 #include "windows/planning/plan.h"
 
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
+namespace pf = model::planfiles;
 
 namespace {
+
+// What a test puts at a path before a plan is read from it or saved over it.
+enum class OnDisk { Nothing, Plan, PlanOfOneMiB, Notes, LargerThanAPlan, Folder, Pipe, LinkToZero };
+
+// Makes it at path; false where this system has no such thing.
+bool make(OnDisk what, const QString &path)
+{
+    const auto write = [&path](const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    switch (what) {
+    case OnDisk::Nothing:
+        return true;
+    case OnDisk::Plan:
+        return write(planFile(examplePlan()));
+    case OnDisk::PlanOfOneMiB:
+        // JSON lets a plan end in white space.
+        return write(planFile(examplePlan()).leftJustified(pf::largestPlan, ' '));
+    case OnDisk::Notes:
+        return write("Notes for the protocol\n");
+    case OnDisk::LargerThanAPlan:
+        return write(planFile(examplePlan()).leftJustified(2 * pf::largestPlan, ' '));
+    case OnDisk::Folder:
+        return QDir().mkpath(path);
+    case OnDisk::Pipe:
+#ifdef Q_OS_UNIX
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+#else
+        return false;
+#endif
+    case OnDisk::LinkToZero:
+#ifdef Q_OS_UNIX
+        return QFile::link(u"/dev/zero"_s, path);
+#else
+        return false;
+#endif
+    }
+    return false;
+}
 
 // A plan that differs from the example in every part a file holds.
 Plan changedPlan()
@@ -70,6 +121,12 @@ private slots:
     void choicesGoBackAsSaved_data();
     void choicesGoBackAsSaved();
     void aFormatOnePlanAnswersAsItDid();
+    void onlyAPlanSizedOrdinaryFileIsRead_data();
+    void onlyAPlanSizedOrdinaryFileIsRead();
+    void savingOverLosesNothing_data();
+    void savingOverLosesNothing();
+    void quotedTextIsCut_data();
+    void quotedTextIsCut();
 };
 
 void tst_Plan::aFileGivesBackThePlan()
@@ -226,6 +283,88 @@ void tst_Plan::aFormatOnePlanAnswersAsItDid()
     QCOMPARE(mp::sampleSize(mp::testQuestion(inputs), inputs.method),
              (mp::SampleSize{mp::SampleSize::Outcome::Finite, 139}));
     QVERIFY(reading.plan->tables == examplePlan().tables);
+}
+
+void tst_Plan::onlyAPlanSizedOrdinaryFileIsRead_data()
+{
+    QTest::addColumn<OnDisk>("what");
+    QTest::addColumn<QString>("problem"); // empty when the plan is read
+
+    QTest::newRow("a plan") << OnDisk::Plan << QString();
+    QTest::newRow("a plan of exactly 1 MiB") << OnDisk::PlanOfOneMiB << QString();
+    QTest::newRow("a 2 MiB file")
+        << OnDisk::LargerThanAPlan
+        << u"it holds 2,097,152 bytes, more than a plan can (at most 1,048,576)"_s;
+    QTest::newRow("a folder") << OnDisk::Folder << u"it is a folder, not a file"_s;
+    // Reading either would wait for a writer or never end.
+    QTest::newRow("a FIFO") << OnDisk::Pipe << u"it is a pipe, not a file"_s;
+    QTest::newRow("a link to /dev/zero") << OnDisk::LinkToZero << u"it is a device, not a file"_s;
+}
+
+// Refused from what the file system says, before a byte is read: the call returns at once.
+void tst_Plan::onlyAPlanSizedOrdinaryFileIsRead()
+{
+    QFETCH(OnDisk, what);
+    QFETCH(QString, problem);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"study.tarnikplan"_s);
+    if (!make(what, path))
+        QSKIP("Windows has no FIFOs and no /dev/zero");
+
+    QElapsedTimer clock;
+    clock.start();
+    const PlanReading reading = readPlanFile(path);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    if (problem.isEmpty()) {
+        QVERIFY2(reading.plan, qPrintable(reading.problem));
+        QVERIFY(*reading.plan == examplePlan());
+    } else {
+        QVERIFY(!reading.plan);
+        QVERIFY2(reading.problem.startsWith(problem), qPrintable(reading.problem));
+    }
+}
+
+void tst_Plan::savingOverLosesNothing_data()
+{
+    QTest::addColumn<OnDisk>("what");
+    QTest::addColumn<bool>("losesNothing");
+
+    QTest::newRow("nothing there") << OnDisk::Nothing << true;
+    QTest::newRow("a plan") << OnDisk::Plan << true;
+    QTest::newRow("notes") << OnDisk::Notes << false;
+    QTest::newRow("a folder") << OnDisk::Folder << false;
+    QTest::newRow("a file larger than a plan") << OnDisk::LargerThanAPlan << false;
+}
+
+void tst_Plan::savingOverLosesNothing()
+{
+    QFETCH(OnDisk, what);
+    QFETCH(bool, losesNothing);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"study.tarnikplan"_s);
+    QVERIFY(make(what, path));
+    QCOMPARE(holdsAPlanOrNothing(path), losesNothing);
+}
+
+void tst_Plan::quotedTextIsCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+
+    const QString longest = QString(pf::longestQuoted, u'α');
+    QTest::newRow("short") << u"3.0"_s << u"3.0"_s;
+    QTest::newRow("exactly as long as a quote may be") << longest << longest;
+    QTest::newRow("a character longer")
+        << longest + u'β' << QString(pf::longestQuoted - 1, u'α') + u'…';
+    QTest::newRow("far longer, as markup")
+        << u"<b>"_s + QString(5000, u'x') << u"<b>"_s + QString(pf::longestQuoted - 4, u'x') + u'…';
+}
+
+void tst_Plan::quotedTextIsCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(qtText(pf::quoted(text.toStdString())), quoted);
 }
 
 QTEST_MAIN(tst_Plan)
