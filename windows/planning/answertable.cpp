@@ -1,11 +1,8 @@
 #include "windows/planning/answertable.h"
 
 #include <QElapsedTimer>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "windows/planning/parts.h"
@@ -32,18 +29,8 @@ mp::Answer cellAt(const mp::QuestionSpec &question, const mp::Inputs &at,
 
 AnswerTable::AnswerTable(QObject *parent)
     : QAbstractTableModel(parent)
-{
-    connect(&m_rest, &QFutureWatcher<Answers>::finished, this, &AnswerTable::takeTheRest);
-}
-
-// A task no worker has taken finishes its future, cancelled, as it goes; one a worker has is
-// waited for, so that no work outlives the table.
-AnswerTable::~AnswerTable()
-{
-    m_rest.cancel();
-    m_restTask = nullptr;
-    m_rest.waitForFinished();
-}
+    , m_rest(u"table"_s, [this](std::optional<Answers> rest) { takeTheRest(std::move(rest)); })
+{ }
 
 void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &inputs, Axis rows,
                           Axis columns, bool toRecruit)
@@ -61,22 +48,21 @@ void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &in
     // where a cell is done and differs.
     for (std::size_t i = done; i < count; ++i)
         cells.push_back(i < m_cells.size() ? m_cells[i] : mp::Answer{});
-    m_restTask = nullptr;
     if (done < count) {
-        const auto promise = std::make_shared<QPromise<Answers>>();
-        m_rest.setFuture(promise->future());
-        promise->start();
-        m_restTask = [promise, &question, inputs, rows, columns, toRecruit, done, count] {
-            Answers rest;
-            rest.reserve(count - done);
-            for (std::size_t i = done; i < count && !promise->isCanceled(); ++i)
-                rest.push_back(cellAt(question, inputs, rows, columns, toRecruit, i));
-            if (!promise->isCanceled())
-                promise->addResult(std::move(rest));
-            promise->finish();
-        };
         // Once the window has shown this change: on one core the worker would slow it down.
-        QMetaObject::invokeMethod(this, &AnswerTable::startTheRest, Qt::QueuedConnection);
+        m_rest.start(
+            [&question, inputs, rows, columns, toRecruit, done,
+             count](QPromise<Answers> &promise) -> std::optional<Answers> {
+                Answers rest;
+                rest.reserve(count - done);
+                for (std::size_t i = done; i < count; ++i) {
+                    if (promise.isCanceled())
+                        return std::nullopt;
+                    rest.push_back(cellAt(question, inputs, rows, columns, toRecruit, i));
+                }
+                return rest;
+            },
+            BackgroundJob<Answers>::Start::AfterPostedEvents);
     }
     const std::size_t wasDone = std::exchange(m_done, done);
     m_question = &question;
@@ -127,15 +113,12 @@ void AnswerTable::compute(const mp::QuestionSpec &question, const mp::Inputs &in
         emit completed();
 }
 
-void AnswerTable::takeTheRest()
+void AnswerTable::takeTheRest(std::optional<Answers> rest)
 {
-    if (m_rest.future().resultCount() == 0)
-        return;
-    const Answers rest = m_rest.result();
-    if (m_done + rest.size() != m_cells.size())
+    if (!rest || m_done + rest->size() != m_cells.size())
         return;
     const std::size_t first = m_done;
-    std::copy(rest.begin(), rest.end(), m_cells.begin() + std::ptrdiff_t(first));
+    std::copy(rest->begin(), rest->end(), m_cells.begin() + std::ptrdiff_t(first));
     m_done = m_cells.size();
     const int width = columnCount();
     emit dataChanged(index(int(first) / width, 0), index(rowCount() - 1, width - 1),
@@ -143,27 +126,15 @@ void AnswerTable::takeTheRest()
     emit completed();
 }
 
-void AnswerTable::startTheRest()
-{
-    if (m_restTask)
-        QThreadPool::globalInstance()->start(std::exchange(m_restTask, nullptr));
-}
-
 void AnswerTable::complete()
 {
-    if (isComplete())
-        return;
-    // Not yet handed to a worker: here, then.
-    if (m_restTask)
-        std::exchange(m_restTask, nullptr)();
-    m_rest.waitForFinished();
-    takeTheRest();
+    if (!isComplete())
+        takeTheRest(m_rest.wait());
 }
 
 void AnswerTable::clear()
 {
     m_rest.cancel();
-    m_restTask = nullptr;
     m_done = 0;
     beginResetModel();
     m_question = nullptr;

@@ -1,19 +1,20 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QFutureWatcher>
 
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include "model/questions.h"
+#include "windows/planning/backgroundjob.h"
 
 // A question's answers over a grid of two of its inputs, one down the rows and one across
 // the columns. A grid of the same shape is updated in place, so that views keep their
 // selection and scroll, and a screen reader its place. The cells are computed on the GUI
 // thread for a hundredth of a second, which most grids need at most; the rest follow
-// from a worker thread, showing as pending until then, so typing never waits for a large
-// grid. Copying and saving wait for every cell.
+// from a worker thread of the tables' own pool, showing as pending until then, so typing never
+// waits for a large grid nor for a simulation. Copying and saving wait for every cell. The
+// table's worker goes with it, within a cell's time.
 class AnswerTable final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,7 +29,6 @@ public:
     enum class Format { TabSeparated, Csv };
 
     explicit AnswerTable(QObject *parent = nullptr);
-    ~AnswerTable() override;
 
     // The answers, or where toRecruit the subjects to recruit for the inputs' dropout.
     void compute(const model::planning::QuestionSpec &question,
@@ -57,8 +57,7 @@ signals:
 
 private:
     using Answers = std::vector<model::planning::Answer>;
-    void startTheRest();
-    void takeTheRest();
+    void takeTheRest(std::optional<Answers> rest);
 
     const model::planning::QuestionSpec *m_question = nullptr;
     model::planning::Inputs m_inputs;
@@ -67,8 +66,7 @@ private:
     Axis m_columns{};
     Answers m_cells; // row after row
     std::size_t m_done = 0; // cells computed; those after them are pending
-    QFutureWatcher<Answers> m_rest; // the pending cells, from a worker thread
-    std::function<void()> m_restTask; // their work, until a worker takes it
+    BackgroundJob<Answers> m_rest; // the pending cells
 
     const model::planning::Answer &cell(std::size_t row, std::size_t column) const;
 };

@@ -3,17 +3,15 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPromise>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 #include "model/numbertext.h"
 #include "windows/planning/parts.h"
@@ -47,7 +45,8 @@ protected:
     }
 };
 
-// About a fiftieth of a second of work between looks at Cancel, however large the samples.
+// Progress about every fiftieth of a second, or at each replication of large samples; the
+// model looks at Cancel inside them.
 std::int64_t blockOf(const ms::SimulationQuestion &question)
 {
     return std::clamp<std::int64_t>(2'000'000 / std::max<std::int64_t>(1, question.n * question.k),
@@ -67,6 +66,9 @@ SimulationPanel::SimulationPanel(QWidget *parent)
     , m_cancel(newButton(u"Cancel"_s, u"cancelSimulation"_s, this))
     , m_progress(new QProgressBar(this))
     , m_result(new QPlainTextEdit(this))
+    , m_job(
+          u"simulation"_s, [this](std::optional<Run> run) { finished(std::move(run)); },
+          [this](int replications) { m_progress->setValue(replications); })
 {
     setObjectName(u"simulationGroup"_s);
     auto *layout = new QVBoxLayout(this);
@@ -108,21 +110,10 @@ SimulationPanel::SimulationPanel(QWidget *parent)
 
     connect(m_simulate, &QPushButton::clicked, this, &SimulationPanel::start);
     connect(m_cancel, &QPushButton::clicked, this, &SimulationPanel::cancel);
-    connect(&m_watcher, &QFutureWatcher<Run>::progressValueChanged, m_progress,
-            &QProgressBar::setValue);
-    connect(&m_watcher, &QFutureWatcher<Run>::finished, this, &SimulationPanel::finished);
     for (QSpinBox *box : {m_replications, m_seed})
         connect(box, &QSpinBox::valueChanged, this, &SimulationPanel::showState);
     connect(m_items, &QComboBox::currentIndexChanged, this, &SimulationPanel::showState);
     showState();
-}
-
-// The pool's thread holds its own copies, so it may finish after the panel has gone; waiting
-// for it keeps the program's exit clean.
-SimulationPanel::~SimulationPanel()
-{
-    m_watcher.cancel();
-    m_watcher.waitForFinished();
 }
 
 void SimulationPanel::setQuestion(const mp::QuestionSpec &question)
@@ -151,7 +142,7 @@ std::optional<ms::SimulationQuestion> SimulationPanel::check() const
 
 void SimulationPanel::start()
 {
-    if (isRunning())
+    if (isRunning() || m_asking)
         return;
     const std::optional<ms::SimulationQuestion> question = check();
     if (!question)
@@ -165,42 +156,64 @@ void SimulationPanel::start()
         emit done();
         return;
     }
-    const auto promise = std::make_shared<QPromise<Run>>();
-    m_watcher.setFuture(promise->future());
-    promise->start();
-    promise->setProgressRange(0, int(question->replications));
-    m_progress->setRange(0, int(question->replications));
+    const std::string longRun = ms::longRunQuestion(*question);
+    if (longRun.empty()) {
+        run(*prepared.simulation);
+        return;
+    }
+    // Open rather than exec: no nested event loop, so closing or quitting meanwhile ends it.
+    m_asking = new QMessageBox(QMessageBox::Question, qtText(ms::longRunTitle), qtText(longRun),
+                               QMessageBox::Yes | QMessageBox::No, this);
+    m_asking->setObjectName(u"longRunQuestion"_s);
+    m_asking->setDefaultButton(QMessageBox::No);
+    m_asking->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_asking, &QMessageBox::finished, this,
+            [this, box = m_asking.data(), setup = *std::move(prepared.simulation)] {
+                if (box->standardButton(box->clickedButton()) == QMessageBox::Yes)
+                    run(setup);
+            });
+    m_asking->open();
+}
+
+void SimulationPanel::run(const ms::Simulation &setup)
+{
+    const std::int64_t replications = setup.question().replications;
+    m_progress->setRange(0, int(replications));
     m_progress->setValue(0);
-    QThreadPool::globalInstance()->start([promise, setup = *prepared.simulation] {
+    m_job.start([setup](QPromise<Run> &promise) -> std::optional<Run> {
         const std::int64_t replications = setup.question().replications;
         const std::int64_t block = blockOf(setup.question());
+        promise.setProgressRange(0, int(replications));
+        const ms::Cancelled cancelled = [&promise] {
+            return promise.isCanceled();
+        };
         ms::SimulationCounts counts;
-        for (std::int64_t first = 0; first < replications && !promise->isCanceled();
-             first += block) {
-            counts += ms::simulate(setup, first, block);
-            promise->setProgressValue(int(std::min(first + block, replications)));
+        for (std::int64_t first = 0; first < replications; first += block) {
+            const std::optional<ms::SimulationCounts> piece
+                = ms::simulate(setup, first, block, cancelled);
+            if (!piece)
+                return std::nullopt;
+            counts += *piece;
+            promise.setProgressValue(int(std::min(first + block, replications)));
         }
-        if (!promise->isCanceled())
-            promise->addResult(Run{setup, counts});
-        promise->finish();
+        return Run{setup, counts};
     });
     showState();
 }
 
 void SimulationPanel::cancel()
 {
-    m_watcher.cancel();
+    m_job.cancel();
 }
 
-void SimulationPanel::finished()
+void SimulationPanel::finished(std::optional<Run> run)
 {
-    if (m_watcher.future().resultCount() == 0) {
+    if (!run) {
         m_shown.reset();
         m_resultText = u"Cancelled: no result."_s;
     } else {
-        const Run run = m_watcher.result();
-        m_shown = run.setup.question();
-        m_resultText = qtText(ms::resultText(run.setup, run.counts));
+        m_shown = run->setup.question();
+        m_resultText = qtText(ms::resultText(run->setup, run->counts));
     }
     m_result->show();
     showState();

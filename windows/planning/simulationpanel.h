@@ -1,33 +1,35 @@
 #pragma once
 
-#include <QFutureWatcher>
 #include <QGroupBox>
+#include <QPointer>
 
 #include <optional>
 
 #include "model/simulation.h"
+#include "windows/planning/backgroundjob.h"
 
 class QComboBox;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
 // Checks the answer shown by simulation: samples drawn with the question's alpha, tested and
-// bounded as the exact method does, off the GUI thread with progress and Cancel. A finished
-// result stays, marked as for other inputs once they change.
+// bounded as the exact method does, off the GUI thread with progress and Cancel. A run expected
+// to take long starts only once the user has agreed. A finished result stays, marked as for
+// other inputs once they change. The panel's run goes with it, within a fraction of a second.
 class SimulationPanel final : public QGroupBox
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SimulationPanel)
 public:
     explicit SimulationPanel(QWidget *parent = nullptr);
-    ~SimulationPanel() override;
 
     void setQuestion(const model::planning::QuestionSpec &question);
     void setInputs(const model::planning::Inputs &inputs);
 
-    bool isRunning() const { return m_watcher.isRunning(); }
+    bool isRunning() const { return m_job.isRunning(); }
 
 public slots:
     void start();
@@ -45,8 +47,9 @@ private:
     };
 
     std::optional<model::simulation::SimulationQuestion> check() const;
+    void run(const model::simulation::Simulation &setup);
     void showState();
-    void finished();
+    void finished(std::optional<Run> run);
 
     model::planning::Question m_question = model::planning::Question::Test;
     model::planning::Inputs m_inputs;
@@ -57,7 +60,8 @@ private:
     QPushButton *m_cancel;
     QProgressBar *m_progress;
     QPlainTextEdit *m_result;
-    QFutureWatcher<Run> m_watcher;
+    QPointer<QMessageBox> m_asking; // whether to start a long run
     QString m_resultText; // the last result, refusal or cancellation
     std::optional<model::simulation::SimulationQuestion> m_shown; // what the result ran on
+    BackgroundJob<Run> m_job;
 };
