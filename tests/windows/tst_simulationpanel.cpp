@@ -1,15 +1,21 @@
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <cmath>
 
 #include "model/questions.h"
+#include "model/simulation.h"
+#include "windows/planning/backgroundjob.h"
 #include "windows/planning/simulationpanel.h"
 
 using namespace Qt::StringLiterals;
@@ -29,6 +35,20 @@ mp::Inputs example()
                                             .power = 0.85});
     inputs[mp::Input::Subjects] = 135;
     return inputs;
+}
+
+// The largest samples: a replication draws ten billion scores, minutes of work.
+mp::Inputs largest()
+{
+    mp::Inputs inputs = example();
+    inputs[mp::Input::Items] = 1000;
+    inputs[mp::Input::Subjects] = 10'000'000;
+    return inputs;
+}
+
+QThreadPool *simulations()
+{
+    return jobPool(u"simulation"_s);
 }
 
 // The share a result text gives after its name, and its standard error.
@@ -55,7 +75,12 @@ private slots:
     void checksTheAnswerShown_data();
     void checksTheAnswerShown();
     void sameSeedSameResult();
+    void cancelLeavesNoResult_data();
     void cancelLeavesNoResult();
+    void asksBeforeALongRun_data();
+    void asksBeforeALongRun();
+    void closingOrQuittingStopsTheRun_data();
+    void closingOrQuittingStopsTheRun();
     void aResultForOtherInputsSaysSo();
     void noCheckForTwoGroups();
 
@@ -70,6 +95,8 @@ private:
     QString result() const { return find<QPlainTextEdit>(u"simulation"_s)->toPlainText(); }
     // Starts the simulation through its button and waits for it to end.
     bool simulate() const;
+    // Clicks Simulate, and agrees to a long run when asked.
+    static void startRun(SimulationPanel *panel, bool asked);
 
     SimulationPanel *m_panel = nullptr;
 };
@@ -150,14 +177,43 @@ void tst_SimulationPanel::sameSeedSameResult()
     QVERIFY2(result() != first && result().contains(u"seed 2"_s), qPrintable(result()));
 }
 
+void tst_SimulationPanel::startRun(SimulationPanel *panel, bool asked)
+{
+    QTest::mouseClick(panel->findChild<QPushButton *>(u"simulate"_s), Qt::LeftButton);
+    if (!asked)
+        return;
+    QMessageBox *question = nullptr;
+    QTRY_VERIFY((question = panel->findChild<QMessageBox *>(u"longRunQuestion"_s))
+                && question->isVisible());
+    QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+}
+
+// Between replications of small samples, and inside a replication of the largest ones, which
+// would take minutes to end.
+void tst_SimulationPanel::cancelLeavesNoResult_data()
+{
+    QTest::addColumn<mp::Inputs>("inputs");
+    QTest::addColumn<int>("replications");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("a million replications of 135 x 5") << example() << 1'000'000 << false;
+    QTest::newRow("inside a replication of 10,000,000 x 1000") << largest() << 1000 << true;
+}
+
 void tst_SimulationPanel::cancelLeavesNoResult()
 {
-    m_panel->setQuestion(mp::specOf(mp::Question::Test));
-    m_panel->setInputs(example());
-    find<QSpinBox>(u"replications"_s)->setValue(1'000'000);
+    QFETCH(mp::Inputs, inputs);
+    QFETCH(int, replications);
+    QFETCH(bool, asked);
+    m_panel->setQuestion(mp::specOf(mp::Question::Power));
+    m_panel->setInputs(inputs);
+    find<QSpinBox>(u"replications"_s)->setValue(replications);
     QSignalSpy done(m_panel, &SimulationPanel::done);
-    QTest::mouseClick(find<QPushButton>(u"simulate"_s), Qt::LeftButton);
+    startRun(m_panel, asked);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_panel->isRunning());
+    QTRY_COMPARE(simulations()->activeThreadCount(), 1);
     QVERIFY(find<QProgressBar>(u"simulationProgress"_s)->isVisible());
     QVERIFY(!find<QPushButton>(u"simulate"_s)->isEnabled());
     QTest::mouseClick(find<QPushButton>(u"cancelSimulation"_s), Qt::LeftButton);
@@ -165,6 +221,83 @@ void tst_SimulationPanel::cancelLeavesNoResult()
     QCOMPARE(result(), u"Cancelled: no result."_s);
     QVERIFY(find<QPushButton>(u"simulate"_s)->isEnabled());
     QVERIFY(!find<QPushButton>(u"cancelSimulation"_s)->isEnabled());
+}
+
+void tst_SimulationPanel::asksBeforeALongRun_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("runs");
+
+    QTest::newRow("No starts nothing") << QMessageBox::No << false;
+    QTest::newRow("Yes starts the run") << QMessageBox::Yes << true;
+}
+
+// The question names the expected time and the run, in the model's words.
+void tst_SimulationPanel::asksBeforeALongRun()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, runs);
+    m_panel->setQuestion(mp::specOf(mp::Question::Power));
+    m_panel->setInputs(largest());
+    QSignalSpy done(m_panel, &SimulationPanel::done);
+    QTest::mouseClick(find<QPushButton>(u"simulate"_s), Qt::LeftButton);
+    QVERIFY(!m_panel->isRunning());
+    QMessageBox *question = nullptr;
+    QTRY_VERIFY((question = m_panel->findChild<QMessageBox *>(u"longRunQuestion"_s))
+                && question->isVisible());
+    QCOMPARE(question->text(),
+             u"The simulation is expected to take about 46 days: 10,000 replications of "
+             "10,000,000 subjects × 1000 items. Start it?"_s);
+    QCOMPARE(question->defaultButton(), question->button(QMessageBox::No));
+    QTest::mouseClick(question->button(answer), Qt::LeftButton);
+    QCOMPARE(m_panel->isRunning(), runs);
+    QCOMPARE(find<QPushButton>(u"cancelSimulation"_s)->isEnabled(), runs);
+    if (runs) {
+        QTest::mouseClick(find<QPushButton>(u"cancelSimulation"_s), Qt::LeftButton);
+        QVERIFY(done.wait(10'000));
+    }
+    QCOMPARE(done.count(), int(runs));
+    QVERIFY(find<QPushButton>(u"simulate"_s)->isEnabled());
+}
+
+void tst_SimulationPanel::closingOrQuittingStopsTheRun_data()
+{
+    QTest::addColumn<bool>("quit");
+
+    QTest::newRow("closing the window") << false;
+    QTest::newRow("quitting") << true;
+}
+
+// A window deleted on close goes with its run, in the middle of a replication of minutes, and
+// so does one closed by quitting. No work is left running.
+void tst_SimulationPanel::closingOrQuittingStopsTheRun()
+{
+    QFETCH(bool, quit);
+    const QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *panel = new SimulationPanel(window);
+    panel->setQuestion(mp::specOf(mp::Question::Power));
+    panel->setInputs(largest());
+    window->show();
+    QSignalSpy done(panel, &SimulationPanel::done);
+    QSignalSpy destroyed(window, &QObject::destroyed);
+    startRun(panel, true);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(simulations()->activeThreadCount(), 1);
+    if (quit) {
+        // Quitting closes the windows; the program deletes any left once its loop has ended.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        delete window;
+    } else {
+        // From the event loop, as a click on the window's close button does.
+        QTimer::singleShot(0, window, &QWidget::close);
+        QVERIFY(destroyed.wait());
+    }
+    QCOMPARE(destroyed.count(), 1);
+    QTRY_COMPARE(simulations()->activeThreadCount(), 0);
+    QCOMPARE(done.count(), 0);
 }
 
 void tst_SimulationPanel::aResultForOtherInputsSaysSo()
