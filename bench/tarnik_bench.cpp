@@ -3,17 +3,21 @@
 // window repainting at every step, and of the planning window answering an input change on each
 // tab: answers, curve, a 50 x 50 table and the report; then with the largest table, 100 x 100,
 // whose every cell a screen reader's bridge hears of when accessibility is active; and the
-// simulation check, 10,000 replications of 135 subjects x 5 items of each kind; and the model's
-// heavy paths before the GUI exists and inside it, side by side.
+// simulation check, 10,000 replications of 135 subjects x 5 items of each kind, and its Cancel
+// inside a replication of 10,000,000 subjects x 1000 items; and the model's heavy paths before
+// the GUI exists and inside it, side by side.
 //
-//   tarnik_bench model | exact | steps | drag | planning | simulation | gui   (drag wants a
-//   display)
+//   tarnik_bench model | exact | steps | drag | planning | simulation | cancel | gui   (drag
+//   wants a display)
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
@@ -37,6 +41,7 @@
 #include "windows/planning/answerchart.h"
 #include "windows/planning/answertable.h"
 #include "windows/planning/planningwnd.h"
+#include "windows/planning/simulationpanel.h"
 
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
@@ -426,6 +431,46 @@ void benchSimulation()
     }
 }
 
+// The Cancel button's click a second into the first replication of the largest samples, ten
+// billion scores, to the panel's done(), which comes once the worker has stopped.
+void benchCancel()
+{
+    constexpr double limitMs = 200;
+    constexpr int runs = 7;
+    mp::Inputs inputs = mp::startingInputs({.k = 1000,
+                                            .nullAlpha = .70,
+                                            .alternativeAlpha = .80,
+                                            .typeOneRate = .05,
+                                            .tails = mp::Tails::Two,
+                                            .power = .85});
+    inputs[mp::Input::Subjects] = 10'000'000;
+    SimulationPanel panel;
+    panel.setQuestion(mp::specOf(mp::Question::Power));
+    panel.setInputs(inputs);
+    panel.show();
+    std::vector<double> millis;
+    for (int run = 0; run < runs; ++run) {
+        QSignalSpy done(&panel, &SimulationPanel::done);
+        child<QPushButton>(panel, "simulate")->click();
+        QMessageBox *const question = child<QMessageBox>(panel, "longRunQuestion");
+        question->button(QMessageBox::Yes)->click();
+        if (!panel.isRunning())
+            qFatal("the simulation did not start");
+        QTest::qWait(1000);
+        const auto start = Clock::now();
+        child<QPushButton>(panel, "cancelSimulation")->click();
+        if (!done.wait(60'000))
+            qFatal("no end within a minute of Cancel");
+        millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        // The next run's question is a new box.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const double worst = *std::ranges::max_element(millis);
+    std::printf("simulation Cancel latency at 10,000,000 x 1000: median %.1f ms, worst %.1f ms "
+                "(%d runs, a second into the first replication); worst %s %.0f ms\n",
+                median(millis), worst, runs, worst <= limitMs ? "within" : "over", limitMs);
+}
+
 // The model's heavy paths timed in one process, first before any GUI exists and then inside
 // the GUI process with a window painted ahead of each timed batch, as happens between two
 // answers; the ratio is the second speed over the first.
@@ -548,7 +593,10 @@ int main(int argc, char *argv[])
         benchPlanning();
     else if (mode == u"simulation"_s)
         benchSimulation();
+    else if (mode == u"cancel"_s)
+        benchCancel();
     else
-        qFatal("usage: tarnik_bench model | exact | steps | drag | planning | simulation | gui");
+        qFatal("usage: tarnik_bench model | exact | steps | drag | planning | simulation | cancel "
+               "| gui");
     return 0;
 }

@@ -142,7 +142,7 @@ std::optional<ms::SimulationQuestion> SimulationPanel::check() const
 
 void SimulationPanel::start()
 {
-    if (isRunning() || m_asking)
+    if (isRunning() || (m_asking && m_asking->isVisible()))
         return;
     const std::optional<ms::SimulationQuestion> question = check();
     if (!question)
