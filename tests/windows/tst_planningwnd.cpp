@@ -8,19 +8,24 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -33,6 +38,10 @@
 
 #include <functional>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "support/windows.h"
 #include "windows/planning/answerchart.h"
@@ -68,6 +77,53 @@ QString answeringMessage(QMessageBox::StandardButton button, const std::function
     watch.start(10);
     action();
     return text;
+}
+
+// Runs the action, answering each dialog it brings up in turn: a message box with the button, or
+// with OK where it has no such button; a file dialog with the file, or Cancel when there is
+// none. Gives what each said: the message's text, or "file dialog".
+QStringList answeringDialogs(QMessageBox::StandardButton button, const QString &file,
+                             const std::function<void()> &action)
+{
+    QStringList said;
+    QPointer<QWidget> answered; // each dialog once, though its answer may come later
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&said, &answered, button, &file] {
+        QWidget *const modal = QApplication::activeModalWidget();
+        if (!modal || modal == answered)
+            return;
+        answered = modal;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            said.append(box->text());
+            QAbstractButton *const answer = box->button(button);
+            (answer ? answer : box->button(QMessageBox::Ok))->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            said.append(u"file dialog"_s);
+            if (file.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            // Typed as a user would; accepted later, so that a message it brings up is
+            // answered here as well.
+            controlOf<QLineEdit>(dialog, u"fileNameEdit"_s)->setText(file);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        }
+    });
+    watch.start(10);
+    action();
+    return said;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeTo(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // What a user reads of a plan in the window: every input, the tab, the choices and the table.
@@ -229,6 +285,13 @@ private slots:
     void aDamagedPlanChangesNothing();
     void closingAsksAboutAPlanFilesChanges_data();
     void closingAsksAboutAPlanFilesChanges();
+    void openingReplacesThePlanOnlyWithAnAcceptedFile_data();
+    void openingReplacesThePlanOnlyWithAnAcceptedFile();
+    void savingWithoutADialogOnlyOverThisWindowsPlan_data();
+    void savingWithoutADialogOnlyOverThisWindowsPlan();
+    void messagesQuoteFilesAsPlainText();
+    void thePlanIsKeptWhenTheTypingPauses();
+    void unwritableSettingsAreSaidOnce();
     void theCalculatorsValuesOnDemand();
     void aNewPlanIsTheExample();
     void oneTailNeedsFewerSubjects();
@@ -280,6 +343,8 @@ private:
 
     // Forgets the plan kept from earlier windows, as on a first run.
     static void forgetPlans();
+    // The plan kept for the next run, if any.
+    static std::optional<Plan> keptPlan();
 
     PlanningWnd *m_window = nullptr;
     QTemporaryDir m_settings;
@@ -289,6 +354,14 @@ private:
 void tst_PlanningWnd::forgetPlans()
 {
     QSettings(QSettings::IniFormat, QSettings::UserScope, u"Tarnik"_s, u"Tarnik"_s).clear();
+}
+
+std::optional<Plan> tst_PlanningWnd::keptPlan()
+{
+    return readPlan(QSettings(QSettings::IniFormat, QSettings::UserScope, u"Tarnik"_s, u"Tarnik"_s)
+                        .value(u"planning/plan"_s)
+                        .toByteArray())
+        .plan;
 }
 
 // Plans kept between runs go to a folder of the test's own, emptied before each test.
@@ -851,6 +924,234 @@ void tst_PlanningWnd::closingAsksAboutAPlanFilesChanges()
     QCOMPARE(saved.plan->inputs[mp::Input::Items], itemsInTheFile);
     if (!closed)
         QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 12.0);
+}
+
+enum class Chosen { Nothing, Plan, DamagedFile, Pipe };
+
+void tst_PlanningWnd::openingReplacesThePlanOnlyWithAnAcceptedFile_data()
+{
+    QTest::addColumn<bool>("changed"); // so that Open asks about the changes first
+    QTest::addColumn<Chosen>("chosen");
+    QTest::addColumn<QString>("refusal"); // in the message about the file chosen
+
+    QTest::newRow("Cancel in the file dialog") << false << Chosen::Nothing << QString();
+    QTest::newRow("Discard, then Cancel in the file dialog")
+        << true << Chosen::Nothing << QString();
+    QTest::newRow("Discard, then a damaged file")
+        << true << Chosen::DamagedFile << u"it is damaged"_s;
+    QTest::newRow("Discard, then a FIFO") << true << Chosen::Pipe << u"it is a pipe"_s;
+    QTest::newRow("Discard, then a plan") << true << Chosen::Plan << QString();
+}
+
+void tst_PlanningWnd::openingReplacesThePlanOnlyWithAnAcceptedFile()
+{
+    QFETCH(bool, changed);
+    QFETCH(Chosen, chosen);
+    QFETCH(QString, refusal);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"chosen.tarnikplan"_s);
+    Plan inTheFile = examplePlan();
+    inTheFile.inputs[mp::Input::Items] = 20;
+    switch (chosen) {
+    case Chosen::Nothing:
+        break;
+    case Chosen::Plan:
+        QVERIFY(writeTo(path, planFile(inTheFile)));
+        break;
+    case Chosen::DamagedFile:
+        QVERIFY(writeTo(path, "{\"format\": 2, \"inputs\": {"));
+        break;
+    case Chosen::Pipe:
+#ifdef Q_OS_UNIX
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        break;
+#else
+        QSKIP("Windows has no FIFOs");
+#endif
+    }
+    if (changed)
+        enter(u"items"_s, 12);
+    const QStringList before = shownPlan(m_window);
+
+    const QStringList said
+        = answeringDialogs(QMessageBox::Discard, chosen == Chosen::Nothing ? QString() : path,
+                           [this] { m_window->findChild<QAction *>(u"PlanOpen"_s)->trigger(); });
+    QCOMPARE(said.size(), int(changed) + 1 + int(!refusal.isEmpty()));
+    if (changed)
+        QVERIFY2(said.first().contains(u"not saved"_s), qPrintable(said.first()));
+    QCOMPARE(said.at(int(changed)), u"file dialog"_s);
+    if (chosen == Chosen::Plan) {
+        QVERIFY(m_window->plan() == inTheFile);
+        QCOMPARE(m_window->filePath(), path);
+        QVERIFY(!m_window->isWindowModified());
+        return;
+    }
+    if (!refusal.isEmpty())
+        QVERIFY2(said.last().contains(refusal), qPrintable(said.last()));
+    QCOMPARE(shownPlan(m_window), before);
+    QVERIFY(m_window->filePath().isEmpty());
+    QCOMPARE(m_window->isWindowModified(), changed);
+}
+
+enum class SaveOver {
+    RememberedNotes,
+    RememberedPlan,
+    OwnPlan,
+    OwnPlanReplacedByNotes,
+    OwnPlanRemoved
+};
+
+void tst_PlanningWnd::savingWithoutADialogOnlyOverThisWindowsPlan_data()
+{
+    QTest::addColumn<SaveOver>("over");
+    QTest::addColumn<bool>("asks");
+
+    // A path kept from an earlier run may name anything by now.
+    QTest::newRow("a path from the settings naming notes") << SaveOver::RememberedNotes << true;
+    QTest::newRow("a path from the settings naming a plan") << SaveOver::RememberedPlan << true;
+    QTest::newRow("the plan this window saved") << SaveOver::OwnPlan << false;
+    QTest::newRow("the plan this window saved, since replaced by notes")
+        << SaveOver::OwnPlanReplacedByNotes << true;
+    QTest::newRow("the plan this window saved, since removed") << SaveOver::OwnPlanRemoved << false;
+}
+
+void tst_PlanningWnd::savingWithoutADialogOnlyOverThisWindowsPlan()
+{
+    QFETCH(SaveOver, over);
+    QFETCH(bool, asks);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"notes.txt"_s);
+    const QByteArray notes = "Notes for the protocol\n";
+    switch (over) {
+    case SaveOver::RememberedNotes:
+    case SaveOver::RememberedPlan:
+        QVERIFY(writeTo(path, over == SaveOver::RememberedNotes ? notes : planFile(examplePlan())));
+        removeAllWindows();
+        QSettings(QSettings::IniFormat, QSettings::UserScope, u"Tarnik"_s, u"Tarnik"_s)
+            .setValue(u"planning/file"_s, path);
+        m_window = PlanningWnd::instance(showing(calculatorStart));
+        QCOMPARE(m_window->filePath(), path);
+        break;
+    case SaveOver::OwnPlan:
+    case SaveOver::OwnPlanReplacedByNotes:
+    case SaveOver::OwnPlanRemoved:
+        QVERIFY(m_window->savePlan(path));
+        if (over == SaveOver::OwnPlanReplacedByNotes)
+            QVERIFY(writeTo(path, notes));
+        if (over == SaveOver::OwnPlanRemoved)
+            QVERIFY(QFile::remove(path));
+        break;
+    }
+    enter(u"items"_s, 12);
+    const QByteArray before = contentsOf(path);
+
+    const QStringList said = answeringDialogs(
+        QMessageBox::Ok, {}, [this] { m_window->findChild<QAction *>(u"PlanSave"_s)->trigger(); });
+    QCOMPARE(said, asks ? QStringList{u"file dialog"_s} : QStringList());
+    if (asks) {
+        QCOMPARE(contentsOf(path), before);
+        QVERIFY(m_window->isWindowModified());
+    } else {
+        const PlanReading saved = readPlan(contentsOf(path));
+        QVERIFY2(saved.plan, qPrintable(saved.problem));
+        QCOMPARE(saved.plan->inputs[mp::Input::Items], 12.0);
+        QVERIFY(!m_window->isWindowModified());
+    }
+}
+
+// A file's own words, here a newer Tarnik's version, are quoted as they are and cut short.
+void tst_PlanningWnd::messagesQuoteFilesAsPlainText()
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"study.tarnikplan"_s);
+    QJsonObject file = QJsonDocument::fromJson(planFile(examplePlan())).object();
+    file.insert(u"format"_s, 99);
+    file.insert(u"tarnik"_s, QString(u"<b>9.0</b>"_s + QString(1000, u'x')));
+    QVERIFY(writeTo(path, QJsonDocument(file).toJson()));
+
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&format, &text] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watch.start(10);
+    QVERIFY(!m_window->openPlan(path));
+    QCOMPARE(format, Qt::PlainText);
+    const QString prefix
+        = u"Tarnik cannot open the plan %1: "_s.arg(QDir::toNativeSeparators(path));
+    QVERIFY2(text.startsWith(prefix), qPrintable(text));
+    const QString quote = text.mid(prefix.size());
+    QVERIFY2(quote.startsWith(u"it was saved by a newer Tarnik (<b>9.0</b>xxx"_s),
+             qPrintable(quote));
+    QCOMPARE(quote.size(), 201); // 200 characters and the full stop
+    QVERIFY2(quote.endsWith(u"x…."_s), qPrintable(quote));
+}
+
+// Each key is a change, but the settings are written once the typing stops, and at once when
+// the window closes.
+void tst_PlanningWnd::thePlanIsKeptWhenTheTypingPauses()
+{
+    auto *timer = find<QTimer>(u"rememberSoon"_s);
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(keptPlan()->inputs[mp::Input::Items], 5.0);
+
+    auto *items = find<QDoubleSpinBox>(u"items"_s);
+    items->setFocus();
+    QTest::keyClick(items, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(items, u"12"_s);
+    QCOMPARE(m_window->plan().inputs[mp::Input::Items], 12.0);
+    QCOMPARE(keptPlan()->inputs[mp::Input::Items], 5.0);
+    QVERIFY(timer->isActive());
+    QSignalSpy paused(timer, &QTimer::timeout);
+    QVERIFY(paused.wait());
+    QCOMPARE(keptPlan()->inputs[mp::Input::Items], 12.0);
+
+    QTest::keyClick(items, Qt::Key_Backspace);
+    QTest::keyClicks(items, u"5"_s);
+    QCOMPARE(m_window->plan().inputs[mp::Input::Items], 15.0);
+    QVERIFY(m_window->close());
+    QCOMPARE(keptPlan()->inputs[mp::Input::Items], 15.0);
+}
+
+void tst_PlanningWnd::unwritableSettingsAreSaidOnce()
+{
+    // The settings file is a folder, which no one can write as a file.
+    const QTemporaryDir elsewhere;
+    QVERIFY(QDir(elsewhere.path()).mkpath(u"Tarnik/Tarnik.ini"_s));
+    removeAllWindows();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, elsewhere.path());
+    const auto restore = qScopeGuard([this] {
+        removeAllWindows();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    });
+    m_window = PlanningWnd::instance(showing(calculatorStart));
+    const auto messages = [this] {
+        QStringList texts;
+        for (const QMessageBox *box : m_window->findChildren<QMessageBox *>()) {
+            if (box->isVisible())
+                texts.append(box->text());
+        }
+        return texts;
+    };
+    QTRY_COMPARE(messages().size(), 1);
+    const QString message = messages().constFirst();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(elsewhere.filePath(u"Tarnik/Tarnik.ini"_s))),
+             qPrintable(message));
+    auto *box = m_window->findChild<QMessageBox *>(u"settingsUnwritten"_s);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    box->button(QMessageBox::Ok)->click();
+    QVERIFY(messages().isEmpty());
+
+    // The next pause fails as well, without a word.
+    QSignalSpy paused(find<QTimer>(u"rememberSoon"_s), &QTimer::timeout);
+    enter(u"items"_s, 12);
+    QVERIFY(paused.wait());
+    QVERIFY(messages().isEmpty());
 }
 
 // The calculator's five values replace the plan's on request; the rest of the plan stays.

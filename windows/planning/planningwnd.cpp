@@ -137,6 +137,7 @@ PlanningWnd::PlanningWnd(Calculator calculator)
     }
 
     m_rememberSoon = new QTimer(this);
+    m_rememberSoon->setObjectName(u"rememberSoon"_s);
     m_rememberSoon->setSingleShot(true);
     m_rememberSoon->setInterval(rememberAfter);
     connect(m_rememberSoon, &QTimer::timeout, this, &PlanningWnd::remember);
