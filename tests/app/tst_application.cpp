@@ -1,5 +1,11 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -10,6 +16,8 @@
 #include "version.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/plan.h"
+#include "windows/planning/planningwnd.h"
 #include "windows/splash/aboutwnd.h"
 
 using namespace Qt::StringLiterals;
@@ -21,6 +29,7 @@ class tst_Application : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
 
     void applicationObject();
@@ -31,11 +40,22 @@ private slots:
     void accessorsGiveTheOpenWindow();
     void closingTheControlWindowQuits();
     void closingTheSplashBeforeHandOverQuits();
+    void aPlanFileGivenOpensAfterTheHandOver();
+    void aPlanFileGivenIsRefusedOverTheCalculator();
 
 private:
     // Runs the event loop until the program quits; 99 if it does not within a few seconds.
     static int runUntilQuit();
+
+    QTemporaryDir m_settings;
 };
+
+// The planning window keeps its plan between runs: here in a folder of the test's own.
+void tst_Application::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
 
 void tst_Application::cleanup()
 {
@@ -177,6 +197,56 @@ void tst_Application::closingTheSplashBeforeHandOverQuits()
     QTimer::singleShot(0, splash, &QWidget::close);
     QCOMPARE(runUntilQuit(), 0);
     QCOMPARE(windowCount<ControlWnd>(), 0);
+}
+
+void tst_Application::aPlanFileGivenOpensAfterTheHandOver()
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"study.tarnikplan"_s);
+    Plan plan = examplePlan();
+    plan.inputs[model::planning::Input::Items] = 20;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(planFile(plan)) > 0);
+    file.close();
+
+    Startup::LateStartup(path);
+    AboutWnd *splash = AboutWnd::instance();
+    QVERIFY(QTest::qWaitForWindowActive(splash));
+    QCOMPARE(windowCount<PlanningWnd>(), 0);
+    QTest::keyClick(splash, Qt::Key_Space);
+    QVERIFY(openWindow<ControlWnd>());
+    const PlanningWnd *planning = openWindow<PlanningWnd>();
+    QVERIFY(planning);
+    QCOMPARE(planning->filePath(), path);
+    QVERIFY(planning->plan() == plan);
+    QVERIFY(!planning->isWindowModified());
+}
+
+void tst_Application::aPlanFileGivenIsRefusedOverTheCalculator()
+{
+    const QTemporaryDir folder;
+    QString text;
+    const QWidget *over = nullptr;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&text, &over] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            over = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watch.start(10);
+
+    Startup::LateStartup(folder.path());
+    QTest::keyClick(AboutWnd::instance(), Qt::Key_Space);
+    const ControlWnd *control = openWindow<ControlWnd>();
+    QVERIFY(control);
+    QCOMPARE(over, control);
+    QCOMPARE(text,
+             u"Tarnik cannot open the plan %1: it is a folder, not a file."_s.arg(
+                 QDir::toNativeSeparators(folder.path())));
+    QCOMPARE(windowCount<PlanningWnd>(), 0);
 }
 
 int main(int argc, char *argv[])

@@ -1,10 +1,13 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QSlider>
@@ -18,9 +21,11 @@
 #include "support/windows.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/plan.h"
 #include "windows/planning/planningwnd.h"
 
 using namespace Qt::StringLiterals;
+namespace mp = model::planning;
 
 namespace {
 
@@ -87,6 +92,8 @@ private slots:
     void undoInTheInformationText();
     void quit_data();
     void quit();
+    void quitAsksAboutAPlanFilesChanges_data();
+    void quitAsksAboutAPlanFilesChanges();
 
 private:
     // The null value's field, showing ".70", in front with the focus and all of it selected.
@@ -365,6 +372,62 @@ void tst_Menu::quit()
     QTimer::singleShot(0, window, [window, quit] { quit(window); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+void tst_Menu::quitAsksAboutAPlanFilesChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<double>("itemsInTheFile");
+
+    QTest::newRow("save") << int(QMessageBox::Save) << true << 12.0;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << 5.0;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << 5.0;
+}
+
+// As closing the planning window asks; a Cancel keeps every window open.
+void tst_Menu::quitAsksAboutAPlanFilesChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, quits);
+    QFETCH(double, itemsInTheFile);
+    m_control->Show();
+    Menu::instance().item(u"PlanningMenuItem"_s)->trigger();
+    auto *planning = openWindow<PlanningWnd>();
+    QVERIFY(planning);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"study.tarnikplan"_s);
+    QVERIFY(planning->savePlan(path));
+    controlOf<QDoubleSpinBox>(planning, u"items"_s)->setValue(12);
+    QVERIFY(planning->isWindowModified());
+
+    QString question;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&question, answer] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            question = box->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        }
+    });
+    watch.start(10);
+    // Ended by the test only when the quit was cancelled.
+    QTimer::singleShot(0, planning, [planning] {
+        QTest::keySequence(planning, QKeySequence(u"Ctrl+Q"_s));
+        if (openWindow<PlanningWnd>())
+            QCoreApplication::exit(1);
+    });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), quits ? 0 : 1);
+    QVERIFY2(question.contains(u"not saved"_s), qPrintable(question));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const PlanReading saved = readPlan(file.readAll());
+    QVERIFY(saved.plan);
+    QCOMPARE(saved.plan->inputs[mp::Input::Items], itemsInTheFile);
+    QCOMPARE(openWindow<PlanningWnd>() != nullptr, !quits);
+    QCOMPARE(openWindow<ControlWnd>() != nullptr, !quits);
+    QCOMPARE(openWindow<InfoWnd>() != nullptr, !quits);
 }
 
 int main(int argc, char *argv[])
