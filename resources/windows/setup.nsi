@@ -20,6 +20,11 @@ RequestExecutionLevel user
 !include "${STAGE}/files.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnik"
+; Plan files, registered in the scope's own classes: the user's, or the machine's for everyone.
+!define PLAN_EXTENSION_KEY "Software\Classes\.tarnikplan"
+!define PLAN_TYPE "Tarnik.Plan"
+!define PLAN_TYPE_KEY "Software\Classes\${PLAN_TYPE}"
+!define SHCNE_ASSOCCHANGED 0x08000000
 
 Name "Tarnik ${SHORT_VERSION}"
 OutFile "${OUTFILE}"
@@ -186,6 +191,14 @@ Section
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" NoRepair 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" EstimatedSize $0
+
+    ; A double-clicked plan opens in Tarnik, shown with its icon.
+    WriteRegStr SHCTX "${PLAN_EXTENSION_KEY}" "" "${PLAN_TYPE}"
+    WriteRegStr SHCTX "${PLAN_EXTENSION_KEY}" "Content Type" "application/x-tarnikplan"
+    WriteRegStr SHCTX "${PLAN_TYPE_KEY}" "" "Tarnik plan"
+    WriteRegStr SHCTX "${PLAN_TYPE_KEY}\DefaultIcon" "" "$INSTDIR\Tarnik.exe,0"
+    WriteRegStr SHCTX "${PLAN_TYPE_KEY}\shell\open\command" "" '"$INSTDIR\Tarnik.exe" "%1"'
+    System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)'
 SectionEnd
 
 ; An installation for everyone is the one the machine's key points at.
@@ -213,4 +226,11 @@ Section Uninstall
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Tarnik.lnk"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+    ; The extension only while it is still Tarnik's: another program may have taken it since.
+    ReadRegStr $0 SHCTX "${PLAN_EXTENSION_KEY}" ""
+    ${If} $0 == "${PLAN_TYPE}"
+        DeleteRegKey SHCTX "${PLAN_EXTENSION_KEY}"
+    ${EndIf}
+    DeleteRegKey SHCTX "${PLAN_TYPE_KEY}"
+    System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)'
 SectionEnd

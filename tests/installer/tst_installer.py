@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The Windows installer under Wine, in a scratch prefix of its own: an older version installed
-and replaced, the files, shortcut and uninstall key where Windows looks for them, the installed
-program started with its pictures, and nothing left after uninstalling; then once more for
-everyone on the computer.
+and replaced, the files, shortcut, uninstall key and plan file type where Windows looks for them,
+the installed program started with its pictures, and nothing left after uninstalling; then once
+more for everyone on the computer.
 
 usage: tst_installer.py <setup.exe> <make-setup.cmake> <stage folder> <Tarnik.ico> <version>
   The stage folder is the one make-setup.cmake built setup.exe from; version is major.minor.
@@ -27,6 +27,7 @@ TOOLS = {"wine": "wine", "wineboot": "wine", "wineserver": "wine", "xvfb-run": "
 PICTURES = ["alphaBig2.png", "alpha2.png", "Tarnik48.png", "Quest.png"]
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnik"
 PER_USER_KEY, ALL_USERS_KEY = rf"HKCU\{UNINSTALL}", rf"HKLM\{UNINSTALL}"
+PLAN_EXTENSION, PLAN_TYPE = r"Software\Classes\.tarnikplan", r"Software\Classes\Tarnik.Plan"
 RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 3, 14, 24
 
 failures = []
@@ -153,6 +154,25 @@ def check_installed(prefix, key, folder, expected, short_version):
           "uninstall commands")
 
 
+def default_value(values):
+    """A key's unnamed value, which reg names "(Default)"."""
+    return (values or {}).get("(Default)", (values or {}).get(""))
+
+
+def check_plan_type(prefix, root, folder):
+    """A double-clicked plan file opens in the installed Tarnik, with its icon; registered in the
+    scope's own classes, the user's (HKCU) or the machine's (HKLM)."""
+    program = f"{folder}\\Tarnik.exe"
+    extension = prefix.key(rf"{root}\{PLAN_EXTENSION}")
+    command = prefix.key(rf"{root}\{PLAN_TYPE}\shell\open\command")
+    icon = prefix.key(rf"{root}\{PLAN_TYPE}\DefaultIcon")
+    print(f"  {root}\\{PLAN_EXTENSION}: {extension}; open: {command}; icon: {icon}")
+    check(default_value(extension) == "Tarnik.Plan"
+          and default_value(command) == f'"{program}" "%1"'
+          and default_value(icon) == f"{program},0",
+          f"{root} opens .tarnikplan files with {program}")
+
+
 def check_shortcut(prefix, start_menu, folder):
     shortcut = prefix.unix(start_menu) / "Tarnik.lnk"
     target = f"{folder}\\Tarnik.exe"
@@ -204,6 +224,9 @@ def check_removed(prefix, key, folder, start_menu, before):
     check(not prefix.unix(folder).exists(), f"{folder} is gone")
     check(not (prefix.unix(start_menu) / "Tarnik.lnk").exists(), "the shortcut is gone")
     check(prefix.key(key) is None, f"the key {key} is gone")
+    root = key.split("\\", 1)[0]
+    check(prefix.key(rf"{root}\{PLAN_EXTENSION}") is None
+          and prefix.key(rf"{root}\{PLAN_TYPE}") is None, "the plan file type is gone")
     # The folder that held the installation may stay: it is Windows' programs folder. So may
     # the empty folder in %TEMP% that the uninstaller ran its copy from, as every NSIS one does.
     left = sorted(str(path) for path in prefix.files() - before
@@ -255,6 +278,7 @@ def main():
             prefix.run("wine", str(setup), "/S")
             check_installed(prefix, PER_USER_KEY, programs, expected, short_version)
             check_shortcut(prefix, start_menu, programs)
+            check_plan_type(prefix, "HKCU", programs)
             check_starts(prefix, programs, scratch)
             uninstall(prefix, PER_USER_KEY)
             check_removed(prefix, PER_USER_KEY, programs, start_menu, before)
@@ -267,7 +291,10 @@ def main():
             prefix.run("wine", str(setup), "/S", "/AllUsers")
             check_installed(prefix, ALL_USERS_KEY, programs, expected, short_version)
             check_shortcut(prefix, start_menu, programs)
-            check(prefix.key(PER_USER_KEY) is None, "nothing is registered for the user")
+            check_plan_type(prefix, "HKLM", programs)
+            check(prefix.key(PER_USER_KEY) is None
+                  and prefix.key(rf"HKCU\{PLAN_EXTENSION}") is None,
+                  "nothing is registered for the user")
             uninstall(prefix, ALL_USERS_KEY)
             check_removed(prefix, ALL_USERS_KEY, programs, start_menu, before)
         finally:
