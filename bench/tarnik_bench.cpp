@@ -4,15 +4,16 @@
 // tab: answers, curve, a 50 x 50 table and the report; then with the largest table, 100 x 100,
 // whose every cell a screen reader's bridge hears of when accessibility is active; and the
 // simulation check, 10,000 replications of 135 subjects x 5 items of each kind, and its Cancel
-// inside a replication of 10,000,000 subjects x 1000 items; and the model's heavy paths before
-// the GUI exists and inside it, side by side.
+// inside a replication of 10,000,000 subjects x 1000 items; the model's heavy paths before
+// the GUI exists and inside it, side by side; and opening a plan file of 1 MiB.
 //
-//   tarnik_bench model | exact | steps | drag | planning | simulation | cancel | gui   (drag
-//   wants a display)
+//   tarnik_bench model | exact | steps | drag | planning | simulation | cancel | gui | planfile
+//   (drag wants a display)
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "model/numbertext.h"
+#include "model/planfiles.h"
 #include "model/planning.h"
 #include "model/samplesize.h"
 #include "model/simulation.h"
@@ -40,6 +42,7 @@
 #include "windows/control/controlwnd.h"
 #include "windows/planning/answerchart.h"
 #include "windows/planning/answertable.h"
+#include "windows/planning/plan.h"
 #include "windows/planning/planningwnd.h"
 #include "windows/planning/simulationpanel.h"
 
@@ -572,6 +575,39 @@ int benchInsideGui(int argc, char *argv[])
     return 0;
 }
 
+// The largest plan file read, the example padded with white space to 1 MiB: checked and read
+// alone, and opened by the planning window, its answers shown.
+void benchPlanFile()
+{
+    const QTemporaryDir folder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    const QString path = folder.filePath(u"largest.tarnikplan"_s);
+    {
+        const QByteArray plan
+            = planFile(examplePlan()).leftJustified(model::planfiles::largestPlan);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(plan) != plan.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    const double reading = medianMicros(
+        [&path] {
+            if (!readPlanFile(path).plan)
+                qFatal("the plan was refused");
+        },
+        [] {});
+    PlanningWnd window([] { return std::optional<mp::TestQuestion>(); });
+    window.show();
+    const double opening = medianMicros(
+        [&window, &path] {
+            if (!window.openPlan(path))
+                qFatal("the window refused the plan");
+        },
+        [] {});
+    std::printf("opening a 1 MiB plan: %.1f ms checked and read, %.1f ms in the planning window "
+                "with its answers (medians)\n",
+                reading / 1000, opening / 1000);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -595,8 +631,10 @@ int main(int argc, char *argv[])
         benchSimulation();
     else if (mode == u"cancel"_s)
         benchCancel();
+    else if (mode == u"planfile"_s)
+        benchPlanFile();
     else
         qFatal("usage: tarnik_bench model | exact | steps | drag | planning | simulation | cancel "
-               "| gui");
+               "| gui | planfile");
     return 0;
 }
