@@ -263,16 +263,20 @@ void tst_SimulationPanel::asksBeforeALongRun()
 void tst_SimulationPanel::closingOrQuittingStopsTheRun_data()
 {
     QTest::addColumn<bool>("quit");
+    QTest::addColumn<bool>("agreed"); // to the long run, or the question is still open
 
-    QTest::newRow("closing the window") << false;
-    QTest::newRow("quitting") << true;
+    QTest::newRow("closing the window") << false << true;
+    QTest::newRow("quitting") << true << true;
+    QTest::newRow("quitting while asking") << true << false;
 }
 
 // A window deleted on close goes with its run, in the middle of a replication of minutes, and
-// so does one closed by quitting. No work is left running.
+// so does one closed by quitting; a question closed with it starts nothing. No work is left
+// running.
 void tst_SimulationPanel::closingOrQuittingStopsTheRun()
 {
     QFETCH(bool, quit);
+    QFETCH(bool, agreed);
     const QPointer<QWidget> window = new QWidget;
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto *panel = new SimulationPanel(window);
@@ -281,10 +285,15 @@ void tst_SimulationPanel::closingOrQuittingStopsTheRun()
     window->show();
     QSignalSpy done(panel, &SimulationPanel::done);
     QSignalSpy destroyed(window, &QObject::destroyed);
-    startRun(panel, true);
-    if (QTest::currentTestFailed())
-        return;
-    QTRY_COMPARE(simulations()->activeThreadCount(), 1);
+    if (agreed) {
+        startRun(panel, true);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(simulations()->activeThreadCount(), 1);
+    } else {
+        QTest::mouseClick(panel->findChild<QPushButton *>(u"simulate"_s), Qt::LeftButton);
+        QTRY_VERIFY(panel->findChild<QMessageBox *>(u"longRunQuestion"_s));
+    }
     if (quit) {
         // Quitting closes the windows; the program deletes any left once its loop has ended.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -116,6 +116,13 @@ SimulationPanel::SimulationPanel(QWidget *parent)
     showState();
 }
 
+// An open question goes while the panel is whole: nothing it does on closing can reach a panel
+// half destroyed.
+SimulationPanel::~SimulationPanel()
+{
+    delete m_asking;
+}
+
 void SimulationPanel::setQuestion(const mp::QuestionSpec &question)
 {
     m_question = question.question;

@@ -25,6 +25,7 @@ class SimulationPanel final : public QGroupBox
     Q_DISABLE_COPY_MOVE(SimulationPanel)
 public:
     explicit SimulationPanel(QWidget *parent = nullptr);
+    ~SimulationPanel() override;
 
     void setQuestion(const model::planning::QuestionSpec &question);
     void setInputs(const model::planning::Inputs &inputs);
