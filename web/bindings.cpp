@@ -165,15 +165,12 @@ val inputs()
         input.set("unit", text(spec.unit));
         input.set("symbol", text(spec.symbol));
         input.set("scale", text(scaleName(spec.scale)));
-        input.set("minimum", spec.minimum);
-        input.set("maximum", spec.maximum);
         input.set("step", spec.step);
         input.set("decimals", spec.decimals);
         input.set("starting", spec.starting);
         input.set("shared", spec.shared);
         input.set("takesTails", spec.takesTails);
         input.set("table", spec.table ? rangeOf(*spec.table) : val::null());
-        input.set("tableLimit", mp::tableLimit(spec.input));
         list.call<void>("push", input);
     }
     return list;
@@ -284,6 +281,27 @@ std::string tableBoxText(const std::string &name, double value)
 {
     const std::optional<mp::Input> input = mp::inputNamed(name);
     return input ? mp::boxText(mp::tableRangeSpec(*input), value) : std::string();
+}
+
+// The description of a box over the input, or of a table's range box over it (`table`).
+std::optional<mp::InputSpec> boxSpec(const std::string &name, bool table)
+{
+    const std::optional<mp::Input> input = mp::inputNamed(name);
+    if (!input)
+        return std::nullopt;
+    return table ? mp::tableRangeSpec(*input) : mp::specOf(*input);
+}
+
+std::string keptText(const std::string &name, bool table, const std::string &typed, double kept)
+{
+    const std::optional<mp::InputSpec> spec = boxSpec(name, table);
+    return spec ? mp::keptText(*spec, typed, kept) : std::string();
+}
+
+double steppedValue(const std::string &name, bool table, double value, int steps)
+{
+    const std::optional<mp::InputSpec> spec = boxSpec(name, table);
+    return spec ? mp::steppedValue(*spec, value, steps) : notANumber;
 }
 
 bool isRead(const std::string &name, const val &plan)
@@ -581,6 +599,8 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("valueText", &valueText);
     function("boxText", &boxText);
     function("tableBoxText", &tableBoxText);
+    function("keptText", &keptText);
+    function("steppedValue", &steppedValue);
     function("isRead", &isRead);
     function("answer", &answer);
     function("sweep", &sweep);

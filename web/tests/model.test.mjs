@@ -75,3 +75,16 @@ test('typed text read as the desktop reads it', () => {
             `${c.input}${c.table ? ' table' : ''} ${JSON.stringify(c.text)}`);
     }
 });
+
+test('steps land on the decimals a box shows, and leaving a box says what it kept', () => {
+    const boxes = cases('box-cases.json');
+    const valueOf = (c, text) => (c.table ? m.readTableValue(c.input, text) : m.readInput(c.input, text)).value;
+    for (const c of boxes.steps) {
+        const name = `${c.input}${c.table ? ' table' : ''} ${c.from} by ${c.steps}`;
+        assert.equal(m.steppedValue(c.input, c.table, valueOf(c, c.from), c.steps), valueOf(c, c.to), name);
+    }
+    for (const c of boxes.leaving) {
+        const name = `${c.input}${c.table ? ' table' : ''} ${JSON.stringify(c.text)}`;
+        assert.equal(m.keptText(c.input, c.table, c.text, valueOf(c, c.entered)), c.note, name);
+    }
+});

@@ -25,7 +25,8 @@ export function buildTable(container, model, app) {
         accessibleName: `${axis.accessible} ${bound}`,
         read: (text) => m.readTableValue(setup()[axis.key], text),
         textOf: (value) => m.tableBoxText(setup()[axis.key], value),
-        limits: {},
+        kept: (text, value) => m.keptText(setup()[axis.key], true, text, value),
+        step: (value, steps) => m.steppedValue(setup()[axis.key], true, value, steps),
         onValue: (value) => {
           setup()[axis.key + 'Range'][bound] = value;
           app.tableChanged();
@@ -106,15 +107,8 @@ export function buildTable(container, model, app) {
           .map((input) => el('option', { value: input, text: inputs.get(input).caption })),
       );
       select.value = name;
-      const about = inputs.get(name);
       for (const bound of bounds) {
         const box = boxes[bound];
-        box.limits = {
-          minimum: 0,
-          maximum: about.tableLimit,
-          step: about.step,
-          decimals: about.decimals,
-        };
         box.set(shown[axis.key + 'Range'][bound]);
       }
     }
