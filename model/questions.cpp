@@ -999,8 +999,14 @@ std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input 
         for (std::size_t column = 0; column < columnValues.size(); ++column) {
             const std::size_t i = row * columnValues.size() + column;
             text += separator;
-            if (i < cells.size())
-                text += field(cellText(cells[i]));
+            if (i >= cells.size())
+                continue;
+            // A count in plain digits: a spreadsheet reads "19,491" as text, or as 19.491.
+            const auto *size = std::get_if<SampleSize>(&cells[i]);
+            text += size && size->outcome == SampleSize::Outcome::Finite
+                    && subjectLimits.contains(double(size->n))
+                ? std::to_string(size->n)
+                : field(cellText(cells[i]));
         }
         text += lineEnd;
     }

@@ -285,10 +285,10 @@ Answer tableCell(const QuestionSpec &question, Inputs inputs, Input rows, double
 enum class TableFormat { TabSeparated, Csv };
 // A table as text: a first line of one field, the context line (with the dropout allowed for
 // where toRecruit), then a header row of the columns' values and a header column of the rows'
-// values, the corner naming both inputs as "rows \ columns", then the cells' texts. Takes the
-// cells row after row, one for each pair of values; a missing one is written as an empty field.
-// Tab-separated lines end in LF. CSV follows RFC 4180: a field with a comma or a quote is
-// quoted, lines end in CR LF.
+// values, the corner naming both inputs as "rows \ columns", then the cells' texts, a number of
+// subjects in plain digits ("19491") for spreadsheets to read. Takes the cells row after row, one
+// for each pair of values; a missing one is written as an empty field. Tab-separated lines end in
+// LF. CSV follows RFC 4180: a field with a comma or a quote is quoted, lines end in CR LF.
 std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input rows,
                       std::span<const double> rowValues, Input columns,
                       std::span<const double> columnValues, std::span<const Answer> cells,

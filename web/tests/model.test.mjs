@@ -60,9 +60,10 @@ test('tables as the desktop writes them', () => {
             c.rows.input, c.rows, c.columns.input, c.columns, c.toRecruit);
         assert.equal(table.problem, '', c.question);
         assert.equal(table.csv, c.csv, c.question);
-        // The rows the page asks for one slice at a time are the CSV's.
+        // The rows the page asks for one slice at a time are the CSV's, shown with their
+        // thousands grouped.
         const cells = table.csv.trimEnd().split('\r\n').slice(2).map((line) => line.split(',').slice(1));
-        assert.deepEqual(table.cells, cells, c.question);
+        assert.deepEqual(table.cells.map((row) => row.map((cell) => cell.replaceAll(',', ''))), cells, c.question);
     }
 });
 
