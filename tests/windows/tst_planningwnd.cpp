@@ -1522,7 +1522,7 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated_data()
            "Alpha under the alternative hypothesis \\ Number of items\t5\t10\t15\n"
            ".70\tequal alphas\tequal alphas\tequal alphas\n"
            ".80\t135\t120\t115\n"_s;
-    QTest::newRow("past the largest sample size: the comma is quoted")
+    QTest::newRow("past the largest sample size in words, quoted; counts in plain digits")
         << Entries{{u"items"_s, 2},
                    {u"typeOneRate"_s, 0.0001},
                    {u"testNullAlpha"_s, 0.7},
@@ -1532,12 +1532,12 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated_data()
            "rate .0001, two-tailed; Alpha under the null hypothesis .70; Power .9999\"\r\n"
            "Alpha under the alternative hypothesis \\ Number of items,2,3\r\n"
            ".701,\"more than 10,000,000\",\"more than 10,000,000\"\r\n"
-           ".702,\"5,176,833\",\"3,882,560\"\r\n"_s
+           ".702,5176833,3882560\r\n"_s
         << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error "
            "rate .0001, two-tailed; Alpha under the null hypothesis .70; Power .9999\n"
            "Alpha under the alternative hypothesis \\ Number of items\t2\t3\n"
            ".701\tmore than 10,000,000\tmore than 10,000,000\n"
-           ".702\t5,176,833\t3,882,560\n"_s;
+           ".702\t5176833\t3882560\n"_s;
 }
 
 void tst_PlanningWnd::tableAsCsvAndTabSeparated()
@@ -1566,13 +1566,13 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
     QTest::mouseClick(find<QPushButton>(u"copyTable"_s), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), tabSeparated);
 
-    // The view shows what was saved.
+    // The view shows what was saved, its counts grouped as the window writes them.
     const QAbstractItemModel *model = find<QTableView>(u"table"_s)->model();
     const QStringList lastRow = tabSeparated.split(u'\n')[3].split(u'\t');
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->columnCount(), lastRow.size() - 1);
     QCOMPARE(model->headerData(1, Qt::Vertical).toString(), lastRow[0]);
-    QCOMPARE(model->index(1, 0).data().toString(), lastRow[1]);
+    QCOMPARE(model->index(1, 0).data().toString().remove(u','), lastRow[1]);
 
     QVERIFY(!find<TablePanel>(u"tableGroup"_s)
                  ->save(folder.filePath(u"missing/table.csv"_s))
