@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/plan.h"
 #include "model/questions.h"
 #include "model/sliderpositions.h"
 
@@ -30,6 +31,8 @@ private slots:
     void steps();
     void leaving_data();
     void leaving();
+    void plans_data();
+    void plans();
 };
 
 namespace {
@@ -272,6 +275,44 @@ void tst_SharedCases::leaving()
     QCOMPARE(QString::fromStdString(
                  mp::keptText(spec, utf8(c[u"text"_s]), valueOf(spec, c[u"entered"_s]))),
              c[u"note"_s].toString());
+}
+
+void tst_SharedCases::plans_data()
+{
+    QTest::addColumn<QJsonObject>("c");
+    for (const QJsonValue each : casesIn(u"plan-cases.json"_s, u"cases"_s))
+        QTest::addRow("%s", qPrintable(each[u"name"_s].toString())) << each.toObject();
+}
+
+namespace {
+
+// The object with the value at a path of keys ("inputs/power") set.
+QJsonObject withValue(QJsonObject object, QStringView path, const QJsonValue &value)
+{
+    const qsizetype slash = path.indexOf(u'/');
+    if (slash < 0) {
+        object.insert(path, value);
+        return object;
+    }
+    const QString key = path.first(slash).toString();
+    object.insert(key, withValue(object.value(key).toObject(), path.sliced(slash + 1), value));
+    return object;
+}
+
+} // namespace
+
+// A plan file's values pass the reading a typed value does; the example reads as the example.
+void tst_SharedCases::plans()
+{
+    QFETCH(QJsonObject, c);
+    QJsonObject file = documentIn(u"plan-cases.json"_s).object().value(u"base"_s).toObject();
+    const QJsonObject changes = c[u"set"_s].toObject();
+    for (auto change = changes.begin(); change != changes.end(); ++change)
+        file = withValue(file, change.key(), change.value());
+    const mp::PlanReading reading = mp::readPlan(QJsonDocument(file).toJson().toStdString());
+    QCOMPARE(QString::fromStdString(reading.problem), c[u"problem"_s].toString());
+    if (reading.problem.empty())
+        QVERIFY(reading.plan == mp::examplePlan());
 }
 
 QTEST_APPLESS_MAIN(tst_SharedCases)
