@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "model/numbertext.h"
+#include "model/plan.h"
+#include "model/planfiles.h"
 #include "model/questions.h"
 #include "model/samplesize.h"
 #include "model/sliderpositions.h"
@@ -67,6 +69,12 @@ val array(const std::vector<std::string> &texts)
     for (const std::string &each : texts)
         list.call<void>("push", each);
     return list;
+}
+
+// A string of the page's, or the empty text for anything else.
+std::string textOf(const val &value)
+{
+    return value.isString() ? value.as<std::string>() : std::string();
 }
 
 double numberOf(const val &value)
@@ -281,6 +289,77 @@ std::string tableBoxText(const std::string &name, double value)
 {
     const std::optional<mp::Input> input = mp::inputNamed(name);
     return input ? mp::boxText(mp::tableRangeSpec(*input), value) : std::string();
+}
+
+// The page's state as a plan and back: its plan of values and choices, the question shown, each
+// question's table by name, and whether the tables allow for dropout.
+mp::Plan planFromState(const val &state)
+{
+    mp::Plan plan;
+    plan.inputs = inputsOf(state["plan"]);
+    const mp::QuestionSpec *shown = mp::questionNamed(textOf(state["question"]));
+    plan.question = shown ? shown->question : mp::Question::Test;
+    // The page holds a table for every question; its ranges are checked as a file's are.
+    const val tables = state["tables"];
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        const val table = tables[std::string(question.name)];
+        plan.tables.push_back(
+            {mp::inputNamed(textOf(table["rows"])).value_or(question.tableRows),
+             rangeFrom(table["rowsRange"]),
+             mp::inputNamed(textOf(table["columns"])).value_or(question.tableColumns),
+             rangeFrom(table["columnsRange"])});
+    }
+    plan.tablesRecruit = state["recruit"].isTrue();
+    return plan;
+}
+
+val stateOf(const mp::Plan &plan)
+{
+    val tables = val::object();
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        const mp::TableSetup &setup = plan.tables[std::size_t(question.question)];
+        val table = val::object();
+        table.set("rows", text(mp::specOf(setup.rowInput).name));
+        table.set("rowsRange", rangeOf(setup.rows));
+        table.set("columns", text(mp::specOf(setup.columnInput).name));
+        table.set("columnsRange", rangeOf(setup.columns));
+        tables.set(std::string(question.name), table);
+    }
+    val state = val::object();
+    state.set("plan", planOf(plan.inputs));
+    state.set("question", text(mp::specOf(plan.question).name));
+    state.set("tables", tables);
+    state.set("recruit", plan.tablesRecruit);
+    return state;
+}
+
+// A plan file of the page's state, as the desktop writes one.
+std::string planFile(const val &state)
+{
+    return mp::planFile(planFromState(state), TARNIK_SHORT_VERSION);
+}
+
+// The state a plan file gives, or why it gives none: {state, problem}.
+val readPlan(const std::string &file)
+{
+    mp::PlanReading read = mp::readPlan(file);
+    val reading = val::object();
+    reading.set("state", read.plan ? stateOf(*read.plan) : val::null());
+    reading.set("problem", read.problem);
+    return reading;
+}
+
+// Why a file of that many bytes is no plan to read, or nothing.
+std::string planFileRefusal(double bytes)
+{
+    return model::planfiles::refusal(model::planfiles::Kind::Regular,
+                                     static_cast<std::int64_t>(bytes));
+}
+
+// Why a plan file cannot be opened, with its name, text from the file quoted as the desktop does.
+std::string cannotOpenPlan(const std::string &name, const std::string &problem)
+{
+    return model::planfiles::cannotOpen(name, problem);
 }
 
 // The description of a box over the input, or of a table's range box over it (`table`).
@@ -600,6 +679,10 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("boxText", &boxText);
     function("tableBoxText", &tableBoxText);
     function("keptText", &keptText);
+    function("planFile", &planFile);
+    function("readPlan", &readPlan);
+    function("planFileRefusal", &planFileRefusal);
+    function("cannotOpenPlan", &cannotOpenPlan);
     function("steppedValue", &steppedValue);
     function("isRead", &isRead);
     function("answer", &answer);

@@ -89,3 +89,18 @@ test('steps land on the decimals a box shows, and leaving a box says what it kep
         assert.equal(m.keptText(c.input, c.table, c.text, valueOf(c, c.entered)), c.note, name);
     }
 });
+
+test('plan files read as the desktop reads them, each value as its box reads it', () => {
+    const { base, cases: planCases } = cases('plan-cases.json');
+    for (const c of planCases) {
+        const file = structuredClone(base);
+        for (const [path, value] of Object.entries(c.set)) {
+            const keys = path.split('/');
+            const last = keys.pop();
+            keys.reduce((object, key) => object[key], file)[last] = value;
+        }
+        const reading = m.readPlan(JSON.stringify(file));
+        assert.equal(reading.problem, c.problem, c.name);
+        if (!c.problem) assert.deepEqual(reading.state.plan, m.example(), c.name);
+    }
+});

@@ -62,7 +62,7 @@ export function buildTable(container, model, app) {
     if (!args || m.tableLayout(...args.slice(0, 6)).problem) return;
     const csv = m.tableCsv(...args);
     const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
-    const link = el('a', { href: url, download: 'table.csv', hidden: true });
+    const link = el('a', { href: url, download: `${app.question}-table.csv`, hidden: true });
     document.body.append(link);
     link.click();
     link.remove();
