@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "model/numbertext.h"
+#include "model/plan.h"
 #include "model/planning.h"
 #include "model/questions.h"
 #include "model/samplesize.h"
@@ -513,7 +514,24 @@ void numberTexts(Reader &in)
     case mp::ReadState::Refused:
         expect(std::isnan(reading.value), "input that is no value");
         checkedWords(reading.problem, "problem of input that is no value");
+        // Quotes what was typed, which may hold any word.
+        expect(!mp::keptText(spec, typed, spec.minimum).empty(), "what leaving a box kept");
         break;
+    }
+    if (reading.state == mp::ReadState::Valid) {
+        const double stepped = mp::steppedValue(spec, reading.value, int(in.byte()) - 128);
+        expect(stepped >= spec.minimum && stepped <= spec.maximum
+                   && mp::heldValue(spec, stepped) == stepped,
+               "a step within the limits, in the input's decimals");
+    }
+
+    // The same text as a plan file: read, it writes a file that reads back as the same plan.
+    const mp::PlanReading plan = mp::readPlan(typed);
+    if (plan.plan) {
+        const mp::PlanReading again = mp::readPlan(mp::planFile(*plan.plan, "0.0"));
+        expect(again.plan == plan.plan, "a plan written and read back");
+    } else {
+        expect(!plan.problem.empty(), "why a file is no plan");
     }
 }
 

@@ -452,14 +452,20 @@ InputSpec tableRangeSpec(Input input)
     return spec;
 }
 
-InputReading readInput(const InputSpec &spec, std::string_view text)
+namespace {
+
+// Why a text is no value of an input's, which readInput() and keptText() put in words.
+enum class Flaw { None, NoNumber, Empty, Decimals, Below, Above };
+
+struct TextReading
 {
-    const std::string_view typed = trimmed(text);
-    const std::string limits = std::string(spec.caption) + ": from "
-        + valueText(spec.input, spec.minimum) + " to " + valueText(spec.input, spec.maximum);
-    const auto incomplete = [](std::string problem) {
-        return InputReading{ReadState::Incomplete, notANumber, std::move(problem)};
-    };
+    ReadState state;
+    double value;
+    Flaw flaw;
+};
+
+TextReading readText(const InputSpec &spec, std::string_view typed)
+{
     std::size_t separator = std::string_view::npos;
     std::string number(typed);
     for (std::size_t i = 0; i < number.size(); ++i) {
@@ -468,23 +474,99 @@ InputReading readInput(const InputSpec &spec, std::string_view text)
             separator = i;
             c = '.';
         } else if (c < '0' || c > '9') {
-            return {ReadState::Refused, notANumber, limits};
+            return {ReadState::Refused, notANumber, Flaw::NoNumber};
         }
     }
     const bool point = separator != std::string_view::npos;
     const std::size_t decimals = point ? number.size() - separator - 1 : 0;
     if (number.size() == (point ? 1 : 0))
-        return incomplete(limits);
-    if (decimals > std::size_t(std::max(spec.decimals, 0))) {
-        return incomplete(spec.decimals == 0 ? std::string(spec.caption) + ": a whole number"
-                                             : std::string(spec.caption) + ": at most "
-                                  + std::to_string(spec.decimals) + " decimals");
-    }
+        return {ReadState::Incomplete, notANumber, typed.empty() ? Flaw::Empty : Flaw::NoNumber};
+    if (decimals > std::size_t(std::max(spec.decimals, 0)))
+        return {ReadState::Incomplete, notANumber, Flaw::Decimals};
     // Digits alone fail to read only when there are too many for a double: far past any limit.
     const double value = readNumber(number).value_or(std::numeric_limits<double>::infinity());
-    if (!withinLimits(spec, value))
-        return incomplete(limits);
-    return {ReadState::Valid, value, {}};
+    if (value < spec.minimum)
+        return {ReadState::Incomplete, notANumber, Flaw::Below};
+    if (!(value <= spec.maximum))
+        return {ReadState::Incomplete, notANumber, Flaw::Above};
+    return {ReadState::Valid, value, Flaw::None};
+}
+
+// 10^decimals, exactly: every power of ten up to 10^22 is a double.
+double unitsPerOne(const InputSpec &spec)
+{
+    double units = 1;
+    for (int i = 0; i < spec.decimals; ++i)
+        units *= 10;
+    return units;
+}
+
+} // namespace
+
+InputReading readInput(const InputSpec &spec, std::string_view text)
+{
+    const TextReading reading = readText(spec, trimmed(text));
+    const std::string caption(spec.caption);
+    switch (reading.flaw) {
+    case Flaw::None:
+        return {ReadState::Valid, reading.value, {}};
+    case Flaw::Decimals:
+        return {reading.state, notANumber,
+                spec.decimals == 0
+                    ? caption + ": a whole number"
+                    : caption + ": at most " + std::to_string(spec.decimals) + " decimals"};
+    case Flaw::NoNumber:
+    case Flaw::Empty:
+    case Flaw::Below:
+    case Flaw::Above:
+        break;
+    }
+    return {reading.state, notANumber,
+            caption + ": from " + valueText(spec.input, spec.minimum) + " to "
+                + valueText(spec.input, spec.maximum)};
+}
+
+std::string keptText(const InputSpec &spec, std::string_view text, double kept)
+{
+    const std::string_view typed = trimmed(text);
+    const TextReading reading = readText(spec, typed);
+    std::string why;
+    switch (reading.flaw) {
+    case Flaw::None:
+        return {};
+    case Flaw::NoNumber:
+        why = std::string(typed) + " is no number";
+        break;
+    case Flaw::Empty:
+        why = "nothing typed";
+        break;
+    case Flaw::Decimals:
+        why = std::string(typed)
+            + (spec.decimals == 0 ? std::string(" is not a whole number")
+                                  : " has more than " + std::to_string(spec.decimals)
+                       + (spec.decimals == 1 ? " decimal" : " decimals"));
+        break;
+    case Flaw::Below:
+        why = std::string(typed) + " is below " + valueText(spec.input, spec.minimum);
+        break;
+    case Flaw::Above:
+        why = std::string(typed) + " is above " + valueText(spec.input, spec.maximum);
+        break;
+    }
+    return std::string(spec.caption) + ": " + why + "; kept " + boxText(spec, kept);
+}
+
+double heldValue(const InputSpec &spec, double value)
+{
+    const double units = unitsPerOne(spec);
+    return std::round(value * units) / units;
+}
+
+double steppedValue(const InputSpec &spec, double value, int steps)
+{
+    const double units = unitsPerOne(spec);
+    const double stepped = std::round(value * units) + std::round(spec.step * units) * steps;
+    return std::clamp(stepped / units, spec.minimum, spec.maximum);
 }
 
 std::string boxText(const InputSpec &spec, double value)
@@ -917,8 +999,14 @@ std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input 
         for (std::size_t column = 0; column < columnValues.size(); ++column) {
             const std::size_t i = row * columnValues.size() + column;
             text += separator;
-            if (i < cells.size())
-                text += field(cellText(cells[i]));
+            if (i >= cells.size())
+                continue;
+            // A count in plain digits: a spreadsheet reads "19,491" as text, or as 19.491.
+            const auto *size = std::get_if<SampleSize>(&cells[i]);
+            text += size && size->outcome == SampleSize::Outcome::Finite
+                    && subjectLimits.contains(double(size->n))
+                ? std::to_string(size->n)
+                : field(cellText(cells[i]));
         }
         text += lineEnd;
     }

@@ -83,6 +83,19 @@ struct InputReading
 // "Number of items: from 2 to 1000", "Number of items: a whole number", "Type I error rate: at
 // most 4 decimals". Takes any input's description with finite limits and any UTF-8 text.
 InputReading readInput(const InputSpec &spec, std::string_view text);
+// What a box left with a text it does not take says, having gone back to the value it held
+// when it was entered: "Expected dropout (%): 95 is above 90; kept 10.0". Empty for a text the
+// box takes. Takes any input's description, any UTF-8 text and a value readInput() gave.
+std::string keptText(const InputSpec &spec, std::string_view text, double kept);
+
+// An input holds exactly a decimal with at most its decimals: the one nearest `value`, as
+// readInput() reads it from its text. Takes any finite value.
+double heldValue(const InputSpec &spec, double value);
+// `steps` of the input's step from `value` (negative: down), counted in units of its last
+// decimal so that .700 up by .100 holds .800 exactly as readInput() reads ".800"; kept within
+// the input's limits. Takes a finite value.
+double steppedValue(const InputSpec &spec, double value, int steps);
+
 // The text a box for an input shows for a value, which readInput() reads back as that value: a
 // count in plain digits ("12345": a thousands separator would read as a decimal comma), other
 // values with all the input's decimals, a proportion without its zero (".700", "10.0").
@@ -272,10 +285,10 @@ Answer tableCell(const QuestionSpec &question, Inputs inputs, Input rows, double
 enum class TableFormat { TabSeparated, Csv };
 // A table as text: a first line of one field, the context line (with the dropout allowed for
 // where toRecruit), then a header row of the columns' values and a header column of the rows'
-// values, the corner naming both inputs as "rows \ columns", then the cells' texts. Takes the
-// cells row after row, one for each pair of values; a missing one is written as an empty field.
-// Tab-separated lines end in LF. CSV follows RFC 4180: a field with a comma or a quote is
-// quoted, lines end in CR LF.
+// values, the corner naming both inputs as "rows \ columns", then the cells' texts, a number of
+// subjects in plain digits ("19491") for spreadsheets to read. Takes the cells row after row, one
+// for each pair of values; a missing one is written as an empty field. Tab-separated lines end in
+// LF. CSV follows RFC 4180: a field with a comma or a quote is quoted, lines end in CR LF.
 std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input rows,
                       std::span<const double> rowValues, Input columns,
                       std::span<const double> columnValues, std::span<const Answer> cells,

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "model/numbertext.h"
+#include "model/plan.h"
+#include "model/planfiles.h"
 #include "model/questions.h"
 #include "model/samplesize.h"
 #include "model/sliderpositions.h"
@@ -67,6 +69,12 @@ val array(const std::vector<std::string> &texts)
     for (const std::string &each : texts)
         list.call<void>("push", each);
     return list;
+}
+
+// A string of the page's, or the empty text for anything else.
+std::string textOf(const val &value)
+{
+    return value.isString() ? value.as<std::string>() : std::string();
 }
 
 double numberOf(const val &value)
@@ -165,15 +173,12 @@ val inputs()
         input.set("unit", text(spec.unit));
         input.set("symbol", text(spec.symbol));
         input.set("scale", text(scaleName(spec.scale)));
-        input.set("minimum", spec.minimum);
-        input.set("maximum", spec.maximum);
         input.set("step", spec.step);
         input.set("decimals", spec.decimals);
         input.set("starting", spec.starting);
         input.set("shared", spec.shared);
         input.set("takesTails", spec.takesTails);
         input.set("table", spec.table ? rangeOf(*spec.table) : val::null());
-        input.set("tableLimit", mp::tableLimit(spec.input));
         list.call<void>("push", input);
     }
     return list;
@@ -284,6 +289,98 @@ std::string tableBoxText(const std::string &name, double value)
 {
     const std::optional<mp::Input> input = mp::inputNamed(name);
     return input ? mp::boxText(mp::tableRangeSpec(*input), value) : std::string();
+}
+
+// The page's state as a plan and back: its plan of values and choices, the question shown, each
+// question's table by name, and whether the tables allow for dropout.
+mp::Plan planFromState(const val &state)
+{
+    mp::Plan plan;
+    plan.inputs = inputsOf(state["plan"]);
+    const mp::QuestionSpec *shown = mp::questionNamed(textOf(state["question"]));
+    plan.question = shown ? shown->question : mp::Question::Test;
+    // The page holds a table for every question; its ranges are checked as a file's are.
+    const val tables = state["tables"];
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        const val table = tables[std::string(question.name)];
+        plan.tables.push_back(
+            {mp::inputNamed(textOf(table["rows"])).value_or(question.tableRows),
+             rangeFrom(table["rowsRange"]),
+             mp::inputNamed(textOf(table["columns"])).value_or(question.tableColumns),
+             rangeFrom(table["columnsRange"])});
+    }
+    plan.tablesRecruit = state["recruit"].isTrue();
+    return plan;
+}
+
+val stateOf(const mp::Plan &plan)
+{
+    val tables = val::object();
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        const mp::TableSetup &setup = plan.tables[std::size_t(question.question)];
+        val table = val::object();
+        table.set("rows", text(mp::specOf(setup.rowInput).name));
+        table.set("rowsRange", rangeOf(setup.rows));
+        table.set("columns", text(mp::specOf(setup.columnInput).name));
+        table.set("columnsRange", rangeOf(setup.columns));
+        tables.set(std::string(question.name), table);
+    }
+    val state = val::object();
+    state.set("plan", planOf(plan.inputs));
+    state.set("question", text(mp::specOf(plan.question).name));
+    state.set("tables", tables);
+    state.set("recruit", plan.tablesRecruit);
+    return state;
+}
+
+// A plan file of the page's state, as the desktop writes one.
+std::string planFile(const val &state)
+{
+    return mp::planFile(planFromState(state), TARNIK_SHORT_VERSION);
+}
+
+// The state a plan file gives, or why it gives none: {state, problem}.
+val readPlan(const std::string &file)
+{
+    mp::PlanReading read = mp::readPlan(file);
+    val reading = val::object();
+    reading.set("state", read.plan ? stateOf(*read.plan) : val::null());
+    reading.set("problem", read.problem);
+    return reading;
+}
+
+// Why a file of that many bytes is no plan to read, or nothing.
+std::string planFileRefusal(double bytes)
+{
+    return model::planfiles::refusal(model::planfiles::Kind::Regular,
+                                     static_cast<std::int64_t>(bytes));
+}
+
+// Why a plan file cannot be opened, with its name, text from the file quoted as the desktop does.
+std::string cannotOpenPlan(const std::string &name, const std::string &problem)
+{
+    return model::planfiles::cannotOpen(name, problem);
+}
+
+// The description of a box over the input, or of a table's range box over it (`table`).
+std::optional<mp::InputSpec> boxSpec(const std::string &name, bool table)
+{
+    const std::optional<mp::Input> input = mp::inputNamed(name);
+    if (!input)
+        return std::nullopt;
+    return table ? mp::tableRangeSpec(*input) : mp::specOf(*input);
+}
+
+std::string keptText(const std::string &name, bool table, const std::string &typed, double kept)
+{
+    const std::optional<mp::InputSpec> spec = boxSpec(name, table);
+    return spec ? mp::keptText(*spec, typed, kept) : std::string();
+}
+
+double steppedValue(const std::string &name, bool table, double value, int steps)
+{
+    const std::optional<mp::InputSpec> spec = boxSpec(name, table);
+    return spec ? mp::steppedValue(*spec, value, steps) : notANumber;
 }
 
 bool isRead(const std::string &name, const val &plan)
@@ -581,6 +678,12 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("valueText", &valueText);
     function("boxText", &boxText);
     function("tableBoxText", &tableBoxText);
+    function("keptText", &keptText);
+    function("planFile", &planFile);
+    function("readPlan", &readPlan);
+    function("planFileRefusal", &planFileRefusal);
+    function("cannotOpenPlan", &cannotOpenPlan);
+    function("steppedValue", &steppedValue);
     function("isRead", &isRead);
     function("answer", &answer);
     function("sweep", &sweep);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/plan.h"
 #include "model/questions.h"
 #include "model/sliderpositions.h"
 
@@ -26,18 +27,31 @@ private slots:
     void tables();
     void readings_data();
     void readings();
+    void steps_data();
+    void steps();
+    void leaving_data();
+    void leaving();
+    void plans_data();
+    void plans();
 };
 
 namespace {
 
-QJsonArray casesIn(const QString &file)
+QJsonDocument documentIn(const QString &file)
 {
     QFile json(u":/cases/"_s + file);
     if (!json.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(json.fileName()));
-    const QJsonArray cases = QJsonDocument::fromJson(json.readAll()).array();
+    return QJsonDocument::fromJson(json.readAll());
+}
+
+QJsonArray casesIn(const QString &file, const QString &part = {})
+{
+    const QJsonDocument document = documentIn(file);
+    const QJsonArray cases
+        = part.isEmpty() ? document.array() : document.object().value(part).toArray();
     if (cases.isEmpty())
-        qFatal("%s holds no cases", qPrintable(json.fileName()));
+        qFatal("%s holds no cases %s", qPrintable(file), qPrintable(part));
     return cases;
 }
 
@@ -199,6 +213,106 @@ void tst_SharedCases::readings()
     else
         QCOMPARE(reading.value, c[u"value"_s].toDouble());
     QCOMPARE(QString::fromStdString(reading.problem), c[u"problem"_s].toString());
+}
+
+namespace {
+
+mp::InputSpec boxSpec(const QJsonObject &c)
+{
+    const mp::Input input = inputNamed(c[u"input"_s]);
+    return c[u"table"_s].toBool() ? mp::tableRangeSpec(input) : mp::specOf(input);
+}
+
+// The value a box's text stands for, which the case's values are written as.
+double valueOf(const mp::InputSpec &spec, const QJsonValue &text)
+{
+    const mp::InputReading reading = mp::readInput(spec, utf8(text));
+    if (reading.state != mp::ReadState::Valid)
+        qFatal("%s is no value of %s", qPrintable(text.toString()), spec.name.data());
+    return reading.value;
+}
+
+void addBoxCases(const QString &part, const QString &text)
+{
+    QTest::addColumn<QJsonObject>("c");
+    for (const QJsonValue each : casesIn(u"box-cases.json"_s, part)) {
+        const QJsonObject c = each.toObject();
+        QTest::addRow("%s%s %s", qPrintable(c[u"input"_s].toString()),
+                      c[u"table"_s].toBool() ? " table" : "",
+                      qPrintable(c[text].toVariant().toString()))
+            << c;
+    }
+}
+
+} // namespace
+
+void tst_SharedCases::steps_data()
+{
+    addBoxCases(u"steps"_s, u"from"_s);
+}
+
+// A step lands on the very value its text reads as: .700 up by .100 is .800, not a hair below.
+void tst_SharedCases::steps()
+{
+    QFETCH(QJsonObject, c);
+    const mp::InputSpec spec = boxSpec(c);
+    const double stepped
+        = mp::steppedValue(spec, valueOf(spec, c[u"from"_s]), c[u"steps"_s].toInt());
+    QCOMPARE(QString::number(stepped, 'g', 17),
+             QString::number(valueOf(spec, c[u"to"_s]), 'g', 17));
+    QCOMPARE(mp::heldValue(spec, stepped), stepped);
+}
+
+void tst_SharedCases::leaving_data()
+{
+    addBoxCases(u"leaving"_s, u"text"_s);
+}
+
+void tst_SharedCases::leaving()
+{
+    QFETCH(QJsonObject, c);
+    const mp::InputSpec spec = boxSpec(c);
+    QCOMPARE(QString::fromStdString(
+                 mp::keptText(spec, utf8(c[u"text"_s]), valueOf(spec, c[u"entered"_s]))),
+             c[u"note"_s].toString());
+}
+
+void tst_SharedCases::plans_data()
+{
+    QTest::addColumn<QJsonObject>("c");
+    for (const QJsonValue each : casesIn(u"plan-cases.json"_s, u"cases"_s))
+        QTest::addRow("%s", qPrintable(each[u"name"_s].toString())) << each.toObject();
+}
+
+namespace {
+
+// The object with the value at a path of keys ("inputs/power") set.
+QJsonObject withValue(QJsonObject object, QStringView path, const QJsonValue &value)
+{
+    const qsizetype slash = path.indexOf(u'/');
+    if (slash < 0) {
+        object.insert(path, value);
+        return object;
+    }
+    const QString key = path.first(slash).toString();
+    object.insert(key, withValue(object.value(key).toObject(), path.sliced(slash + 1), value));
+    return object;
+}
+
+} // namespace
+
+// A plan file's values pass the reading a typed value does; the example reads as the example.
+void tst_SharedCases::plans()
+{
+    QFETCH(QJsonObject, c);
+    QJsonObject file = documentIn(u"plan-cases.json"_s).object().value(u"base"_s).toObject();
+    const QJsonObject changes = c[u"set"_s].toObject();
+    for (auto change = changes.begin(); change != changes.end(); ++change)
+        file = withValue(file, change.key(), change.value());
+    const mp::PlanReading reading = mp::readPlan(QJsonDocument(file).toJson().toStdString());
+    QCOMPARE(QString::fromStdString(reading.problem), c[u"problem"_s].toString());
+    if (reading.problem.empty())
+        QVERIFY(reading.plan == mp::examplePlan());
 }
 
 QTEST_APPLESS_MAIN(tst_SharedCases)

@@ -277,6 +277,8 @@ private slots:
     void equalAlphasGiveWords();
     void typingChangesNothingBehindTheUsersBack_data();
     void typingChangesNothingBehindTheUsersBack();
+    void stepsLandOnTheDecimalsShown_data();
+    void stepsLandOnTheDecimalsShown();
     void anInputOnTwoPagesIsOneValue();
     void calculatorNote_data();
     void calculatorNote();
@@ -684,30 +686,38 @@ void tst_PlanningWnd::typingChangesNothingBehindTheUsersBack_data()
     QTest::addColumn<QString>("shown"); // what the box holds once typed
     QTest::addColumn<double>("value"); // the last valid value on the way; NaN: the old one
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kept"); // what leaving the box says
 
     const double old = qQNaN();
     QTest::newRow("a comma reads as a decimal point")
-        << u"testNullAlpha"_s << u"0,75"_s << u"0,75"_s << 0.75 << QString();
+        << u"testNullAlpha"_s << u"0,75"_s << u"0,75"_s << 0.75 << QString() << QString();
     QTest::newRow("a comma in a table's range")
-        << u"rowTo"_s << u"0,9"_s << u"0,9"_s << 0.9 << QString();
+        << u"rowTo"_s << u"0,9"_s << u"0,9"_s << 0.9 << QString() << QString();
     QTest::newRow("a comma in the dropout")
-        << u"dropout"_s << u"2,5"_s << u"2,5"_s << 2.5 << QString();
+        << u"dropout"_s << u"2,5"_s << u"2,5"_s << 2.5 << QString() << QString();
     QTest::newRow("1001 items are past the limit, not 100")
-        << u"items"_s << u"1001"_s << u"1001"_s << 100.0 << u"Number of items: from 2 to 1000"_s;
+        << u"items"_s << u"1001"_s << u"1001"_s << 100.0 << u"Number of items: from 2 to 1000"_s
+        << u"Number of items: 1001 is above 1000; kept 5"_s;
     QTest::newRow("95 % dropout is past the limit, not 9")
-        << u"dropout"_s << u"95"_s << u"95"_s << 9.0 << u"Expected dropout (%): from 0 to 90"_s;
+        << u"dropout"_s << u"95"_s << u"95"_s << 9.0 << u"Expected dropout (%): from 0 to 90"_s
+        << u"Expected dropout (%): 95 is above 90; kept 0.0"_s;
     QTest::newRow("half a subject is no number of subjects")
         << u"powerSubjects"_s << u"150,5"_s << u"150,5"_s << 150.0
-        << u"Number of subjects: a whole number"_s;
-    QTest::newRow("an alpha of 1.5") << u"testNullAlpha"_s << u"1.5"_s << u"1.5"_s << old
-                                     << u"Alpha under the null hypothesis: from .001 to .999"_s;
+        << u"Number of subjects: a whole number"_s
+        << u"Number of subjects: 150,5 is not a whole number; kept 135"_s;
+    QTest::newRow("an alpha of 1.5")
+        << u"testNullAlpha"_s << u"1.5"_s << u"1.5"_s << old
+        << u"Alpha under the null hypothesis: from .001 to .999"_s
+        << u"Alpha under the null hypothesis: 1.5 is above .999; kept .700"_s;
     QTest::newRow("a power of .3")
-        << u"testPower"_s << u".3"_s << u".3"_s << old << u"Power: from .50 to .9999"_s;
-    QTest::newRow("four decimals of an alpha")
+        << u"testPower"_s << u".3"_s << u".3"_s << old << u"Power: from .50 to .9999"_s
+        << u"Power: .3 is below .50; kept .8500"_s;
+    QTest::newRow("four decimals of an alpha, not three of them")
         << u"testAlternativeAlpha"_s << u".8125"_s << u".8125"_s << 0.812
-        << u"Alpha under the alternative hypothesis: at most 3 decimals"_s;
+        << u"Alpha under the alternative hypothesis: at most 3 decimals"_s
+        << u"Alpha under the alternative hypothesis: .8125 has more than 3 decimals; kept .800"_s;
     QTest::newRow("a letter is refused as it is typed")
-        << u"testAlternativeAlpha"_s << u"x"_s << u".800"_s << old << QString();
+        << u"testAlternativeAlpha"_s << u"x"_s << u".800"_s << old << QString() << QString();
 }
 
 void tst_PlanningWnd::typingChangesNothingBehindTheUsersBack()
@@ -717,10 +727,12 @@ void tst_PlanningWnd::typingChangesNothingBehindTheUsersBack()
     QFETCH(QString, shown);
     QFETCH(double, value);
     QFETCH(QString, message);
+    QFETCH(QString, kept);
 
     auto *spinBox = find<QDoubleSpinBox>(box);
+    const double entered = spinBox->value();
     if (qIsNaN(value))
-        value = spinBox->value();
+        value = entered;
     spinBox->setFocus();
     QTest::keyClick(spinBox, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(spinBox, typed);
@@ -735,12 +747,58 @@ void tst_PlanningWnd::typingChangesNothingBehindTheUsersBack()
     QCOMPARE(text(u"testAnswer"_s), u"Waiting for a valid value"_s);
     QCOMPARE(spinBox->accessibleDescription(), message);
 
-    // Leaving the box shows its last valid value again, and the answers for it.
+    // Leaving the box goes back to the value it was entered with, never to one typed on the way,
+    // and says so until the next change; the answers are for that value again.
     find<QWidget>(u"report"_s)->setFocus();
-    QTRY_VERIFY(!note->isVisible());
-    QCOMPARE(spinBox->value(), value);
-    QCOMPARE(spinBox->text(), spinBox->textFromValue(value));
+    QTRY_COMPARE(note->text(), kept);
+    QVERIFY(note->isVisible());
+    QCOMPARE(spinBox->value(), entered);
+    QCOMPARE(spinBox->text(), spinBox->textFromValue(entered));
     QVERIFY(text(u"testAnswer"_s) != u"Waiting for a valid value"_s);
+    spinBox->setFocus();
+    QTest::keyClick(spinBox, Qt::Key_Up);
+    QVERIFY(!note->isVisible());
+}
+
+void tst_PlanningWnd::stepsLandOnTheDecimalsShown_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("Page Up from .700 reaches the alternative's .800")
+        << u"testNullAlpha"_s << int(Qt::Key_PageUp) << 1 << u".800"_s << 0.8;
+    QTest::newRow("ten steps up from .700 reach .800")
+        << u"testNullAlpha"_s << int(Qt::Key_Up) << 10 << u".800"_s << 0.8;
+    QTest::newRow("Page Down from .800 reaches the null's .700")
+        << u"testAlternativeAlpha"_s << int(Qt::Key_PageDown) << 1 << u".700"_s << 0.7;
+}
+
+// Equal alphas are reported as equal however they were reached: a step never leaves a value a
+// hair off the one the box shows.
+void tst_PlanningWnd::stepsLandOnTheDecimalsShown()
+{
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+
+    auto *spinBox = find<QDoubleSpinBox>(box);
+    spinBox->setFocus();
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(spinBox, Qt::Key(key));
+    QCOMPARE(spinBox->text(), shown);
+    const mp::Inputs inputs = m_window->plan().inputs;
+    QVERIFY2(inputs[mp::Input::NullAlpha] == inputs[mp::Input::AlternativeAlpha],
+             qPrintable(QString::number(inputs[mp::Input::NullAlpha], 'g', 17) + u" against "_s
+                        + QString::number(inputs[mp::Input::AlternativeAlpha], 'g', 17)));
+    QVERIFY(spinBox->value() == value);
+    QCOMPARE(text(u"testAnswer"_s), u"no finite sample size: the two alphas are equal"_s);
+    QVERIFY(
+        find<QPlainTextEdit>(u"report"_s)->toPlainText().startsWith(u"No finite sample size"_s));
 }
 
 void tst_PlanningWnd::anInputOnTwoPagesIsOneValue()
@@ -1464,7 +1522,7 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated_data()
            "Alpha under the alternative hypothesis \\ Number of items\t5\t10\t15\n"
            ".70\tequal alphas\tequal alphas\tequal alphas\n"
            ".80\t135\t120\t115\n"_s;
-    QTest::newRow("past the largest sample size: the comma is quoted")
+    QTest::newRow("past the largest sample size in words, quoted; counts in plain digits")
         << Entries{{u"items"_s, 2},
                    {u"typeOneRate"_s, 0.0001},
                    {u"testNullAlpha"_s, 0.7},
@@ -1474,12 +1532,12 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated_data()
            "rate .0001, two-tailed; Alpha under the null hypothesis .70; Power .9999\"\r\n"
            "Alpha under the alternative hypothesis \\ Number of items,2,3\r\n"
            ".701,\"more than 10,000,000\",\"more than 10,000,000\"\r\n"
-           ".702,\"5,176,833\",\"3,882,560\"\r\n"_s
+           ".702,5176833,3882560\r\n"_s
         << u"Subjects needed (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Type I error "
            "rate .0001, two-tailed; Alpha under the null hypothesis .70; Power .9999\n"
            "Alpha under the alternative hypothesis \\ Number of items\t2\t3\n"
            ".701\tmore than 10,000,000\tmore than 10,000,000\n"
-           ".702\t5,176,833\t3,882,560\n"_s;
+           ".702\t5176833\t3882560\n"_s;
 }
 
 void tst_PlanningWnd::tableAsCsvAndTabSeparated()
@@ -1508,13 +1566,13 @@ void tst_PlanningWnd::tableAsCsvAndTabSeparated()
     QTest::mouseClick(find<QPushButton>(u"copyTable"_s), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), tabSeparated);
 
-    // The view shows what was saved.
+    // The view shows what was saved, its counts grouped as the window writes them.
     const QAbstractItemModel *model = find<QTableView>(u"table"_s)->model();
     const QStringList lastRow = tabSeparated.split(u'\n')[3].split(u'\t');
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->columnCount(), lastRow.size() - 1);
     QCOMPARE(model->headerData(1, Qt::Vertical).toString(), lastRow[0]);
-    QCOMPARE(model->index(1, 0).data().toString(), lastRow[1]);
+    QCOMPARE(model->index(1, 0).data().toString().remove(u','), lastRow[1]);
 
     QVERIFY(!find<TablePanel>(u"tableGroup"_s)
                  ->save(folder.filePath(u"missing/table.csv"_s))

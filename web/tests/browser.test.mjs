@@ -313,17 +313,21 @@ describe('links', { skip }, () => {
         await context.close();
     });
 
-    test('a value a box goes back to on leaving it is the one in the link', async () => {
+    test('a value a box goes back to on leaving it is the one it was entered with, and in the link', async () => {
         const context = await browser.newContext();
         const p = await open(context, server.url, m);
         const box = p.box('items');
         await box.fill('50');
+        await box.press('Tab');
+        await box.focus();
+        await box.fill('500');
         await box.fill('5000');
         assert.notEqual(m.readInput('items', '5000').state, 'valid', '5000 items is no value');
         // Long enough for the link to have been written, had it been written while 5000 stood.
         await p.page.waitForTimeout(500);
         await box.press('Tab');
-        assert.equal(await box.inputValue(), m.boxText('items', 50), 'the box goes back to 50');
+        assert.equal(await box.inputValue(), m.boxText('items', 50), 'the box goes back to 50, not 500');
+        assert.equal(await p.page.locator('#itemsProblem').textContent(), 'Number of items: 5000 is above 1000; kept 50');
         const hash = await until(() => p.page.evaluate(() => location.hash),
             (h) => new URLSearchParams(h.slice(1)).get('items') === m.boxText('items', 50));
         assert.equal(new URLSearchParams(hash.slice(1)).get('items'), m.boxText('items', 50), `the link ${hash}`);

@@ -60,9 +60,10 @@ test('tables as the desktop writes them', () => {
             c.rows.input, c.rows, c.columns.input, c.columns, c.toRecruit);
         assert.equal(table.problem, '', c.question);
         assert.equal(table.csv, c.csv, c.question);
-        // The rows the page asks for one slice at a time are the CSV's.
+        // The rows the page asks for one slice at a time are the CSV's, shown with their
+        // thousands grouped.
         const cells = table.csv.trimEnd().split('\r\n').slice(2).map((line) => line.split(',').slice(1));
-        assert.deepEqual(table.cells, cells, c.question);
+        assert.deepEqual(table.cells.map((row) => row.map((cell) => cell.replaceAll(',', ''))), cells, c.question);
     }
 });
 
@@ -73,5 +74,33 @@ test('typed text read as the desktop reads it', () => {
             { state: reading.state, value: Number.isNaN(reading.value) ? null : reading.value, problem: reading.problem },
             { state: c.state, value: c.value, problem: c.problem },
             `${c.input}${c.table ? ' table' : ''} ${JSON.stringify(c.text)}`);
+    }
+});
+
+test('steps land on the decimals a box shows, and leaving a box says what it kept', () => {
+    const boxes = cases('box-cases.json');
+    const valueOf = (c, text) => (c.table ? m.readTableValue(c.input, text) : m.readInput(c.input, text)).value;
+    for (const c of boxes.steps) {
+        const name = `${c.input}${c.table ? ' table' : ''} ${c.from} by ${c.steps}`;
+        assert.equal(m.steppedValue(c.input, c.table, valueOf(c, c.from), c.steps), valueOf(c, c.to), name);
+    }
+    for (const c of boxes.leaving) {
+        const name = `${c.input}${c.table ? ' table' : ''} ${JSON.stringify(c.text)}`;
+        assert.equal(m.keptText(c.input, c.table, c.text, valueOf(c, c.entered)), c.note, name);
+    }
+});
+
+test('plan files read as the desktop reads them, each value as its box reads it', () => {
+    const { base, cases: planCases } = cases('plan-cases.json');
+    for (const c of planCases) {
+        const file = structuredClone(base);
+        for (const [path, value] of Object.entries(c.set)) {
+            const keys = path.split('/');
+            const last = keys.pop();
+            keys.reduce((object, key) => object[key], file)[last] = value;
+        }
+        const reading = m.readPlan(JSON.stringify(file));
+        assert.equal(reading.problem, c.problem, c.name);
+        if (!c.problem) assert.deepEqual(reading.state.plan, m.example(), c.name);
     }
 });

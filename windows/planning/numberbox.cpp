@@ -1,6 +1,7 @@
 #include "windows/planning/numberbox.h"
 
 #include <QLineEdit>
+#include <QStyle>
 
 #include "windows/planning/parts.h"
 
@@ -69,11 +70,34 @@ QString NumberBox::textFromValue(double value) const
 // a text is kept as typed until the box goes back to its last valid value.
 void NumberBox::fixup(QString &) const { }
 
+// Qt adds the step in binary, so that .700 up by .100 would hold .7999999999999999.
+void NumberBox::stepBy(int steps)
+{
+    // As Qt does: a text the box does not take is not stepped from.
+    if (!hasAcceptableInput())
+        return;
+    setValue(mp::steppedValue(m_spec, value(), steps));
+    if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this))
+        selectAll();
+}
+
+void NumberBox::focusInEvent(QFocusEvent *event)
+{
+    m_entered = value();
+    QDoubleSpinBox::focusInEvent(event);
+}
+
 void NumberBox::focusOutEvent(QFocusEvent *event)
 {
+    const QString typed = cleanText();
+    const bool taken = read(typed).state == mp::ReadState::Valid;
+    // Qt goes back to the last value the text gave, which may be one typed on the way: "9" of "95".
     QDoubleSpinBox::focusOutEvent(event);
-    // The box has gone back to its last valid value.
     setProblem({});
+    if (!taken) {
+        setValue(m_entered);
+        emit kept(qtText(mp::keptText(m_spec, typed.toStdString(), m_entered)));
+    }
 }
 
 void NumberBox::textEdited(const QString &text)

@@ -6,9 +6,10 @@
 
 // A spin box for one of the model's inputs that never changes what was typed behind the
 // user's back. It reads a comma as a decimal point as well as a full stop, and writes values
-// as a methods section does (".700"). A text that is not a value within the input's limits
-// stays in the box, marked invalid, with a message that says why, until it is corrected or
-// the box loses the focus, when the box shows its last valid value again.
+// as a methods section does (".700"), and steps in the input's decimals. A text that is not a
+// value within the input's limits stays in the box, marked invalid, with a message that says
+// why, until it is corrected or the box loses the focus, when the box goes back to the value it
+// held when it was entered, never to one typed on the way, and says so.
 class NumberBox final : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -25,12 +26,17 @@ public:
 
 signals:
     void problemChanged(const QString &problem);
+    // The box was left with a text it does not take and holds its value from before again:
+    // "Expected dropout (%): 95 is above 90; kept 10.0".
+    void kept(const QString &note);
 
 protected:
     QValidator::State validate(QString &text, int &position) const override;
     double valueFromText(const QString &text) const override;
     QString textFromValue(double value) const override;
     void fixup(QString &text) const override;
+    void stepBy(int steps) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -40,4 +46,5 @@ private:
 
     model::planning::InputSpec m_spec;
     QString m_problem;
+    double m_entered = 0; // the value when the box took the focus
 };

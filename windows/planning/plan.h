@@ -4,38 +4,16 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
-#include "model/questions.h"
+#include "model/plan.h"
 
-// A table's two inputs and the range each runs through.
-struct TableSetup
-{
-    model::planning::Input rowInput;
-    model::planning::Range rows;
-    model::planning::Input columnInput;
-    model::planning::Range columns;
-    friend bool operator==(const TableSetup &, const TableSetup &) = default;
-};
+// The model's plan, as the planning window keeps it and its tables show it.
+using TableSetup = model::planning::TableSetup;
+using Plan = model::planning::Plan;
+using model::planning::examplePlan;
+using model::planning::startingPlan;
 
-// Everything the user chose in the planning window: kept from one run to the next, and in
-// plan files.
-struct Plan
-{
-    model::planning::Inputs inputs;
-    model::planning::Question question = model::planning::Question::Test;
-    std::vector<TableSetup> tables; // one for each question, in their order
-    bool tablesRecruit = false; // the tables show the subjects to recruit
-    friend bool operator==(const Plan &, const Plan &) = default;
-};
-
-// The calculator's question on the first tab, every table at its first inputs and ranges.
-Plan startingPlan(const model::planning::TestQuestion &start);
-// What the window starts from when the calculator has not been touched: k 5, .70 against .80,
-// a two-tailed .05 and power .85.
-Plan examplePlan();
-
-// A plan file: JSON in UTF-8 with its format's version and Tarnik's.
+// A plan file, with this Tarnik's version.
 QByteArray planFile(const Plan &plan);
 
 struct PlanReading
@@ -43,7 +21,7 @@ struct PlanReading
     std::optional<Plan> plan;
     QString problem; // why there is no plan, in words
 };
-// The plan a file holds, or why it holds none: a newer format, damage, or a value out of range.
+// The plan a file holds, or why it holds none, as the model reads it.
 PlanReading readPlan(const QByteArray &file);
 
 // The plan in the file at path, or why there is none. Only an ordinary file no larger than

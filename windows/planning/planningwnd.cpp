@@ -379,6 +379,10 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
             [this, input, box](double value) { setInput(input, value, box); });
     connect(box, &NumberBox::problemChanged, this,
             [this, box](const QString &problem) { setProblem(box, problem); });
+    connect(box, &NumberBox::kept, this, [this](const QString &note) {
+        m_note = note;
+        showInputMessage();
+    });
 }
 
 QLineEdit *PlanningWnd::addAnswerRow(QFormLayout *form, const QString &caption, const QString &name,
@@ -449,6 +453,8 @@ const mp::QuestionSpec &PlanningWnd::currentQuestion() const
 void PlanningWnd::setInput(Input input, double value, const NumberBox *changed)
 {
     m_inputs[input] = value;
+    m_note.clear();
+    showInputMessage();
     for (const auto &[shown, box] : m_boxes) {
         // Setting a value rewrites the text, so the box being typed in is left alone.
         if (shown == input && box != changed) {
@@ -463,9 +469,18 @@ void PlanningWnd::setInput(Input input, double value, const NumberBox *changed)
 void PlanningWnd::setProblem(const NumberBox *box, const QString &problem)
 {
     std::erase_if(m_problems, [box](const auto &pending) { return pending.first == box; });
-    if (!problem.isEmpty())
+    if (!problem.isEmpty()) {
         m_problems.emplace_back(box, problem);
-    const QString message = m_problems.empty() ? QString() : m_problems.back().second;
+        m_note.clear();
+    }
+    showInputMessage();
+    recompute();
+}
+
+// A text being typed that is no value comes first; then what leaving a box kept.
+void PlanningWnd::showInputMessage()
+{
+    const QString message = m_problems.empty() ? m_note : m_problems.back().second;
     const bool news = !message.isEmpty() && message != m_inputMessage->text();
     m_inputMessage->setText(message);
     m_inputMessage->setVisible(!message.isEmpty());
@@ -473,7 +488,6 @@ void PlanningWnd::setProblem(const NumberBox *box, const QString &problem)
         QAccessibleEvent alert(m_inputMessage, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
     }
-    recompute();
 }
 
 // The choices as the question shown reads them: Two groups has one method, and the assurance

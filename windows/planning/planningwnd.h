@@ -86,6 +86,7 @@ private:
     const model::planning::QuestionSpec &currentQuestion() const;
     void setInput(model::planning::Input input, double value, const NumberBox *changed);
     void setProblem(const NumberBox *box, const QString &problem);
+    void showInputMessage();
     void showChoices();
     void questionChanged();
     void recompute();
@@ -109,6 +110,7 @@ private:
     model::planning::Inputs m_inputs;
     std::vector<std::pair<model::planning::Input, NumberBox *>> m_boxes;
     std::vector<std::pair<const NumberBox *, QString>> m_problems; // boxes with invalid text
+    QString m_note; // what leaving a box kept, until the next change
     QComboBox *m_tails = nullptr;
     QComboBox *m_method = nullptr;
     QComboBox *m_criterion = nullptr;

@@ -120,6 +120,11 @@ TablePanel::TablePanel(QWidget *parent)
             connect(*box, &QDoubleSpinBox::valueChanged, this, &TablePanel::rangeChanged);
             connect(*box, &NumberBox::problemChanged, this, [this](const QString &problem) {
                 m_typingProblem = problem;
+                m_note.clear();
+                recompute();
+            });
+            connect(*box, &NumberBox::kept, this, [this](const QString &note) {
+                m_note = note;
                 recompute();
             });
         }
@@ -253,6 +258,7 @@ void TablePanel::rangeChanged()
     TableSetup &changed = setup();
     changed.rows = {m_axes[0].from->value(), m_axes[0].to->value(), m_axes[0].step->value()};
     changed.columns = {m_axes[1].from->value(), m_axes[1].to->value(), m_axes[1].step->value()};
+    m_note.clear();
     recompute();
     emit setupChanged();
 }
@@ -275,14 +281,15 @@ void TablePanel::recompute()
     const mp::RangeProblem problem = mp::checkTable(
         shown.rows, rows.minimum, rows.maximum, shown.columns, columns.minimum, columns.maximum);
     // A range box's typed text comes first: the table waits for a valid value.
-    const QString message = !m_typingProblem.isEmpty()
+    const QString blocking = !m_typingProblem.isEmpty()
         ? m_typingProblem
         : qtText(mp::tableProblemText(problem, shown.rowInput, shown.columnInput));
+    const QString message = blocking.isEmpty() ? m_note : blocking;
     const bool newMessage = message != m_message->text() && !message.isEmpty();
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
-    m_copy->setEnabled(message.isEmpty());
-    m_save->setEnabled(message.isEmpty());
+    m_copy->setEnabled(blocking.isEmpty());
+    m_save->setEnabled(blocking.isEmpty());
     if (newMessage) {
         QAccessibleEvent alert(m_message, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);

@@ -66,6 +66,7 @@ private:
     bool m_recruiting = false; // the user's choice, kept for questions whose answer is a power
     QLabel *m_message = nullptr;
     QString m_typingProblem; // why a range box's text is no valid value
+    QString m_note; // what leaving a range box kept, until the next change
     QPushButton *m_copy = nullptr;
     QPushButton *m_save = nullptr;
 };

@@ -60,10 +60,13 @@ export function readLink(model, fragment) {
   const methods = m.methods().map((method) => method.name);
   const criteria = m.criteria().map((criterion) => criterion.name);
 
+  // A link cut short lacks the keys after the cut; the last one left may be cut too.
+  const missing = new Set(linkKeys(writeLink(model, state)));
   for (const pair of fragment.split('&')) {
     if (!pair) continue;
     const at = pair.indexOf('=');
     const key = decode(at < 0 ? pair : pair.slice(0, at));
+    missing.delete(key);
     const text = at < 0 ? '' : decode(pair.slice(at + 1));
     if (inputs.has(key)) {
       const reading = m.readInput(key, text);
@@ -93,8 +96,13 @@ export function readLink(model, fragment) {
       if (why) refuse(key, text, why);
     }
   }
+  if (missing.size > 0) ignored.push(`${[...missing].join(', ')} (missing: the link was cut short)`);
   if (ignored.length === 0) return { state, message: '' };
   return { state: startingState(model), message: `Ignored from the link: ${ignored.join('; ')}. The starting example is shown instead.` };
+}
+
+function linkKeys(link) {
+  return link.split('&').map((pair) => decode(pair.slice(0, pair.indexOf('='))));
 }
 
 function readCalculator(text, calc) {

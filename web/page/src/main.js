@@ -4,6 +4,7 @@ import { buildCalculator } from './calculator.js';
 import { buildPlanning } from './planning.js';
 import { buildChart } from './chart.js';
 import { buildTable } from './table.js';
+import { buildPlanFiles } from './planfile.js';
 import { readLink, startingState, writeLink } from './link.js';
 
 const status = document.getElementById('status');
@@ -17,7 +18,9 @@ function fail(what, error) {
 function start(m) {
   const model = describe(m);
   const linkMessage = document.getElementById('linkMessage');
-  const first = location.hash.length > 1 ? readLink(model, location.hash.slice(1)) : { state: startingState(model), message: '' };
+  // Without a plan in its address, the page opens the plan it last kept.
+  const kept = location.hash.length > 1 ? location.hash.slice(1) : storedLink();
+  const first = kept ? readLink(model, kept) : { state: startingState(model), message: '' };
 
   const app = {
     ...first.state,
@@ -50,6 +53,8 @@ function start(m) {
     remember();
   });
   const planning = buildPlanning(document.getElementById('planningInputs'), model, app);
+  const planFiles = buildPlanFiles(document.getElementById('planFiles'), m, app,
+    (state) => show({ ...state, calc: app.calc }, ''), (message) => say(message));
   const results = document.getElementById('planningResults');
   const chart = buildChart(results, model, app);
   const table = buildTable(results, model, app);
@@ -62,6 +67,7 @@ function start(m) {
   // when the tab is chosen.
   function recompute() {
     planning.showEnabled();
+    planFiles.showEnabled();
     planning.showAnswer(app.question);
     // What is still being worked out is for the old inputs.
     chart.stop();
@@ -72,12 +78,20 @@ function start(m) {
 
   // Chromium may take several milliseconds to change the address: when the typing pauses, so
   // that it never delays the next answer.
+  // The message of a link or a file read goes with the first change.
   function writeAddress() {
+    say('');
     if (!planning.valid()) return;
-    const hash = '#' + writeLink(model, app);
-    if (hash !== location.hash) history.replaceState(history.state, '', hash);
+    const link = writeLink(model, app);
+    if ('#' + link !== location.hash) history.replaceState(history.state, '', '#' + link);
+    keepLink(link);
   }
   const remember = later(writeAddress, () => 150);
+
+  function say(message) {
+    linkMessage.textContent = message;
+    linkMessage.hidden = !message;
+  }
 
   function show(state, message) {
     Object.assign(app, state);
@@ -85,8 +99,7 @@ function start(m) {
     planning.showPlan();
     table.showSetup();
     recompute();
-    linkMessage.textContent = message;
-    linkMessage.hidden = !message;
+    say(message);
   }
 
   window.addEventListener('hashchange', () => {
@@ -98,6 +111,26 @@ function start(m) {
   status.textContent = '';
   status.hidden = true;
   document.body.classList.add('ready');
+}
+
+// The browser's storage may be off, full or refused to a page opened from a file: the page then
+// works as before, from its address alone.
+const storageKey = 'tarnik.plan';
+
+function storedLink() {
+  try {
+    return localStorage.getItem(storageKey) ?? '';
+  } catch {
+    return '';
+  }
+}
+
+function keepLink(link) {
+  try {
+    localStorage.setItem(storageKey, link);
+  } catch {
+    // Kept in the address all the same.
+  }
 }
 
 async function main() {

@@ -3,15 +3,18 @@ import { el } from './dom.js';
 // A text box that reads its text as the desktop's spin box does. Browsers cannot refuse a key
 // the way the desktop box does, so a refused text is kept and marked like an incomplete one.
 export class NumberBox {
-  // read(text) -> {state, value, problem}; textOf(value) -> text; limits: {minimum, maximum,
-  // step, decimals}; onValue(value, box); onProblem(box)
-  constructor({ id, label, accessibleName, read, textOf, limits, onValue, onProblem }) {
+  // read(text) -> {state, value, problem}; textOf(value) -> text; kept(text, value) -> what
+  // leaving with that text says; step(value, steps) -> value; onValue(value, box);
+  // onProblem(box)
+  constructor({ id, label, accessibleName, read, textOf, kept, step, onValue, onProblem }) {
     this.read = read;
     this.textOf = textOf;
-    this.limits = limits;
+    this.kept = kept;
+    this.step = step;
     this.onValue = onValue;
     this.onProblem = onProblem;
     this.value = NaN;
+    this.entered = NaN; // the value when the box was entered, which leaving a refused text keeps
     this.problem = '';
     this.label = el('label', { for: id, text: label });
     this.input = el('input', {
@@ -24,6 +27,9 @@ export class NumberBox {
     });
     this.message = el('p', { id: id + 'Problem', class: 'problem', hidden: true });
     this.input.addEventListener('input', () => this.typed());
+    this.input.addEventListener('focus', () => {
+      this.entered = this.value;
+    });
     this.input.addEventListener('blur', () => this.restore());
     this.input.addEventListener('keydown', (event) => this.key(event));
   }
@@ -54,39 +60,42 @@ export class NumberBox {
     }
   }
 
-  // As the desktop box does on losing focus: the value in its own text (".05" as ".0500"), or
-  // back to the last valid value.
+  // As the desktop box does on losing focus: a value in its own text (".05" as ".0500"); a text
+  // it does not take goes back to the value the box was entered with, and says so until the
+  // next change.
   restore() {
+    const typed = this.input.value;
+    const kept = this.read(typed).state === 'valid' ? '' : this.kept(typed, this.entered);
+    if (kept && this.value !== this.entered) {
+      this.value = this.entered;
+      this.onValue(this.value, this);
+    }
     const text = this.textOf(this.value);
     if (this.input.value !== text) this.input.value = text;
-    this.setProblem('');
+    this.setProblem('', kept);
   }
 
   key(event) {
     const steps = { ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10 }[event.key];
     if (!steps || event.altKey || event.ctrlKey || event.metaKey) return;
     event.preventDefault();
-    const { minimum, maximum, step, decimals } = this.limits;
-    const scale = 10 ** decimals;
-    const next = Math.round((this.value + steps * step) * scale) / scale;
-    const value = Math.min(maximum, Math.max(minimum, next));
+    const value = this.step(this.value, steps);
     if (value === this.value && !this.problem) return;
     this.input.value = this.textOf(value);
     this.typed();
   }
 
-  setProblem(problem) {
-    if (problem === this.problem) return;
+  // A problem makes the answers wait; a note of a value kept does not.
+  setProblem(problem, note = '') {
+    const changed = problem !== this.problem;
     this.problem = problem;
-    this.message.textContent = problem;
-    this.message.hidden = !problem;
-    if (problem) {
-      this.input.setAttribute('aria-invalid', 'true');
-      this.input.setAttribute('aria-describedby', this.message.id);
-    } else {
-      this.input.removeAttribute('aria-invalid');
-      this.input.removeAttribute('aria-describedby');
-    }
-    this.onProblem(this);
+    const message = problem || note;
+    this.message.textContent = message;
+    this.message.hidden = !message;
+    if (problem) this.input.setAttribute('aria-invalid', 'true');
+    else this.input.removeAttribute('aria-invalid');
+    if (message) this.input.setAttribute('aria-describedby', this.message.id);
+    else this.input.removeAttribute('aria-describedby');
+    if (changed) this.onProblem(this);
   }
 }

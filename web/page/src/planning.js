@@ -18,12 +18,8 @@ export function buildPlanning(container, model, app) {
       accessibleName: about.accessibleName,
       read: (text) => m.readInput(name, text),
       textOf: (value) => m.boxText(name, value),
-      limits: {
-        minimum: about.minimum,
-        maximum: about.maximum,
-        step: about.step,
-        decimals: about.decimals,
-      },
+      kept: (text, value) => m.keptText(name, false, text, value),
+      step: (value, steps) => m.steppedValue(name, false, value, steps),
       onValue: (value, changed) => {
         app.plan.values[name] = value;
         // An input shown on two pages is one value.

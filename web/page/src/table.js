@@ -25,7 +25,8 @@ export function buildTable(container, model, app) {
         accessibleName: `${axis.accessible} ${bound}`,
         read: (text) => m.readTableValue(setup()[axis.key], text),
         textOf: (value) => m.tableBoxText(setup()[axis.key], value),
-        limits: {},
+        kept: (text, value) => m.keptText(setup()[axis.key], true, text, value),
+        step: (value, steps) => m.steppedValue(setup()[axis.key], true, value, steps),
         onValue: (value) => {
           setup()[axis.key + 'Range'][bound] = value;
           app.tableChanged();
@@ -61,7 +62,7 @@ export function buildTable(container, model, app) {
     if (!args || m.tableLayout(...args.slice(0, 6)).problem) return;
     const csv = m.tableCsv(...args);
     const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
-    const link = el('a', { href: url, download: 'table.csv', hidden: true });
+    const link = el('a', { href: url, download: `${app.question}-table.csv`, hidden: true });
     document.body.append(link);
     link.click();
     link.remove();
@@ -106,15 +107,8 @@ export function buildTable(container, model, app) {
           .map((input) => el('option', { value: input, text: inputs.get(input).caption })),
       );
       select.value = name;
-      const about = inputs.get(name);
       for (const bound of bounds) {
         const box = boxes[bound];
-        box.limits = {
-          minimum: 0,
-          maximum: about.tableLimit,
-          step: about.step,
-          decimals: about.decimals,
-        };
         box.set(shown[axis.key + 'Range'][bound]);
       }
     }

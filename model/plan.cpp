@@ -1,0 +1,350 @@
+#include "model/plan.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "model/numbertext.h"
+
+namespace model::planning {
+
+namespace {
+
+// Parsed without exceptions throughout: the page's build has none.
+using Json = nlohmann::json;
+
+constexpr std::string_view twoTailed = "two-tailed";
+constexpr std::string_view oneTailed = "one-tailed";
+
+TableSetup firstTable(const QuestionSpec &question)
+{
+    return {question.tableRows, *specOf(question.tableRows).table, question.tableColumns,
+            *specOf(question.tableColumns).table};
+}
+
+std::vector<TableSetup> firstTables()
+{
+    std::vector<TableSetup> tables;
+    for (const QuestionSpec &question : questions())
+        tables.push_back(firstTable(question));
+    return tables;
+}
+
+template<typename Choice, std::size_t count>
+std::string_view nameOf(const std::array<Named<Choice>, count> &names, Choice choice)
+{
+    const auto named
+        = std::find_if(names.begin(), names.end(),
+                       [choice](const Named<Choice> &each) { return each.choice == choice; });
+    return named == names.end() ? std::string_view() : named->name;
+}
+
+// A count as a JSON integer, anything else as the shortest number that reads back as it.
+Json numberJson(Input input, double value)
+{
+    if (specOf(input).scale == Scale::Count)
+        return static_cast<std::int64_t>(std::llround(value));
+    return value;
+}
+
+Json axisJson(Input input, const Range &range)
+{
+    return {{"input", specOf(input).name},
+            {"from", numberJson(input, range.from)},
+            {"to", numberJson(input, range.to)},
+            {"step", numberJson(input, range.step)}};
+}
+
+// A JSON number as a box would have it typed: digits and at most one point, never an
+// exponent, with as few decimals as read back as the number.
+std::string typedText(const Json &number)
+{
+    if (number.is_number_integer())
+        return number.dump();
+    const double value = number.get<double>();
+    for (int decimals = 0; decimals <= mostDecimals; ++decimals) {
+        std::string text = decimalText(value, decimals, 0);
+        if (readNumber(text) == value)
+            return text;
+    }
+    return number.dump();
+}
+
+const Json *field(const Json &object, std::string_view key)
+{
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+std::string textOf(const Json *value)
+{
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+// Reads a plan field by field; the first problem found is the one reported.
+class Reader
+{
+public:
+    std::string problem;
+
+    bool fail(std::string why)
+    {
+        if (problem.empty())
+            problem = std::move(why);
+        return false;
+    }
+
+    // As its box reads a typed value: within the limits, with at most the decimals it shows.
+    enum class Flaw { None, Missing, Limits, Decimals };
+    static Flaw readValue(const Json *json, const InputSpec &spec, double &value)
+    {
+        if (!json || !json->is_number())
+            return Flaw::Missing;
+        const InputReading reading = readInput(spec, typedText(*json));
+        if (reading.state == ReadState::Valid) {
+            value = reading.value;
+            return Flaw::None;
+        }
+        const double number = json->get<double>();
+        return number >= spec.minimum && number <= spec.maximum ? Flaw::Decimals : Flaw::Limits;
+    }
+
+    bool readInputValue(const Json &inputs, const InputSpec &spec, double &value)
+    {
+        const std::string caption(spec.caption);
+        const Json *json = field(inputs, spec.name);
+        switch (readValue(json, spec, value)) {
+        case Flaw::None:
+            return true;
+        case Flaw::Missing:
+            return fail("the value of " + caption + " is missing");
+        case Flaw::Limits:
+            return fail(caption + " is " + json->dump() + "; it must be from "
+                        + valueText(spec.input, spec.minimum) + " to "
+                        + valueText(spec.input, spec.maximum));
+        case Flaw::Decimals:
+            break;
+        }
+        return fail(caption + " is " + json->dump() + "; it must be "
+                    + (spec.decimals == 0 ? std::string("a whole number")
+                                          : "written with at most " + std::to_string(spec.decimals)
+                               + " decimals"));
+    }
+
+    template<typename Choice, std::size_t count>
+    bool readChoice(const Json &json, std::string_view key,
+                    const std::array<Named<Choice>, count> &names, Choice &choice)
+    {
+        const std::string name = textOf(field(json, key));
+        const auto named
+            = std::find_if(names.begin(), names.end(),
+                           [&name](const Named<Choice> &each) { return each.name == name; });
+        if (named == names.end()) {
+            std::string known;
+            for (const Named<Choice> &each : names)
+                known += (known.empty() ? "\"" : ", \"") + std::string(each.name) + "\"";
+            return fail("its " + std::string(key) + " is none of " + known);
+        }
+        choice = named->choice;
+        return true;
+    }
+
+    bool readAxis(const Json &table, std::string_view axis, const QuestionSpec &question,
+                  Input &input, Range &range)
+    {
+        const std::string where
+            = "the " + std::string(axis) + " of the " + std::string(question.tab) + " table";
+        const Json *json = field(table, axis);
+        const std::optional<Input> named
+            = json && json->is_object() ? inputNamed(textOf(field(*json, "input"))) : std::nullopt;
+        if (!named
+            || std::find(question.inputs.begin(), question.inputs.end(), *named)
+                == question.inputs.end())
+            return fail(where + " run over no input of that question");
+        input = *named;
+        const InputSpec spec = tableRangeSpec(input);
+        for (const auto &[key, value] : {std::pair{"from", &range.from}, std::pair{"to", &range.to},
+                                         std::pair{"step", &range.step}}) {
+            switch (readValue(field(*json, key), spec, *value)) {
+            case Flaw::None:
+                continue;
+            case Flaw::Missing:
+            case Flaw::Limits:
+                return fail(where + " have no " + key + " from 0 to "
+                            + valueText(input, spec.maximum));
+            case Flaw::Decimals:
+                break;
+            }
+            return fail(where + " have a " + key + " with more decimals than "
+                        + std::string(specOf(input).caption) + " takes");
+        }
+        return true;
+    }
+
+    bool readTable(const Json *tables, const QuestionSpec &question, TableSetup &setup)
+    {
+        const Json *table = tables && tables->is_object() ? field(*tables, question.name) : nullptr;
+        // A plan from before this question was asked starts its table afresh.
+        if (!table) {
+            setup = firstTable(question);
+            return true;
+        }
+        if (!table->is_object())
+            return fail("the " + std::string(question.tab) + " table is damaged");
+        if (!readAxis(*table, "rows", question, setup.rowInput, setup.rows)
+            || !readAxis(*table, "columns", question, setup.columnInput, setup.columns))
+            return false;
+        if (setup.rowInput == setup.columnInput) {
+            return fail("the rows and the columns of the " + std::string(question.tab)
+                        + " table run over one input");
+        }
+        return true;
+    }
+};
+
+// Where and why a text is no JSON, from the parser's own words without its prefix.
+class DamageFinder final : public nlohmann::json_sax<Json>
+{
+public:
+    std::string damage;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t &) override { return true; }
+    bool string(string_t &) override { return true; }
+    bool binary(binary_t &) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t &) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string &,
+                     const nlohmann::detail::exception &error) override
+    {
+        const std::string what = error.what();
+        const std::size_t words = what.find(": ");
+        damage = (words == std::string::npos ? what : what.substr(words + 2)) + " at character "
+            + std::to_string(position);
+        return false;
+    }
+};
+
+std::string damageOf(std::string_view file)
+{
+    DamageFinder finder;
+    Json::sax_parse(file, &finder, nlohmann::detail::input_format_t::json, true);
+    return finder.damage.empty() ? std::string("no JSON") : finder.damage;
+}
+
+} // namespace
+
+Plan startingPlan(const TestQuestion &start)
+{
+    return {startingInputs(start), Question::Test, firstTables()};
+}
+
+Plan examplePlan()
+{
+    return startingPlan(exampleQuestion());
+}
+
+std::string planFile(const Plan &plan, std::string_view version)
+{
+    Json inputs = Json::object();
+    for (std::size_t i = 0; i < inputCount; ++i) {
+        const auto input = Input(i);
+        inputs[std::string(specOf(input).name)] = numberJson(input, plan.inputs[input]);
+    }
+    Json tables = Json::object();
+    const auto all = questions();
+    for (std::size_t i = 0; i < all.size() && i < plan.tables.size(); ++i) {
+        const TableSetup &table = plan.tables[i];
+        tables[std::string(all[i].name)]
+            = {{"rows", axisJson(table.rowInput, table.rows)},
+               {"columns", axisJson(table.columnInput, table.columns)}};
+    }
+    const Json file{
+        {"format", planFormat},
+        {"tarnik", version},
+        {"question", specOf(plan.question).name},
+        {"tails", plan.inputs.tails == Tails::Two ? twoTailed : oneTailed},
+        {"method", nameOf(methodNames, plan.inputs.method)},
+        {"criterion", nameOf(criterionNames, plan.inputs.criterion)},
+        {"inputs", inputs},
+        {"tables", tables},
+        {"tablesRecruit", plan.tablesRecruit},
+    };
+    return file.dump(4) + "\n";
+}
+
+PlanReading readPlan(std::string_view file)
+{
+    const Json json = Json::parse(file, nullptr, false);
+    if (json.is_discarded())
+        return {std::nullopt, "it is damaged: " + damageOf(file)};
+    const Json *format = json.is_object() ? field(json, "format") : nullptr;
+    const Json *inputs = json.is_object() ? field(json, "inputs") : nullptr;
+    if (!format || !format->is_number() || !inputs || !inputs->is_object())
+        return {std::nullopt, "it is not a Tarnik plan"};
+    const double number = format->get<double>();
+    if (number > planFormat) {
+        return {std::nullopt,
+                "it was saved by a newer Tarnik (" + textOf(field(json, "tarnik"))
+                    + ", plan format " + format->dump() + "); this one reads plan format "
+                    + std::to_string(planFormat)};
+    }
+    if (!(number >= 1) || number != std::floor(number)) {
+        return {std::nullopt,
+                "its plan format, " + format->dump()
+                    + ", is none this Tarnik reads: a whole number from 1 to "
+                    + std::to_string(planFormat)};
+    }
+
+    Plan plan;
+    Reader reader;
+    const QuestionSpec *question = questionNamed(textOf(field(json, "question")));
+    if (!question)
+        reader.fail("it names no question of Tarnik's as the one shown");
+    plan.question = question ? question->question : Question::Test;
+    const std::string tails = textOf(field(json, "tails"));
+    if (tails != twoTailed && tails != oneTailed) {
+        reader.fail("its tails are neither \"" + std::string(twoTailed) + "\" nor \""
+                    + std::string(oneTailed) + "\"");
+    }
+    plan.inputs.tails = tails == oneTailed ? Tails::One : Tails::Two;
+
+    // Plans from before the exact method answered as the calculator does, with the two-stage
+    // width, and had no assurance.
+    const bool first = number < 2;
+    plan.inputs.method = first ? Method::Approximation : Method::Exact;
+    if (!first) {
+        reader.readChoice(json, "method", methodNames, plan.inputs.method);
+        reader.readChoice(json, "criterion", criterionNames, plan.inputs.criterion);
+    }
+    for (std::size_t i = 0; i < inputCount; ++i) {
+        const auto input = Input(i);
+        const InputSpec &spec = specOf(input);
+        if (first && input == Input::Assurance)
+            plan.inputs[input] = spec.starting;
+        else
+            reader.readInputValue(*inputs, spec, plan.inputs[input]);
+    }
+    // Plans saved before the tables could show the subjects to recruit show the subjects needed.
+    const Json *recruit = field(json, "tablesRecruit");
+    if (recruit && !recruit->is_boolean())
+        reader.fail("it does not say whether the tables allow for dropout");
+    plan.tablesRecruit = recruit && recruit->is_boolean() && recruit->get<bool>();
+    const Json *tables = field(json, "tables");
+    for (const QuestionSpec &spec : questions())
+        reader.readTable(tables, spec, plan.tables.emplace_back());
+    if (!reader.problem.empty())
+        return {std::nullopt, reader.problem};
+    return {plan, {}};
+}
+
+} // namespace model::planning

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/questions.h"
+
+// A plan: everything the user chose for the planning questions, kept from one run to the next
+// and moved between the desktop and the page in .tarnikplan files, which are read and written
+// here alone.
+namespace model::planning {
+
+// A table's two inputs and the range each runs through.
+struct TableSetup
+{
+    Input rowInput;
+    Range rows;
+    Input columnInput;
+    Range columns;
+    friend bool operator==(const TableSetup &, const TableSetup &) = default;
+};
+
+struct Plan
+{
+    Inputs inputs;
+    Question question = Question::Test;
+    std::vector<TableSetup> tables; // one for each question, in their order
+    bool tablesRecruit = false; // the tables show the subjects to recruit
+    friend bool operator==(const Plan &, const Plan &) = default;
+};
+
+// The calculator's question on the first tab, every table at its first inputs and ranges.
+Plan startingPlan(const TestQuestion &start);
+// What the planner starts from when the calculator has not been touched: k 5, .70 against .80,
+// a two-tailed .05 and power .85.
+Plan examplePlan();
+
+// Raised whenever the file's layout changes; a newer file is refused rather than misread.
+// Format 2 added the method, the criterion and the assurance.
+inline constexpr int planFormat = 2;
+
+// A plan file: JSON in UTF-8 with its format and the version of Tarnik that wrote it. Takes a
+// plan whose values its inputs hold, as readPlan() gives them.
+std::string planFile(const Plan &plan, std::string_view version);
+
+struct PlanReading
+{
+    std::optional<Plan> plan;
+    std::string problem; // why there is no plan, in words
+};
+// The plan a file holds, or why it holds none: damage, a format this Tarnik does not read, or
+// a value its box would not take (outside its limits, or with more decimals than it shows).
+// Takes any bytes.
+PlanReading readPlan(std::string_view file);
+
+} // namespace model::planning
