@@ -214,7 +214,7 @@ void tst_AnswerTable::closingOrQuittingWhilePending()
     QTRY_COMPARE(tables()->activeThreadCount(), 1);
     if (quit) {
         // The program deletes its windows once its event loop has ended.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCOMPARE(QCoreApplication::exec(), 0);
         delete window;
     } else {
