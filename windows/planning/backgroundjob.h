@@ -19,12 +19,12 @@ QThreadPool *jobPool(const QString &name);
 // - start() hands the work to the pool, at once or once the events already posted have been
 //   handled; the work before it is cancelled and never reports. The work reports progress
 //   through its promise and asks promise.isCanceled() at least every tenth of a second.
-// - done() comes on the GUI thread once the work has stopped: with its result, or with nothing
-//   when it was cancelled. isRunning() is true until then.
-// - cancel() promises that the work's result never arrives; done() brings nothing once it has
-//   stopped, within a tenth of a second.
+// - done, given at construction, is called on the GUI thread once the work has stopped: with its
+//   result, or with nothing when it was cancelled. isRunning() is true until then.
+// - cancel() promises that the work's result never arrives; done brings nothing once the work
+//   has stopped, within a tenth of a second.
 // - wait() takes the result here and now, doing the work on this thread if no worker has taken
-//   it yet; no done() follows.
+//   it yet; done is not called for it.
 // - Destroying the job, as with its owner, cancels the work and waits for it to stop, no longer
 //   than the time between two looks at isCanceled(); nothing reaches the owner afterwards.
 template<typename Result> class BackgroundJob final
