@@ -1,6 +1,6 @@
 // Prints how fast the page answers in headless Chromium and how much it loads: the first answer
-// after a cold load, the answer to an input change, back to back and typed, and the bytes
-// fetched, raw and gzipped.
+// after a cold load and with a plan kept in the browser, the answer to an input change, back to
+// back and typed, and the bytes fetched, raw and gzipped.
 // Figures only, with the limits beside them; nothing here passes or fails.
 //   node bench/web.mjs   (after scripts/web; needs /usr/bin/chromium and npm ci --prefix web)
 import { existsSync, readFileSync } from 'node:fs';
@@ -53,6 +53,29 @@ for (let i = 0; i < 5; i++) {
     await context.close();
 }
 console.log(`web: first answer after a cold load: median ${ms(median(loads))}, runs ${loads.map(ms).join(', ')} (limit 1 s)`);
+
+// A returning visitor: the bare address brings back the plan the page kept in the browser.
+{
+    const context = await browser.newContext();
+    const setup = await context.newPage();
+    await setup.goto(server.url);
+    await setup.getByLabel('Number of items', { exact: true }).fill('12');
+    await setup.waitForFunction(() => (localStorage.getItem('tarnik.plan') ?? '').includes('items=12'));
+    await setup.close();
+    const plan = m.example();
+    await context.addInitScript(watchFirstAnswer,
+        m.answer('test', { ...plan, values: { ...plan.values, items: 12 } }, calculatorStart).answer);
+    const kept = [];
+    for (let i = 0; i < 5; i++) {
+        const tab = await context.newPage();
+        await tab.goto(server.url);
+        await tab.waitForFunction(() => window.firstAnswerAt !== undefined, null, { timeout: 30000 });
+        kept.push(await tab.evaluate(() => window.firstAnswerAt));
+        await tab.close();
+    }
+    await context.close();
+    console.log(`web: first answer with a plan kept in the browser: median ${ms(median(kept))}, runs ${kept.map(ms).join(', ')}`);
+}
 
 // In the page: from the input event to the frame that paints the changed answer.
 function timeChanges([box, answer, texts]) {

@@ -16,9 +16,6 @@ namespace {
 // Parsed without exceptions throughout: the page's build has none.
 using Json = nlohmann::json;
 
-constexpr std::string_view twoTailed = "two-tailed";
-constexpr std::string_view oneTailed = "one-tailed";
-
 TableSetup firstTable(const QuestionSpec &question)
 {
     return {question.tableRows, *specOf(question.tableRows).table, question.tableColumns,
@@ -31,15 +28,6 @@ std::vector<TableSetup> firstTables()
     for (const QuestionSpec &question : questions())
         tables.push_back(firstTable(question));
     return tables;
-}
-
-template<typename Choice, std::size_t count>
-std::string_view nameOf(const std::array<Named<Choice>, count> &names, Choice choice)
-{
-    const auto named
-        = std::find_if(names.begin(), names.end(),
-                       [choice](const Named<Choice> &each) { return each.choice == choice; });
-    return named == names.end() ? std::string_view() : named->name;
 }
 
 // A count as a JSON integer, anything else as the shortest number that reads back as it.
@@ -138,17 +126,14 @@ public:
     bool readChoice(const Json &json, std::string_view key,
                     const std::array<Named<Choice>, count> &names, Choice &choice)
     {
-        const std::string name = textOf(field(json, key));
-        const auto named
-            = std::find_if(names.begin(), names.end(),
-                           [&name](const Named<Choice> &each) { return each.name == name; });
-        if (named == names.end()) {
+        const std::optional<Choice> named = choiceNamed(names, textOf(field(json, key)));
+        if (!named) {
             std::string known;
             for (const Named<Choice> &each : names)
                 known += (known.empty() ? "\"" : ", \"") + std::string(each.name) + "\"";
             return fail("its " + std::string(key) + " is none of " + known);
         }
-        choice = named->choice;
+        choice = *named;
         return true;
     }
 
@@ -243,6 +228,22 @@ std::string damageOf(std::string_view file)
 
 } // namespace
 
+TableSetup withAxisInput(TableSetup setup, Axis axis, Input input)
+{
+    const bool rows = axis == Axis::Rows;
+    if (input == (rows ? setup.columnInput : setup.rowInput)) {
+        std::swap(setup.rowInput, setup.columnInput);
+        std::swap(setup.rows, setup.columns);
+        return setup;
+    }
+    const Range first = specOf(input).table.value_or(Range{});
+    if (rows)
+        setup = {input, first, setup.columnInput, setup.columns};
+    else
+        setup = {setup.rowInput, setup.rows, input, first};
+    return setup;
+}
+
 Plan startingPlan(const TestQuestion &start)
 {
     return {startingInputs(start), Question::Test, firstTables()};
@@ -272,7 +273,7 @@ std::string planFile(const Plan &plan, std::string_view version)
         {"format", planFormat},
         {"tarnik", version},
         {"question", specOf(plan.question).name},
-        {"tails", plan.inputs.tails == Tails::Two ? twoTailed : oneTailed},
+        {"tails", tailsText(plan.inputs.tails)},
         {"method", nameOf(methodNames, plan.inputs.method)},
         {"criterion", nameOf(criterionNames, plan.inputs.criterion)},
         {"inputs", inputs},
@@ -312,11 +313,11 @@ PlanReading readPlan(std::string_view file)
         reader.fail("it names no question of Tarnik's as the one shown");
     plan.question = question ? question->question : Question::Test;
     const std::string tails = textOf(field(json, "tails"));
-    if (tails != twoTailed && tails != oneTailed) {
-        reader.fail("its tails are neither \"" + std::string(twoTailed) + "\" nor \""
-                    + std::string(oneTailed) + "\"");
+    if (tails != tailsText(Tails::Two) && tails != tailsText(Tails::One)) {
+        reader.fail("its tails are neither \"" + std::string(tailsText(Tails::Two)) + "\" nor \""
+                    + std::string(tailsText(Tails::One)) + "\"");
     }
-    plan.inputs.tails = tails == oneTailed ? Tails::One : Tails::Two;
+    plan.inputs.tails = tails == tailsText(Tails::One) ? Tails::One : Tails::Two;
 
     // Plans from before the exact method answered as the calculator does, with the two-stage
     // width, and had no assurance.

@@ -31,6 +31,11 @@ struct Plan
     friend bool operator==(const Plan &, const Plan &) = default;
 };
 
+enum class Axis { Rows, Columns };
+// The table after choosing an input for one axis: the input of the other axis swaps the two,
+// ranges and all; any other starts at its own first range. Takes an input the question reads.
+TableSetup withAxisInput(TableSetup setup, Axis axis, Input input);
+
 // The calculator's question on the first tab, every table at its first inputs and ranges.
 Plan startingPlan(const TestQuestion &start);
 // What the planner starts from when the calculator has not been touched: k 5, .70 against .80,

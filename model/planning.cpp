@@ -301,8 +301,6 @@ std::int64_t lostThousandths(double dropoutPercent)
     return std::llround(dropoutPercent * 1000.0);
 }
 
-constexpr std::string_view feldtReferences = "(Feldt, 1965; Feldt, Woodruff & Salih, 1987)";
-
 // Each number and its unit stay on one line.
 constexpr std::string_view noBreakSpace = "\u00A0";
 constexpr std::string_view noBreakHyphen = "\u2011";
@@ -329,11 +327,6 @@ std::string scale(std::int64_t k)
     return withArticle(groupedText(k)) + std::string(noBreakHyphen) + "item scale";
 }
 
-std::string tailed(Tails tails)
-{
-    return tails == Tails::Two ? "two-tailed" : "one-tailed";
-}
-
 std::string hypotheses(double nullAlpha, double alternativeAlpha)
 {
     return "H0: α = " + proportionText(nullAlpha, 6)
@@ -343,8 +336,8 @@ std::string hypotheses(double nullAlpha, double alternativeAlpha)
 // ", with a two-tailed Type I error rate of .05 and power of .85"
 std::string errorRates(double typeOneRate, Tails tails, double power)
 {
-    return ", with a " + tailed(tails) + " Type I error rate of " + proportionText(typeOneRate, 6)
-        + " and power of " + proportionText(power, 6);
+    return ", with a " + std::string(tailsText(tails)) + " Type I error rate of "
+        + proportionText(typeOneRate, 6) + " and power of " + proportionText(power, 6);
 }
 
 // The end of a report's sentence about `size` subjects: "." or "; allowing for 10 % dropout,
@@ -481,6 +474,36 @@ Units unitsOf(const Range &range)
 }
 
 } // namespace
+
+constexpr std::string_view feldtReferences = "(Feldt, 1965; Feldt, Woodruff & Salih, 1987)";
+
+std::string_view referenceOf(Method method)
+{
+    switch (method) {
+    case Method::Exact:
+        return feldtReferences;
+    case Method::Approximation:
+        return "(Bonett, 2002, eq. 5)";
+    }
+    return {};
+}
+
+std::string_view referenceOf(Criterion criterion)
+{
+    switch (criterion) {
+    case Criterion::TwoStage:
+        return "(Bonett & Wright, 2015; Feldt, 1965)";
+    case Criterion::ExpectedWidth:
+    case Criterion::Assurance:
+        return feldtReferences;
+    }
+    return {};
+}
+
+std::string_view tailsText(Tails tails)
+{
+    return tails == Tails::Two ? "two-tailed" : "one-tailed";
+}
 
 double criticalDeviate(double typeOneRate, Tails tails)
 {
@@ -700,8 +723,8 @@ std::string report(const TestQuestion &question, double dropoutPercent, Method m
         return invalidReport();
     const std::string claim = hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
         + scale(question.k) + errorRates(question.typeOneRate, question.tails, question.power)
-        + (method == Method::Exact ? " by the exact F test " + std::string(feldtReferences)
-                                   : std::string(" (Bonett, 2002, eq. 5)"));
+        + (method == Method::Exact ? " by the exact F test " : " ")
+        + std::string(referenceOf(method));
     const SampleSize size = sampleSize(question, method);
     if (size.outcome == SampleSize::Outcome::EqualAlphas)
         return "No finite sample size tests " + claim + ": the two alphas are equal.";
@@ -714,12 +737,12 @@ std::string report(const PowerQuestion &question, double dropoutPercent, Method 
         return invalidReport();
     const bool exact = method == Method::Exact;
     return "With " + groupedText(question.n) + " subjects, " + (exact ? "the " : "a ")
-        + tailed(question.tails)
-        + (exact ? " exact F test " + std::string(feldtReferences) : std::string(" test")) + " of "
-        + hypotheses(question.nullAlpha, question.alternativeAlpha) + " for " + scale(question.k)
-        + " at a Type I error rate of " + proportionText(question.typeOneRate, 6)
-        + " has a power of " + powerText(power(question, method))
-        + (exact ? "" : " (Bonett, 2002, eq. 5)")
+        + std::string(tailsText(question.tails))
+        + (exact ? " exact F test " + std::string(referenceOf(method)) : std::string(" test"))
+        + " of " + hypotheses(question.nullAlpha, question.alternativeAlpha) + " for "
+        + scale(question.k) + " at a Type I error rate of "
+        + proportionText(question.typeOneRate, 6) + " has a power of "
+        + powerText(power(question, method)) + (exact ? "" : " " + std::string(referenceOf(method)))
         + recruitClause({.outcome = SampleSize::Outcome::Finite, .n = question.n}, "",
                         dropoutPercent);
 }
@@ -738,16 +761,17 @@ std::string report(const PrecisionQuestion &question, double dropoutPercent)
     case Criterion::TwoStage:
         purpose = "for " + withArticle(level) + " of width " + width
             + " around a planning value of " + proportionText(question.planningAlpha, 6) + " for "
-            + scale(question.k) + " by the two-stage method (Bonett & Wright, 2015; Feldt, 1965)";
+            + scale(question.k) + " by the two-stage method "
+            + std::string(referenceOf(question.criterion));
         break;
     case Criterion::ExpectedWidth:
         purpose = "for Feldt's " + level + " to have an expected width of at most " + width
-            + planned + std::string(feldtReferences);
+            + planned + std::string(referenceOf(question.criterion));
         break;
     case Criterion::Assurance:
         purpose = "for Feldt's " + level + " to have a width of at most " + width
             + " with a probability of at least " + proportionText(question.assurance, 6) + planned
-            + std::string(feldtReferences);
+            + std::string(referenceOf(question.criterion));
         break;
     }
     return neededSentence(sampleSize(question), "", purpose, dropoutPercent);
@@ -760,7 +784,8 @@ std::string report(const TwoGroupQuestion &question, double dropoutPercent)
     const std::string claim = "that α differs between two independent groups (H1: α = "
         + proportionText(question.alpha1, 6) + " in group 1 and "
         + proportionText(question.alpha2, 6) + " in group 2) for " + scale(question.k)
-        + errorRates(question.typeOneRate, question.tails, question.power) + " (Bonett, 2003)";
+        + errorRates(question.typeOneRate, question.tails, question.power) + " "
+        + std::string(twoGroupReference);
     const SampleSize size = sampleSize(question);
     if (size.outcome == SampleSize::Outcome::EqualAlphas)
         return "No finite sample size per group tests " + claim + ": the two alphas are equal.";

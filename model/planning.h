@@ -17,6 +17,8 @@
 namespace model::planning {
 
 enum class Tails { One, Two };
+// "two-tailed", "one-tailed": the choice's words in the windows, the reports and plan files.
+std::string_view tailsText(Tails tails);
 
 // How a test's sample size and power are found: from Feldt's F distribution of the statistic
 // (Feldt, 1965; Feldt, Woodruff & Salih, 1987), exact for normal items with equal variances and
@@ -24,12 +26,21 @@ enum class Tails { One, Two };
 enum class Method { Exact, Approximation };
 inline constexpr std::array allMethods{Method::Exact, Method::Approximation};
 
+// The works a method rests on, in brackets as reports and tables cite them: "(Feldt, 1965;
+// Feldt, Woodruff & Salih, 1987)", "(Bonett, 2002, eq. 5)". Empty for a value that is none of
+// the named ones.
+std::string_view referenceOf(Method method);
 // What an interval's sample size keeps to: the width at the planning value by the published
 // two-stage method (Bonett & Wright, 2015), the expected width of Feldt's interval, or the
 // chance that its width is at most the one asked for.
 enum class Criterion { TwoStage, ExpectedWidth, Assurance };
 inline constexpr std::array allCriteria{Criterion::TwoStage, Criterion::ExpectedWidth,
                                         Criterion::Assurance};
+// As referenceOf(Method): "(Bonett & Wright, 2015; Feldt, 1965)" for the two-stage width, Feldt's
+// works for the others.
+std::string_view referenceOf(Criterion criterion);
+// Bonett's (2003) approximation, the one method for two groups.
+inline constexpr std::string_view twoGroupReference = "(Bonett, 2003)";
 
 // Answers past this many subjects mean nothing for planning and are reported as too large.
 inline constexpr std::int64_t largestSampleSize = 10'000'000;

@@ -872,6 +872,39 @@ double chartTop(const QuestionSpec &question, std::span<const double> heights,
     return std::max(10.0, 3 * current.value_or(finite[finite.size() / 2]));
 }
 
+double tickStep(double span)
+{
+    const double rough = span / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= rough)
+            return factor * power;
+    }
+    return 10 * power;
+}
+
+double coarserStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double factor = step / power;
+    return (factor < 1.5 ? 2 : factor < 3.5 ? 5 : 10) * power;
+}
+
+double answerTickStep(const QuestionSpec &question, double top)
+{
+    return question.kind == AnswerKind::Power ? tickStep(top) : std::max(1.0, tickStep(top));
+}
+
+std::optional<Method> fixedMethod(Question question)
+{
+    return question == Question::TwoGroups ? std::optional(Method::Approximation) : std::nullopt;
+}
+
+bool recruits(const QuestionSpec &question)
+{
+    return question.kind != AnswerKind::Power;
+}
+
 std::string tableProblemText(RangeProblem problem, Input rows, Input columns)
 {
     switch (problem) {
@@ -897,20 +930,19 @@ std::string tableProblemText(RangeProblem problem, Input rows, Input columns)
 
 namespace {
 
-std::string_view tailsText(Tails tails)
+// The works the answer rests on, as its report cites them.
+std::string_view referenceOf(const QuestionSpec &question, const Inputs &inputs)
 {
-    return tails == Tails::Two ? "two-tailed" : "one-tailed";
-}
-
-// The model names a question's method only in its report, in the report's last brackets.
-std::string methodOf(const QuestionSpec &question, const Inputs &inputs)
-{
-    const std::string report = question.report(inputs);
-    const std::size_t open = report.rfind('(');
-    if (open == std::string::npos)
-        return {};
-    const std::size_t close = report.find(')', open);
-    return close == std::string::npos ? std::string() : report.substr(open, close - open + 1);
+    switch (question.question) {
+    case Question::Test:
+    case Question::Power:
+        return referenceOf(inputs.method);
+    case Question::Precision:
+        return referenceOf(inputs.criterion);
+    case Question::TwoGroups:
+        break;
+    }
+    return twoGroupReference;
 }
 
 std::string csvField(std::string_view text)
@@ -933,8 +965,7 @@ std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
 {
     // Appended piece by piece: MinGW's g++ 12 warns of an overflow, wrongly, at "…" + string.
     std::string line(question.answerCaption);
-    if (const std::string method = methodOf(question, inputs); !method.empty())
-        line.append(" ").append(method);
+    line.append(" ").append(referenceOf(question, inputs));
     if (question.question == Question::Precision)
         line.append("; Criterion ").append(criterionText(inputs.criterion));
     const bool tails = question.sides == Sides::Chosen;

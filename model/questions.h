@@ -244,6 +244,31 @@ inline constexpr std::array<Named<Criterion>, 3> criterionNames{
     {{Criterion::TwoStage, "two-stage"},
      {Criterion::ExpectedWidth, "expected width"},
      {Criterion::Assurance, "assurance"}}};
+// A link says "two" or "one"; plan files and windows write tailsText().
+inline constexpr std::array<Named<Tails>, 2> tailsNames{{{Tails::Two, "two"}, {Tails::One, "one"}}};
+// The choice of that name, or none.
+template<typename Choice, std::size_t count>
+constexpr std::optional<Choice> choiceNamed(const std::array<Named<Choice>, count> &names,
+                                            std::string_view name)
+{
+    for (const Named<Choice> &named : names) {
+        if (named.name == name)
+            return named.choice;
+    }
+    return std::nullopt;
+}
+// The choice's name, or the empty text for a value that is none of them.
+template<typename Choice, std::size_t count>
+constexpr std::string_view nameOf(const std::array<Named<Choice>, count> &names, Choice choice)
+{
+    for (const Named<Choice> &named : names) {
+        if (named.choice == choice)
+            return named.name;
+    }
+    return {};
+}
+// What an answer, a chart or a table shows while a box holds a text that is no value.
+inline constexpr std::string_view waitingText = "Waiting for a valid value";
 // The other method's answer under a Test or Power answer: "Normal approximation: 139 subjects
 // (exact power .8599)" with the exact method chosen, "Exact (Feldt's F distribution): 135
 // subjects" with the approximation; "Normal approximation: .8511" on Power. Empty for the other
@@ -266,6 +291,18 @@ std::string pointText(const QuestionSpec &question, const Inputs &inputs, double
 // a current answer that are not finite are passed over.
 double chartTop(const QuestionSpec &question, std::span<const double> heights,
                 std::optional<double> current);
+// About five ticks over a span, at 1, 2 or 5 times a power of ten; and the next step of that
+// series, for labels that would crowd. Take a positive finite span or step.
+double tickStep(double span);
+double coarserStep(double step);
+// The step of the answer's axis up to top: whole subjects have no tick between two of them.
+double answerTickStep(const QuestionSpec &question, double top);
+
+// The method a question answers by whatever the choice, where it offers none: Two groups has
+// Bonett's (2003) approximation alone.
+std::optional<Method> fixedMethod(Question question);
+// Whether the question's table can show the subjects to recruit: a power is no number of them.
+bool recruits(const QuestionSpec &question);
 // Why a table cannot be made, in a sentence; empty when it can.
 std::string tableProblemText(RangeProblem problem, Input rows, Input columns);
 

@@ -30,32 +30,17 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-// A link says "two" or "one" where a plan file says "two-tailed".
-constexpr std::array<mp::Named<mp::Tails>, 2> tailsNames{
-    {{mp::Tails::Two, "two"}, {mp::Tails::One, "one"}}};
-
-template<typename Choice, std::size_t count>
-std::string_view nameOf(const std::array<mp::Named<Choice>, count> &names, Choice choice)
+// A string of the page's, or the empty text for anything else.
+std::string textOf(const val &value)
 {
-    for (const auto &named : names) {
-        if (named.choice == choice)
-            return named.name;
-    }
-    return {};
+    return value.isString() ? value.as<std::string>() : std::string();
 }
 
 // The page's choice, or the starting one for a name that is none of them.
 template<typename Choice, std::size_t count>
 Choice choiceNamed(const std::array<mp::Named<Choice>, count> &names, const val &name)
 {
-    if (name.isString()) {
-        const std::string text = name.as<std::string>();
-        for (const auto &named : names) {
-            if (named.name == text)
-                return named.choice;
-        }
-    }
-    return names.front().choice;
+    return mp::choiceNamed(names, textOf(name)).value_or(names.front().choice);
 }
 
 val text(std::string_view text)
@@ -69,12 +54,6 @@ val array(const std::vector<std::string> &texts)
     for (const std::string &each : texts)
         list.call<void>("push", each);
     return list;
-}
-
-// A string of the page's, or the empty text for anything else.
-std::string textOf(const val &value)
-{
-    return value.isString() ? value.as<std::string>() : std::string();
 }
 
 double numberOf(const val &value)
@@ -92,7 +71,7 @@ mp::Inputs inputsOf(const val &plan)
         inputs[input]
             = hasValues ? numberOf(values[std::string(mp::specOf(input).name)]) : notANumber;
     }
-    inputs.tails = choiceNamed(tailsNames, plan["tails"]);
+    inputs.tails = choiceNamed(mp::tailsNames, plan["tails"]);
     inputs.method = choiceNamed(mp::methodNames, plan["method"]);
     inputs.criterion = choiceNamed(mp::criterionNames, plan["criterion"]);
     return inputs;
@@ -107,9 +86,9 @@ val planOf(const mp::Inputs &inputs)
     }
     val plan = val::object();
     plan.set("values", values);
-    plan.set("tails", text(nameOf(tailsNames, inputs.tails)));
-    plan.set("method", text(nameOf(mp::methodNames, inputs.method)));
-    plan.set("criterion", text(nameOf(mp::criterionNames, inputs.criterion)));
+    plan.set("tails", text(mp::nameOf(mp::tailsNames, inputs.tails)));
+    plan.set("method", text(mp::nameOf(mp::methodNames, inputs.method)));
+    plan.set("criterion", text(mp::nameOf(mp::criterionNames, inputs.criterion)));
     return plan;
 }
 
@@ -230,6 +209,16 @@ val methods()
 val criteria()
 {
     return choices(mp::criterionNames, mp::criterionText);
+}
+
+val tails()
+{
+    return choices(mp::tailsNames, mp::tailsText);
+}
+
+std::string waitingText()
+{
+    return std::string(mp::waitingText);
 }
 
 val example()
@@ -481,6 +470,56 @@ val heights(const std::string &name, const val &plan, int from, int to)
 }
 
 // How high the y axis reaches for the curve's heights and the current answer.
+double answerTickStep(const std::string &name, double top)
+{
+    const mp::QuestionSpec *question = mp::questionNamed(name);
+    return question ? mp::answerTickStep(*question, top) : notANumber;
+}
+
+// The method the question answers by whatever the choice, or the empty text where it offers one.
+std::string fixedMethod(const std::string &name)
+{
+    const mp::QuestionSpec *question = mp::questionNamed(name);
+    const std::optional<mp::Method> fixed
+        = question ? mp::fixedMethod(question->question) : std::nullopt;
+    return fixed ? std::string(mp::nameOf(mp::methodNames, *fixed)) : std::string();
+}
+
+bool recruits(const std::string &name)
+{
+    const mp::QuestionSpec *question = mp::questionNamed(name);
+    return question && mp::recruits(*question);
+}
+
+// A page's table after choosing the input for an axis ("rows" or "columns").
+val withAxisInput(const std::string &name, const val &table, const std::string &axis,
+                  const std::string &input)
+{
+    const mp::QuestionSpec *question = mp::questionNamed(name);
+    const std::optional<mp::Input> chosen = mp::inputNamed(input);
+    if (!question || !chosen)
+        return table;
+    const mp::TableSetup setup = mp::withAxisInput(
+        {mp::inputNamed(textOf(table["rows"])).value_or(question->tableRows),
+         rangeFrom(table["rowsRange"]),
+         mp::inputNamed(textOf(table["columns"])).value_or(question->tableColumns),
+         rangeFrom(table["columnsRange"])},
+        axis == "rows" ? mp::Axis::Rows : mp::Axis::Columns, *chosen);
+    val changed = val::object();
+    changed.set("rows", text(mp::specOf(setup.rowInput).name));
+    changed.set("rowsRange", rangeOf(setup.rows));
+    changed.set("columns", text(mp::specOf(setup.columnInput).name));
+    changed.set("columnsRange", rangeOf(setup.columns));
+    return changed;
+}
+
+// The value a box over the input holds for x: the chart's points are read in its decimals.
+double heldValue(const std::string &name, double x)
+{
+    const std::optional<mp::Input> input = mp::inputNamed(name);
+    return input ? mp::heldValue(mp::specOf(*input), x) : notANumber;
+}
+
 double chartTop(const std::string &name, const val &heights, const val &current)
 {
     const mp::QuestionSpec *question = mp::questionNamed(name);
@@ -672,6 +711,8 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("questions", &questions);
     function("methods", &methods);
     function("criteria", &criteria);
+    function("tails", &tails);
+    function("waitingText", &waitingText);
     function("example", &example);
     function("readInput", &readInput);
     function("readTableValue", &readTableValue);
@@ -689,6 +730,13 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("sweep", &sweep);
     function("heights", &heights);
     function("chartTop", &chartTop);
+    function("tickStep", &mp::tickStep);
+    function("coarserStep", &mp::coarserStep);
+    function("answerTickStep", &answerTickStep);
+    function("fixedMethod", &fixedMethod);
+    function("recruits", &recruits);
+    function("withAxisInput", &withAxisInput);
+    function("heldValue", &heldValue);
     function("pointText", &pointText);
     function("tableLayout", &tableLayout);
     function("tableRows", &tableRows);

@@ -22,26 +22,6 @@ namespace mp = model::planning;
 
 namespace {
 
-// About five ticks, at 1, 2 or 5 times a power of ten, whatever the range.
-double tickStep(double span)
-{
-    const double rough = span / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= rough)
-            return factor * power;
-    }
-    return 10 * power;
-}
-
-// The next step of the 1, 2, 5 series.
-double coarser(double step)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
-    const double factor = step / power;
-    return (factor < 1.5 ? 2 : factor < 3.5 ? 5 : 10) * power;
-}
-
 // Ticks at the multiples of step, labelled as the input or answer they measure is written
 // everywhere else (".75", "12,500"), which a printf format cannot do. Qt Charts cuts a label
 // wider than its share of the axis, so the step grows until each label has room.
@@ -52,7 +32,7 @@ void setAxisRange(QCategoryAxis *axis, double from, double to, double step, mp::
     const bool across = axis->orientation() == Qt::Horizontal;
     QStringList labels;
     QList<double> ticks;
-    for (;; step = coarser(step)) {
+    for (;; step = mp::coarserStep(step)) {
         labels.clear();
         ticks.clear();
         qreal widest = 0;
@@ -178,11 +158,9 @@ void AnswerChart::plot()
     m_reading.reset();
     m_marker->replace(current ? QList<QPointF>{{m_inputs[along], *current}} : QList<QPointF>{});
 
-    m_xRange = {sweep.axisFrom, sweep.axisTo, tickStep(sweep.axisTo - sweep.axisFrom)};
+    m_xRange = {sweep.axisFrom, sweep.axisTo, mp::tickStep(sweep.axisTo - sweep.axisFrom)};
     const double top = mp::chartTop(*m_question, heights, current);
-    // Whole subjects: no tick between two of them.
-    const double step
-        = m_question->kind == mp::AnswerKind::Power ? tickStep(top) : std::max(1.0, tickStep(top));
+    const double step = mp::answerTickStep(*m_question, top);
     m_yRange = {0, std::ceil(top / step) * step, step};
     QList<QPointF> reachable = m_marker->points();
     reachable.append(points);

@@ -52,7 +52,7 @@ const QString planExtension = qtText(pf::extension);
 const QString planFilter = u"Tarnik plans (*.%1)"_s.arg(planExtension);
 // Long enough for a typist's pause, short enough that little is lost in a crash.
 constexpr int rememberAfter = 500; // milliseconds
-const QString waiting = u"Waiting for a valid value"_s;
+const QString waiting = qtText(mp::waitingText);
 
 // Where the plan is kept between runs: an INI file in the user's settings folder, whatever the
 // platform, so that tests can point it elsewhere with QSettings::setPath().
@@ -356,8 +356,8 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
         // the choice gives way to words that say so.
         m_sides = new QStackedWidget(field);
         m_tails = newChoice(u"tails"_s, u"Tails"_s, m_sides);
-        m_tails->addItem(u"two-tailed"_s, int(mp::Tails::Two));
-        m_tails->addItem(u"one-tailed"_s, int(mp::Tails::One));
+        for (const mp::Tails tails : {mp::Tails::Two, mp::Tails::One})
+            m_tails->addItem(qtText(mp::tailsText(tails)), int(tails));
         connect(m_tails, &QComboBox::currentIndexChanged, this, [this] {
             m_inputs.tails = mp::Tails(m_tails->currentData().toInt());
             recompute();
@@ -494,12 +494,11 @@ void PlanningWnd::showInputMessage()
 // counts for its criterion alone.
 void PlanningWnd::showChoices()
 {
-    const bool twoGroups = currentQuestion().question == mp::Question::TwoGroups;
-    m_method->setEnabled(!twoGroups);
+    const std::optional<mp::Method> fixed = mp::fixedMethod(currentQuestion().question);
+    m_method->setEnabled(!fixed);
     {
         const QSignalBlocker quiet(m_method);
-        m_method->setCurrentIndex(
-            m_method->findData(int(twoGroups ? mp::Method::Approximation : m_inputs.method)));
+        m_method->setCurrentIndex(m_method->findData(int(fixed.value_or(m_inputs.method))));
     }
     for (const auto &[input, box] : m_boxes)
         box->setEnabled(mp::isRead(input, m_inputs));

@@ -238,16 +238,8 @@ void TablePanel::showSetup()
 void TablePanel::inputChosen(std::size_t axis)
 {
     TableSetup &changed = setup();
-    const auto chosen = mp::Input(m_axes[axis].input->currentData().toInt());
-    mp::Input &mine = axis == 0 ? changed.rowInput : changed.columnInput;
-    const mp::Input other = axis == 0 ? changed.columnInput : changed.rowInput;
-    if (chosen == other) {
-        std::swap(changed.rowInput, changed.columnInput);
-        std::swap(changed.rows, changed.columns);
-    } else {
-        mine = chosen;
-        (axis == 0 ? changed.rows : changed.columns) = *mp::specOf(chosen).table;
-    }
+    changed = mp::withAxisInput(changed, axis == 0 ? mp::Axis::Rows : mp::Axis::Columns,
+                                mp::Input(m_axes[axis].input->currentData().toInt()));
     showSetup();
     recompute();
     emit setupChanged();
@@ -267,7 +259,7 @@ void TablePanel::rangeChanged()
 // being neither ticked nor open to change.
 void TablePanel::showRecruiting()
 {
-    const bool subjects = m_question->kind != mp::AnswerKind::Power;
+    const bool subjects = mp::recruits(*m_question);
     const QSignalBlocker quiet(m_recruit);
     m_recruit->setEnabled(subjects);
     m_recruit->setChecked(subjects && m_recruiting);
@@ -302,7 +294,7 @@ void TablePanel::recompute()
     }
     m_table->compute(*m_question, m_inputs, {shown.rowInput, mp::values(shown.rows)},
                      {shown.columnInput, mp::values(shown.columns)},
-                     m_recruiting && m_question->kind != mp::AnswerKind::Power);
+                     m_recruiting && mp::recruits(*m_question));
 }
 
 QString TablePanel::save(const QString &path) const

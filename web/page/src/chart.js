@@ -2,23 +2,9 @@ import { el, inSlices } from './dom.js';
 
 const hintText = 'Point at the curve, or use the arrow keys on it, to read its values.';
 
-// About five ticks, at 1, 2 or 5 times a power of ten, as the desktop chooses them.
-function tickStep(span) {
-  const rough = span / 5;
-  const power = 10 ** Math.floor(Math.log10(rough));
-  for (const factor of [1, 2, 5]) if (factor * power >= rough) return factor * power;
-  return 10 * power;
-}
-
-function coarser(step) {
-  const power = 10 ** Math.floor(Math.log10(step) + 1e-9);
-  const factor = step / power;
-  return (factor < 1.5 ? 2 : factor < 3.5 ? 5 : 10) * power;
-}
-
 // Ticks labelled as the values are written everywhere else; fewer where labels would crowd.
-function ticks(from, to, step, label, room, across) {
-  for (let tries = 0; tries < 20; ++tries, step = coarser(step)) {
+function ticks(m, from, to, step, label, room, across) {
+  for (let tries = 0; tries < 20; ++tries, step = m.coarserStep(step)) {
     const found = [];
     const seen = new Set();
     for (let i = Math.ceil(from / step - 1e-9); i * step <= to + step * 1e-9; ++i) {
@@ -45,7 +31,7 @@ function split(text) {
 }
 
 export function buildChart(container, model, app) {
-  const { m, inputs } = model;
+  const { m } = model;
   const svg = el('svg:svg', { id: 'chart', role: 'img', tabindex: '0', class: 'chart', 'aria-describedby': 'chartSummary chartHint' });
   // What the picture shows, for those who cannot see it.
   const summary = el('p', { id: 'chartSummary', class: 'visually-hidden' });
@@ -100,7 +86,7 @@ export function buildChart(container, model, app) {
     readIndex = null;
     reading.textContent = '';
     if (!curve) {
-      svg.replaceChildren(el('svg:text', { x: width / 2, y: height / 2, 'text-anchor': 'middle', class: 'chart-text', text: 'Waiting for a valid value' }));
+      svg.replaceChildren(el('svg:text', { x: width / 2, y: height / 2, 'text-anchor': 'middle', class: 'chart-text', text: m.waitingText() }));
       summary.textContent = '';
       drawn = null;
       return;
@@ -117,7 +103,7 @@ export function buildChart(container, model, app) {
     const plotHeight = height - top - bottom;
     const xFrom = curve.axisFrom;
     const xTo = curve.axisTo;
-    const yStep = power ? tickStep(curve.top) : Math.max(1, tickStep(curve.top));
+    const yStep = m.answerTickStep(question.name, curve.top);
     const yTo = Math.ceil(curve.top / yStep - 1e-9) * yStep || 1;
     const px = (x) => left + ((x - xFrom) / (xTo - xFrom)) * plotWidth;
     const py = (y) => top + plotHeight - (y / yTo) * plotHeight;
@@ -126,12 +112,12 @@ export function buildChart(container, model, app) {
     nodes.push(el('svg:defs', {}, el('svg:clipPath', { id: 'plotClip' },
       el('svg:rect', { x: left - 6, y: top - 6, width: plotWidth + 12, height: plotHeight + 12 }))));
     nodes.push(el('svg:rect', { x: left, y: top, width: plotWidth, height: plotHeight, class: 'plot' }));
-    for (const tick of ticks(xFrom, xTo, tickStep(xTo - xFrom), (v) => m.valueText(chart.along, v), plotWidth, true)) {
+    for (const tick of ticks(m, xFrom, xTo, m.tickStep(xTo - xFrom), (v) => m.valueText(chart.along, v), plotWidth, true)) {
       const x = px(tick.value);
       nodes.push(el('svg:line', { x1: x, x2: x, y1: top, y2: top + plotHeight, class: 'grid' }));
       nodes.push(el('svg:text', { x, y: top + plotHeight + 17, 'text-anchor': 'middle', class: 'tick', text: tick.text }));
     }
-    for (const tick of ticks(0, yTo, yStep, (v) => m.valueText(yName, v), plotHeight, false)) {
+    for (const tick of ticks(m, 0, yTo, yStep, (v) => m.valueText(yName, v), plotHeight, false)) {
       const y = py(tick.value);
       nodes.push(el('svg:line', { x1: left, x2: left + plotWidth, y1: y, y2: y, class: 'grid' }));
       nodes.push(el('svg:text', { x: left - 6, y: y + 4, 'text-anchor': 'end', class: 'tick', text: tick.text }));
@@ -187,8 +173,7 @@ export function buildChart(container, model, app) {
 
   // The input's value as its box would hold it: neighbouring points may round alike.
   function rounded(x) {
-    const scale = 10 ** inputs.get(drawn.along).decimals;
-    return Math.round(x * scale) / scale;
+    return m.heldValue(drawn.along, x);
   }
 
   function next(direction) {

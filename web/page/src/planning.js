@@ -1,7 +1,6 @@
 import { el, capitalised } from './dom.js';
 import { NumberBox } from './numberbox.js';
 
-const waiting = 'Waiting for a valid value';
 
 // The Study group, the question tabs with their answers, and the report. `app` holds the
 // plan and is told of every change.
@@ -52,10 +51,7 @@ export function buildPlanning(container, model, app) {
   // Study: the inputs every question shares.
   const study = el('section', { class: 'group', id: 'studyGroup', 'aria-labelledby': 'studyHeading' },
     el('h3', { id: 'studyHeading', text: 'Study' }));
-  const tails = choice('tails', 'Tails', [
-    { name: 'two', text: 'two-tailed' },
-    { name: 'one', text: 'one-tailed' },
-  ]);
+  const tails = choice('tails', 'Tails', m.tails());
   const tailsChoice = el('span', { class: 'tails' }, tails.label, tails.select);
   const twoSided = el('span', { class: 'two-sided', id: 'twoSided', text: 'two-sided', hidden: true });
   const form = el('div', { class: 'form' });
@@ -178,9 +174,9 @@ export function buildPlanning(container, model, app) {
     const two = question.sides === 'two';
     tailsChoice.hidden = two;
     twoSided.hidden = !two;
-    const twoGroups = question.name === 'twoGroups';
-    method.select.disabled = twoGroups;
-    method.select.value = twoGroups ? 'approximation' : app.plan.method;
+    const fixed = m.fixedMethod(question.name);
+    method.select.disabled = Boolean(fixed);
+    method.select.value = fixed || app.plan.method;
     showEnabled();
   }
 
@@ -196,11 +192,11 @@ export function buildPlanning(container, model, app) {
   function showAnswer(name) {
     const shown = answers.get(name);
     if (!valid()) {
-      shown.answer.textContent = waiting;
-      shown.recruit.textContent = waiting;
+      shown.answer.textContent = m.waitingText();
+      shown.recruit.textContent = m.waitingText();
       shown.details.replaceChildren();
       shown.note.hidden = true;
-      if (name === app.question) report.textContent = waiting + '.';
+      if (name === app.question) report.textContent = m.waitingText() + '.';
       return;
     }
     // The calculator's positions: the note speaks of it only while it asks the same.

@@ -81,15 +81,7 @@ export function buildTable(container, model, app) {
 
   // Choosing for one axis the input of the other swaps the two, as the desktop does.
   function chosen(key, name) {
-    const shown = setup();
-    const other = key === 'rows' ? 'columns' : 'rows';
-    if (name === shown[other]) {
-      [shown.rows, shown.columns] = [shown.columns, shown.rows];
-      [shown.rowsRange, shown.columnsRange] = [shown.columnsRange, shown.rowsRange];
-    } else {
-      shown[key] = name;
-      shown[key + 'Range'] = { ...inputs.get(name).table };
-    }
+    app.tables[app.question] = m.withAxisInput(app.question, setup(), key, name);
     showSetup();
     app.tableChanged();
   }
@@ -113,7 +105,7 @@ export function buildTable(container, model, app) {
       }
     }
     // A power is not a number of subjects: there are none to recruit.
-    const subjects = question.kind !== 'power';
+    const subjects = m.recruits(question.name);
     recruit.disabled = !subjects;
     recruit.checked = subjects && app.recruit;
   }
@@ -124,7 +116,7 @@ export function buildTable(container, model, app) {
     const question = model.byName.get(app.question);
     const shown = setup();
     return [question.name, structuredClone(app.plan), shown.rows, { ...shown.rowsRange }, shown.columns,
-      { ...shown.columnsRange }, app.recruit && question.kind !== 'power'];
+      { ...shown.columnsRange }, app.recruit && m.recruits(question.name)];
   }
 
   let stop = () => {};
@@ -140,7 +132,7 @@ export function buildTable(container, model, app) {
       return;
     }
     if (!app.valid()) {
-      showProblem('Waiting for a valid value');
+      showProblem(m.waitingText());
       return;
     }
     const args = argumentsNow();
