@@ -1,11 +1,33 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "model/samplesize.h"
 
 namespace model {
+
+// A slider as the calculator's window and the page show it: its key in links, its caption, what
+// follows the caption, and its positions.
+struct SliderSpec
+{
+    std::string_view key;
+    std::string_view caption;
+    std::string_view aside;
+    int minimum;
+    int maximum;
+};
+inline constexpr std::array<SliderSpec, 5> sliderSpecs{{
+    {"k", "Number of parts/items in test", "", 2, 100},
+    {"r", "Value of coefficient alpha under the null hypothesis", "", 1, 99},
+    {"o", "Likely value of coefficient alpha under alternative hypothesis", "", 1, 99},
+    {"type1", "Type I error rate", "(two-tailed)", 1, int(type1ErrorTable.size())},
+    {"power", "Power", "", 1, int(powerTable.size())},
+}};
+// Before the calculator's answer.
+inline constexpr std::string_view resultCaption = "Number of subject needed = ";
 
 // One position of each of the five sliders, numbered as the sliders number them.
 struct SliderPosition

@@ -393,12 +393,12 @@ std::optional<model::SliderPosition> sliderPosition(const val &positions)
         }
         return int(value);
     };
-    const model::SliderPosition at{.k = position("k", 2, 100),
-                                   .r = position("r", 1, 99),
-                                   .o = position("o", 1, 99),
-                                   .type1
-                                   = position("type1", 1, int(model::type1ErrorTable.size())),
-                                   .power = position("power", 1, int(model::powerTable.size()))};
+    const auto slider = [&](std::size_t i) {
+        const model::SliderSpec &spec = model::sliderSpecs[i];
+        return position(spec.key.data(), spec.minimum, spec.maximum);
+    };
+    const model::SliderPosition at{
+        .k = slider(0), .r = slider(1), .o = slider(2), .type1 = slider(3), .power = slider(4)};
     return onSliders ? std::optional(at) : std::nullopt;
 }
 
@@ -670,6 +670,27 @@ val calculator(const val &positions)
     return object;
 }
 
+// The calculator's sliders, as its window shows them: {key, caption, aside, minimum, maximum}.
+val calculatorSliders()
+{
+    val list = val::array();
+    for (const model::SliderSpec &spec : model::sliderSpecs) {
+        val slider = val::object();
+        slider.set("key", text(spec.key));
+        slider.set("caption", text(spec.caption));
+        slider.set("aside", text(spec.aside));
+        slider.set("min", spec.minimum);
+        slider.set("max", spec.maximum);
+        list.call<void>("push", slider);
+    }
+    return list;
+}
+
+std::string resultCaption()
+{
+    return std::string(model::resultCaption);
+}
+
 std::string references()
 {
     return std::string(mp::referencesHtml());
@@ -742,6 +763,8 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("tableRows", &tableRows);
     function("tableCsv", &tableCsv);
     function("calculator", &calculator);
+    function("calculatorSliders", &calculatorSliders);
+    function("resultCaption", &resultCaption);
     function("references", &references);
     function("decimalText", &decimalText);
     function("proportionText", &proportionText);

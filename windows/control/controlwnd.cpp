@@ -8,6 +8,7 @@
 #include <array>
 
 #include "model/numbertext.h"
+#include "model/sliderpositions.h"
 #include "shell/pictures.h"
 #include "version.h"
 #include "windows/beep.h"
@@ -31,7 +32,7 @@ constexpr QRgb darkGrey = qRgb(153, 153, 153);
 // clang-format off
 constexpr std::array<ControlSpec, 24> controls{{
     {.name = "Text5", .kind = Kind::Label, .geometry = {200, 285, 67, 20}, .tabIndex = 0,
-     .enabled = false, .text = "(two-tailed)", .pointSize = 9},
+     .enabled = false, .text = model::sliderSpecs[3].aside.data(), .pointSize = 9},
     {.name = "Rectangle1", .kind = Kind::Rectangle, .geometry = {0, 0, 105, 84}, .tabIndex = 1,
      .anchors = {}, .fillColor = darkRed, .topLeftColor = black, .bottomRightColor = black},
     {.name = "Canvas1", .kind = Kind::Canvas, .parent = "Rectangle1", .geometry = {2, 2, 100, 80},
@@ -44,7 +45,7 @@ constexpr std::array<ControlSpec, 24> controls{{
      .visible = false, .fillColor = lightGrey, .topLeftColor = midGrey,
      .bottomRightColor = darkGrey},
     {.name = "SubsFld", .kind = Kind::Label, .parent = "R3", .geometry = {32, 374, 185, 20},
-     .tabIndex = 0, .tabStop = true, .visible = false, .text = "Number of subject needed = ",
+     .tabIndex = 0, .tabStop = true, .visible = false, .text = model::resultCaption.data(),
      .bold = true},
     {.name = "nText", .kind = Kind::Label, .parent = "R3", .geometry = {221, 374, 95, 20},
      .tabIndex = 1, .tabStop = true, .visible = false, .bold = true, .textColor = darkRed},
@@ -55,27 +56,27 @@ constexpr std::array<ControlSpec, 24> controls{{
     {.name = "kSlider", .kind = Kind::Slider, .geometry = {25, 133, 450, 20}, .tabIndex = 8,
      .tabStop = true, .minimum = 2, .maximum = 100, .value = 2, .caption = "Text3"},
     {.name = "Text2", .kind = Kind::Label, .geometry = {97, 165, 347, 20}, .tabIndex = 9,
-     .text = "Value of coefficient alpha under the null hypothesis", .bold = true},
+     .text = model::sliderSpecs[1].caption.data(), .bold = true},
     {.name = "Text3", .kind = Kind::Label, .geometry = {96, 108, 331, 20}, .tabIndex = 10,
-     .text = "Number of parts/items in test", .bold = true},
+     .text = model::sliderSpecs[0].caption.data(), .bold = true},
     {.name = "oEdit", .kind = Kind::TextField, .geometry = {26, 225, 60, 20}, .tabIndex = 12,
      .tabStop = true, .bold = true, .readOnly = true, .caption = "Text8"},
     {.name = "oSlider", .kind = Kind::Slider, .geometry = {25, 250, 450, 20}, .tabIndex = 13,
      .tabStop = true, .minimum = 1, .maximum = 99, .value = 1, .caption = "Text8"},
     {.name = "Text8", .kind = Kind::Label, .geometry = {96, 225, 380, 20}, .tabIndex = 14,
-     .text = "Likely value of coefficient alpha under alternative hypothesis", .bold = true},
+     .text = model::sliderSpecs[2].caption.data(), .bold = true},
     {.name = "Type1Fld", .kind = Kind::TextField, .geometry = {26, 285, 60, 20}, .tabIndex = 15,
      .tabStop = true, .bold = true, .readOnly = true, .caption = "Text7"},
     {.name = "Type1Slider", .kind = Kind::Slider, .geometry = {25, 310, 170, 20}, .tabIndex = 16,
      .tabStop = true, .minimum = 1, .maximum = 6, .value = 1, .caption = "Text7"},
     {.name = "Text7", .kind = Kind::Label, .geometry = {95, 285, 100, 20}, .tabIndex = 17,
-     .text = "Type I error rate", .bold = true},
+     .text = model::sliderSpecs[3].caption.data(), .bold = true},
     {.name = "Type2Fld", .kind = Kind::TextField, .geometry = {306, 285, 60, 20}, .tabIndex = 18,
      .tabStop = true, .bold = true, .readOnly = true, .caption = "Text1"},
     {.name = "Type2Slider", .kind = Kind::Slider, .geometry = {305, 310, 170, 20}, .tabIndex = 19,
      .tabStop = true, .minimum = 1, .maximum = 8, .value = 1, .caption = "Text1"},
     {.name = "Text1", .kind = Kind::Label, .geometry = {374, 285, 50, 20}, .tabIndex = 20,
-     .tabStop = true, .text = "Power", .bold = true},
+     .tabStop = true, .text = model::sliderSpecs[4].caption.data(), .bold = true},
     {.name = "Canvas2", .kind = Kind::Canvas, .geometry = {109, 20, 188, 49}, .tabIndex = 21,
      .tabStop = true, .picture = &Pictures::Tarnik48, .accessibleName = "Tarnik"},
     {.name = "Canvas3", .kind = Kind::Canvas, .geometry = {439, 353, 39, 52}, .tabIndex = 22,

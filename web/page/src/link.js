@@ -1,4 +1,4 @@
-import { calculatorKeys, calculatorLimits, calculatorStart } from './calculator.js';
+import { calculatorStart } from './calculator.js';
 
 // The plan in the page's address, after '#', as name=value pairs.
 function encode(text) {
@@ -36,7 +36,7 @@ export function writeLink(model, state) {
   }
   pairs.push(['method', state.plan.method], ['criterion', state.plan.criterion]);
   for (const about of inputs.values()) if (!about.shared) pairs.push(value(about.name));
-  pairs.push(['c', calculatorKeys.map((key) => state.calc[key]).join(',')]);
+  pairs.push(['c', m.calculatorSliders().map((slider) => state.calc[slider.key]).join(',')]);
   for (const question of model.questions) {
     const table = state.tables[question.name];
     const range = (name, r) => [name, ...['from', 'to', 'step'].map((bound) => m.tableBoxText(name, r[bound]))];
@@ -88,7 +88,7 @@ export function readLink(model, fragment) {
       if (text === '1' || text === '0') state.recruit = text === '1';
       else refuse(key, text, oneOf(['1', '0']));
     } else if (key === 'c') {
-      const why = readCalculator(text, state.calc);
+      const why = readCalculator(m, text, state.calc);
       if (why) refuse(key, text, why);
     } else if (key.startsWith('t.') && byName.has(key.slice(2))) {
       const question = byName.get(key.slice(2));
@@ -105,11 +105,11 @@ function linkKeys(link) {
   return link.split('&').map((pair) => decode(pair.slice(0, pair.indexOf('='))));
 }
 
-function readCalculator(text, calc) {
+function readCalculator(m, text, calc) {
   const fields = text.split(',');
-  const limits = calculatorKeys.map((key) => calculatorLimits(key));
+  const limits = m.calculatorSliders();
   const why = `five positions: ${limits.map((l) => `${l.key} ${l.min} to ${l.max}`).join(', ')}`;
-  if (fields.length !== calculatorKeys.length) return why;
+  if (fields.length !== limits.length) return why;
   const read = {};
   for (let i = 0; i < fields.length; ++i) {
     const { key, min, max } = limits[i];
