@@ -169,6 +169,38 @@ public:
         return true;
     }
 
+    // Plans saved before the simulation was kept check with its first settings.
+    bool readSimulation(const Json *json, SimulationSetup &setup)
+    {
+        if (!json)
+            return true;
+        const auto whole
+            = [](const Json *number, planning::Limits limits) -> std::optional<double> {
+            if (!number || !number->is_number())
+                return std::nullopt;
+            const double value = number->get<double>();
+            return limits.contains(value) && value == std::floor(value) ? std::optional(value)
+                                                                        : std::nullopt;
+        };
+        const auto limitsOf = [](planning::Limits limits) {
+            return "a whole number from " + groupedText(std::int64_t(limits.minimum)) + " to "
+                + groupedText(std::int64_t(limits.maximum));
+        };
+        if (!json->is_object())
+            return fail("its simulation is damaged");
+        const std::optional<double> replications
+            = whole(field(*json, "replications"), simulation::replicationLimits);
+        if (!replications)
+            return fail("its simulation's replications are not "
+                        + limitsOf(simulation::replicationLimits));
+        const std::optional<double> seed = whole(field(*json, "seed"), simulation::seedLimits);
+        if (!seed)
+            return fail("its simulation's seed is not " + limitsOf(simulation::seedLimits));
+        setup.replications = static_cast<std::int64_t>(*replications);
+        setup.seed = static_cast<std::uint64_t>(*seed);
+        return readChoice(*json, "items", simulation::itemsNames, setup.items);
+    }
+
     bool readTable(const Json *tables, const QuestionSpec &question, TableSetup &setup)
     {
         const Json *table = tables && tables->is_object() ? field(*tables, question.name) : nullptr;
@@ -246,7 +278,7 @@ TableSetup withAxisInput(TableSetup setup, Axis axis, Input input)
 
 Plan startingPlan(const TestQuestion &start)
 {
-    return {startingInputs(start), Question::Test, firstTables()};
+    return {startingInputs(start), Question::Test, firstTables(), false, {}};
 }
 
 Plan examplePlan()
@@ -279,6 +311,10 @@ std::string planFile(const Plan &plan, std::string_view version)
         {"inputs", inputs},
         {"tables", tables},
         {"tablesRecruit", plan.tablesRecruit},
+        {"simulation",
+         {{"replications", plan.simulation.replications},
+          {"items", nameOf(simulation::itemsNames, plan.simulation.items)},
+          {"seed", plan.simulation.seed}}},
     };
     return file.dump(4) + "\n";
 }
@@ -343,6 +379,7 @@ PlanReading readPlan(std::string_view file)
     const Json *tables = field(json, "tables");
     for (const QuestionSpec &spec : questions())
         reader.readTable(tables, spec, plan.tables.emplace_back());
+    reader.readSimulation(field(json, "simulation"), plan.simulation);
     if (!reader.problem.empty())
         return {std::nullopt, reader.problem};
     return {plan, {}};

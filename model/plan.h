@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/questions.h"
+#include "model/simulation.h"
 
 // A plan: everything the user chose for the planning questions, kept from one run to the next
 // and moved between the desktop and the page in .tarnikplan files, which are read and written
@@ -22,12 +23,22 @@ struct TableSetup
     friend bool operator==(const TableSetup &, const TableSetup &) = default;
 };
 
+// How the simulation checks an answer, so that a check can be run again as it was.
+struct SimulationSetup
+{
+    std::int64_t replications = 10'000;
+    simulation::Items items = simulation::Items::Normal;
+    std::uint64_t seed = simulation::defaultSeed;
+    friend bool operator==(const SimulationSetup &, const SimulationSetup &) = default;
+};
+
 struct Plan
 {
     Inputs inputs;
     Question question = Question::Test;
     std::vector<TableSetup> tables; // one for each question, in their order
     bool tablesRecruit = false; // the tables show the subjects to recruit
+    SimulationSetup simulation;
     friend bool operator==(const Plan &, const Plan &) = default;
 };
 

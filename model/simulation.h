@@ -25,11 +25,18 @@ inline constexpr std::array<Items, 3> allItems{Items::Normal, Items::FivePointSy
                                                Items::FivePointSkewed};
 // "Normal", "Five-point, symmetric", "Five-point, skewed": the choice texts.
 std::string_view itemsText(Items items);
+// As plan files name them.
+inline constexpr std::array<planning::Named<Items>, 3> itemsNames{
+    {{Items::Normal, "normal"},
+     {Items::FivePointSymmetric, "five-point symmetric"},
+     {Items::FivePointSkewed, "five-point skewed"}}};
 // The share of each category, 1 to 5, of five-point items.
 std::array<double, 5> categoryShares(Items items);
 
 inline constexpr planning::Limits replicationLimits{1'000, 1'000'000};
 inline constexpr std::uint64_t defaultSeed = 1;
+// The seeds a window takes.
+inline constexpr planning::Limits seedLimits{0, 2'147'483'647};
 
 struct SimulationQuestion
 {

@@ -21,6 +21,7 @@
 #include "model/planfiles.h"
 #include "model/questions.h"
 #include "model/samplesize.h"
+#include "model/simulation.h"
 #include "model/sliderpositions.h"
 
 namespace mp = model::planning;
@@ -299,6 +300,18 @@ mp::Plan planFromState(const val &state)
              rangeFrom(table["columnsRange"])});
     }
     plan.tablesRecruit = state["recruit"].isTrue();
+    // The page runs no simulation; a plan's settings for one go back to its file unchanged.
+    namespace ms = model::simulation;
+    if (const val simulation = state["simulation"];
+        !simulation.isUndefined() && !simulation.isNull()) {
+        const double replications = numberOf(simulation["replications"]);
+        const double seed = numberOf(simulation["seed"]);
+        if (ms::replicationLimits.contains(replications) && ms::seedLimits.contains(seed)) {
+            plan.simulation
+                = {std::int64_t(replications), choiceNamed(ms::itemsNames, simulation["items"]),
+                   std::uint64_t(seed)};
+        }
+    }
     return plan;
 }
 
@@ -319,6 +332,11 @@ val stateOf(const mp::Plan &plan)
     state.set("question", text(mp::specOf(plan.question).name));
     state.set("tables", tables);
     state.set("recruit", plan.tablesRecruit);
+    val simulation = val::object();
+    simulation.set("replications", double(plan.simulation.replications));
+    simulation.set("items", text(mp::nameOf(model::simulation::itemsNames, plan.simulation.items)));
+    simulation.set("seed", double(plan.simulation.seed));
+    state.set("simulation", simulation);
     return state;
 }
 

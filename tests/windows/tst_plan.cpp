@@ -76,6 +76,7 @@ Plan changedPlan()
     plan.tablesRecruit = true;
     plan.tables[std::size_t(mp::Question::Precision)]
         = {mp::Input::PlanningAlpha, {0.5, 0.9, 0.1}, mp::Input::Width, {0.05, 0.3, 0.05}};
+    plan.simulation = {2000, model::simulation::Items::FivePointSkewed, 2'147'483'647};
     return plan;
 }
 

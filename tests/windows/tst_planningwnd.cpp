@@ -27,6 +27,7 @@
 #include <QScatterSeries>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -130,10 +131,11 @@ bool writeTo(const QString &path, const QByteArray &bytes)
 QStringList shownPlan(const QWidget *window)
 {
     QStringList shown;
-    for (const auto *box : window->findChildren<QDoubleSpinBox *>())
+    for (const auto *box : window->findChildren<QAbstractSpinBox *>())
         shown.append(box->objectName() + u'=' + box->text());
     shown.sort();
-    for (const QString &choice : {u"tails"_s, u"method"_s, u"precisionCriterion"_s})
+    for (const QString &choice :
+         {u"tails"_s, u"method"_s, u"precisionCriterion"_s, u"simulationItems"_s})
         shown.append(controlOf<QComboBox>(window, choice)->currentText());
     shown.append(QString::number(controlOf<QTabWidget>(window, u"questions"_s)->currentIndex()));
     const QAbstractItemModel *table = controlOf<QTableView>(window, u"table"_s)->model();
@@ -885,6 +887,10 @@ void tst_PlanningWnd::aPlanSavedComesBackWhole()
     enter(u"precisionAssurance"_s, 0.9);
     setRange(u"row"_s, 0.05, 0.3, 0.05);
     find<QCheckBox>(u"allowForDropout"_s)->setChecked(true);
+    // The simulation's settings too, so that a check can be run again as it was.
+    find<QSpinBox>(u"replications"_s)->setValue(2000);
+    find<QSpinBox>(u"seed"_s)->setValue(7);
+    find<QComboBox>(u"simulationItems"_s)->setCurrentIndex(2);
     const QStringList plan = shownPlan(m_window);
     const QString answer = text(u"precisionAnswer"_s);
     const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();

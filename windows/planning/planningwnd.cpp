@@ -265,6 +265,7 @@ void PlanningWnd::createInputs(QWidget *parent)
     createQuestions(inputs);
     m_simulation = new SimulationPanel(inputs);
     layout->addWidget(m_simulation);
+    connect(m_simulation, &SimulationPanel::setupChanged, this, &PlanningWnd::planChanged);
     createReport(inputs);
     layout->addStretch();
 }
@@ -566,7 +567,8 @@ void PlanningWnd::calculatorChanged()
 
 Plan PlanningWnd::plan() const
 {
-    return {m_inputs, currentQuestion().question, m_table->setups(), m_table->recruiting()};
+    return {m_inputs, currentQuestion().question, m_table->setups(), m_table->recruiting(),
+            m_simulation->setup()};
 }
 
 void PlanningWnd::showPlan(const Plan &plan)
@@ -584,6 +586,7 @@ void PlanningWnd::showPlan(const Plan &plan)
     }
     m_table->setSetups(plan.tables);
     m_table->setRecruiting(plan.tablesRecruit);
+    m_simulation->setSetup(plan.simulation);
     {
         const QSignalBlocker quiet(m_questions);
         m_questions->setCurrentIndex(int(plan.question));

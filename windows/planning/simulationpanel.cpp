@@ -111,9 +111,35 @@ SimulationPanel::SimulationPanel(QWidget *parent)
     connect(m_simulate, &QPushButton::clicked, this, &SimulationPanel::start);
     connect(m_cancel, &QPushButton::clicked, this, &SimulationPanel::cancel);
     for (QSpinBox *box : {m_replications, m_seed})
-        connect(box, &QSpinBox::valueChanged, this, &SimulationPanel::showState);
-    connect(m_items, &QComboBox::currentIndexChanged, this, &SimulationPanel::showState);
+        connect(box, &QSpinBox::valueChanged, this, &SimulationPanel::settingChanged);
+    connect(m_items, &QComboBox::currentIndexChanged, this, &SimulationPanel::settingChanged);
     showState();
+}
+
+model::planning::SimulationSetup SimulationPanel::setup() const
+{
+    return {.replications = m_replications->value(),
+            .items = ms::Items(m_items->currentData().toInt()),
+            .seed = std::uint64_t(m_seed->value())};
+}
+
+void SimulationPanel::setSetup(const model::planning::SimulationSetup &setup)
+{
+    {
+        const QSignalBlocker quietReplications(m_replications);
+        const QSignalBlocker quietItems(m_items);
+        const QSignalBlocker quietSeed(m_seed);
+        m_replications->setValue(int(setup.replications));
+        m_items->setCurrentIndex(m_items->findData(int(setup.items)));
+        m_seed->setValue(int(setup.seed));
+    }
+    showState();
+}
+
+void SimulationPanel::settingChanged()
+{
+    showState();
+    emit setupChanged();
 }
 
 // An open question goes while the panel is whole: nothing it does on closing can reach a panel

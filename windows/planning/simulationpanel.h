@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "model/plan.h"
 #include "model/simulation.h"
 #include "windows/planning/backgroundjob.h"
 
@@ -32,6 +33,10 @@ public:
 
     bool isRunning() const { return m_job.isRunning(); }
 
+    // Replications, items and seed, as a plan keeps them.
+    model::planning::SimulationSetup setup() const;
+    void setSetup(const model::planning::SimulationSetup &setup);
+
 public slots:
     void start();
     void cancel();
@@ -39,6 +44,8 @@ public slots:
 signals:
     // Finished, cancelled or refused.
     void done();
+    // The user changed the replications, the items or the seed.
+    void setupChanged();
 
 private:
     struct Run
@@ -50,6 +57,7 @@ private:
     std::optional<model::simulation::SimulationQuestion> check() const;
     void run(const model::simulation::Simulation &setup);
     void showState();
+    void settingChanged();
     void finished(std::optional<Run> run);
 
     model::planning::Question m_question = model::planning::Question::Test;
