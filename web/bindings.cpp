@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/captions.h"
 #include "model/numbertext.h"
 #include "model/plan.h"
 #include "model/planfiles.h"
@@ -709,6 +710,40 @@ std::string resultCaption()
     return std::string(model::resultCaption);
 }
 
+// The words of the planner's groups and controls, by name.
+val captions()
+{
+    namespace c = mp::captions;
+    val object = val::object();
+    for (const auto &[name, words] : {std::pair{"study", c::study},
+                                      {"tails", c::tails},
+                                      {"twoSided", c::twoSided},
+                                      {"method", c::method},
+                                      {"criterion", c::criterion},
+                                      {"recruitAnswer", c::recruitAnswer},
+                                      {"report", c::report},
+                                      {"copyReport", c::copyReport},
+                                      {"chart", c::chart},
+                                      {"chartHint", c::chartHint},
+                                      {"table", c::table},
+                                      {"tableRows", c::tableRows},
+                                      {"tableColumns", c::tableColumns},
+                                      {"tableRowsName", c::tableRowsName},
+                                      {"tableColumnsName", c::tableColumnsName},
+                                      {"allowForDropout", c::allowForDropout},
+                                      {"allowForDropoutTip", c::allowForDropoutTip},
+                                      {"tableOfAnswers", c::tableOfAnswers}})
+        object.set(name, text(words));
+    return object;
+}
+
+// What a file saved for the question is called: "test-table.csv".
+std::string fileName(const std::string &name, const std::string &what, const std::string &extension)
+{
+    const mp::QuestionSpec *question = mp::questionNamed(name);
+    return question ? mp::captions::fileName(*question, what, extension) : std::string();
+}
+
 std::string references()
 {
     return std::string(mp::referencesHtml());
@@ -784,6 +819,8 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("calculatorSliders", &calculatorSliders);
     function("resultCaption", &resultCaption);
     function("references", &references);
+    function("captions", &captions);
+    function("fileName", &fileName);
     function("decimalText", &decimalText);
     function("proportionText", &proportionText);
     function("resultText", &resultText);

@@ -412,7 +412,7 @@ describe('report and table', { skip }, () => {
                     p.page.getByRole('button', { name: 'Download CSV', exact: true })
                         .or(p.page.getByRole('link', { name: 'Download CSV', exact: true })).click(),
                 ]);
-                assert.match(download.suggestedFilename(), /\.csv$/);
+                assert.equal(download.suggestedFilename(), `${question}-table.csv`);
                 const csv = readFileSync(await download.path(), 'utf8').replace(/^\uFEFF/, '');
                 assert.equal(csv, expected.csv);
                 const lines = csv.split('\r\n');

@@ -40,6 +40,7 @@ public:
     // size, in the style's standard colours, with the title above the chart and in its text.
     QImage picture(const QString &title) const;
 
+    const model::planning::QuestionSpec *question() const { return m_question; }
     QLineSeries *curve() const { return m_curve; }
     QScatterSeries *marker() const { return m_marker; }
 

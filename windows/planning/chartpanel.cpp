@@ -8,23 +8,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/captions.h"
 #include "windows/planning/answerchart.h"
 #include "windows/planning/parts.h"
 
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 
-namespace {
-
-const QString pointerHint
-    = u"Point at the curve, or use the arrow keys on it, to read its values."_s;
-
-} // namespace
+namespace captions = model::planning::captions;
 
 ChartPanel::ChartPanel(QWidget *parent)
-    : QGroupBox(u"Chart"_s, parent)
+    : QGroupBox(qtText(captions::chart), parent)
     , m_chart(new AnswerChart(this))
-    , m_pointed(new QLabel(pointerHint, this))
+    , m_pointed(new QLabel(qtText(captions::chartHint), this))
 {
     setObjectName(u"chartGroup"_s);
     auto *layout = new QVBoxLayout(this);
@@ -34,7 +30,7 @@ ChartPanel::ChartPanel(QWidget *parent)
     m_pointed->setObjectName(u"pointedValue"_s);
     makeReadable(m_pointed);
     connect(m_chart, &AnswerChart::pointed, m_pointed, [this](const QString &text) {
-        m_pointed->setText(text.isEmpty() ? pointerHint : text);
+        m_pointed->setText(text.isEmpty() ? qtText(captions::chartHint) : text);
     });
     layout->addWidget(m_pointed);
 
@@ -42,8 +38,9 @@ ChartPanel::ChartPanel(QWidget *parent)
     QPushButton *save = newButton(u"Save chart…"_s, u"saveChart"_s, this);
     connect(copy, &QPushButton::clicked, this, &ChartPanel::copy);
     connect(save, &QPushButton::clicked, this, [this] {
-        const QString path = askWhereToSave(this, u"Save chart"_s, u"chart.png"_s,
-                                            u"PNG images (*.png)"_s, u"png"_s);
+        const QString path = askWhereToSave(
+            this, u"Save chart"_s, qtText(captions::fileName(*m_chart->question(), "chart", "png")),
+            u"PNG images (*.png)"_s, u"png"_s);
         if (!path.isEmpty())
             saveOrSay(this, u"Save chart"_s, path,
                       [this](const QString &to) { return this->save(to); });
@@ -53,7 +50,7 @@ ChartPanel::ChartPanel(QWidget *parent)
 
 void ChartPanel::setQuestion(const mp::QuestionSpec &question)
 {
-    m_pointed->setText(pointerHint);
+    m_pointed->setText(qtText(captions::chartHint));
     m_chart->setQuestion(question);
 }
 

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 
+#include "model/captions.h"
 #include "model/planfiles.h"
 #include "version.h"
 #include "windows/planning/chartpanel.h"
@@ -43,6 +44,7 @@
 
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
+namespace captions = model::planning::captions;
 namespace pf = model::planfiles;
 using mp::Input;
 
@@ -272,13 +274,13 @@ void PlanningWnd::createInputs(QWidget *parent)
 
 void PlanningWnd::createStudyInputs(QWidget *parent)
 {
-    QGroupBox *group = newGroup(u"Study"_s, u"studyGroup"_s, parent);
+    QGroupBox *group = newGroup(qtText(captions::study), u"studyGroup"_s, parent);
     parent->layout()->addWidget(group);
     auto *form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (const Input input : mp::sharedInputs())
         addInputRow(form, input, {});
-    m_method = newChoice(u"method"_s, u"Method"_s, group);
+    m_method = newChoice(u"method"_s, qtText(captions::method), group);
     for (const mp::Method method : mp::allMethods)
         m_method->addItem(qtText(mp::methodText(method)), int(method));
     connect(m_method, &QComboBox::currentIndexChanged, this, [this] {
@@ -289,7 +291,8 @@ void PlanningWnd::createStudyInputs(QWidget *parent)
         recompute();
         planChanged();
     });
-    form->addRow(newCaption(u"Method"_s, u"methodCaption"_s, m_method, group), m_method);
+    form->addRow(newCaption(qtText(captions::method), u"methodCaption"_s, m_method, group),
+                 m_method);
 }
 
 void PlanningWnd::createQuestions(QWidget *parent)
@@ -313,7 +316,7 @@ void PlanningWnd::createQuestions(QWidget *parent)
         Answers answers{};
         answers.answer = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s,
                                       answerTexts(question.kind));
-        answers.recruit = addAnswerRow(form, u"Allowing for dropout"_s, name + u"Recruit"_s,
+        answers.recruit = addAnswerRow(form, qtText(captions::recruitAnswer), name + u"Recruit"_s,
                                        recruitTexts(question.kind));
         answers.details = newNote(name + u"Details"_s, page);
         form->addRow(answers.details);
@@ -326,7 +329,7 @@ void PlanningWnd::createQuestions(QWidget *parent)
 void PlanningWnd::addCriterionRow(QFormLayout *form)
 {
     QWidget *const parent = form->parentWidget();
-    m_criterion = newChoice(u"precisionCriterion"_s, u"Criterion"_s, parent);
+    m_criterion = newChoice(u"precisionCriterion"_s, qtText(captions::criterion), parent);
     for (const mp::Criterion criterion : mp::allCriteria)
         m_criterion->addItem(qtText(mp::criterionText(criterion)), int(criterion));
     connect(m_criterion, &QComboBox::currentIndexChanged, this, [this] {
@@ -335,7 +338,8 @@ void PlanningWnd::addCriterionRow(QFormLayout *form)
         recompute();
         planChanged();
     });
-    form->addRow(newCaption(u"Criterion"_s, u"precisionCriterionCaption"_s, m_criterion, parent),
+    form->addRow(newCaption(qtText(captions::criterion), u"precisionCriterionCaption"_s,
+                            m_criterion, parent),
                  m_criterion);
 }
 
@@ -356,7 +360,7 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
         // An interval has two sides whatever the tests use: where the question asks for one,
         // the choice gives way to words that say so.
         m_sides = new QStackedWidget(field);
-        m_tails = newChoice(u"tails"_s, u"Tails"_s, m_sides);
+        m_tails = newChoice(u"tails"_s, qtText(captions::tails), m_sides);
         for (const mp::Tails tails : {mp::Tails::Two, mp::Tails::One})
             m_tails->addItem(qtText(mp::tailsText(tails)), int(tails));
         connect(m_tails, &QComboBox::currentIndexChanged, this, [this] {
@@ -364,7 +368,7 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
             recompute();
             planChanged();
         });
-        auto *twoSided = new QLabel(u"two-sided"_s, m_sides);
+        auto *twoSided = new QLabel(qtText(captions::twoSided), m_sides);
         twoSided->setObjectName(u"twoSided"_s);
         m_sides->addWidget(m_tails);
         m_sides->addWidget(twoSided);
@@ -416,18 +420,18 @@ QLineEdit *PlanningWnd::addAnswerRow(QFormLayout *form, const QString &caption, 
 
 void PlanningWnd::createReport(QWidget *parent)
 {
-    QGroupBox *group = newGroup(u"Report"_s, u"reportGroup"_s, parent);
+    QGroupBox *group = newGroup(qtText(captions::report), u"reportGroup"_s, parent);
     parent->layout()->addWidget(group);
     auto *layout = new QVBoxLayout(group);
     m_report = new QPlainTextEdit(group);
     m_report->setObjectName(u"report"_s);
-    m_report->setAccessibleName(u"Report"_s);
+    m_report->setAccessibleName(qtText(captions::report));
     m_report->setReadOnly(true);
     m_report->setTabChangesFocus(true);
     // Room for a report of a few lines, at the platform's font.
     m_report->setMinimumHeight(m_report->fontMetrics().lineSpacing() * 6);
     layout->addWidget(m_report);
-    QPushButton *copy = newButton(u"Copy report"_s, u"copyReport"_s, group);
+    QPushButton *copy = newButton(qtText(captions::copyReport), u"copyReport"_s, group);
     connect(copy, &QPushButton::clicked, this, &PlanningWnd::copyReport);
     layout->addLayout(buttonRow({copy}));
 }

@@ -17,12 +17,14 @@
 #include <tuple>
 #include <utility>
 
+#include "model/captions.h"
 #include "windows/planning/answertable.h"
 #include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
 
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
+namespace captions = model::planning::captions;
 
 namespace {
 
@@ -34,8 +36,8 @@ struct AxisSpec
 };
 
 constexpr std::array<AxisSpec, 2> axisSpecs{{
-    {"row", "Down the rows", "Rows"},
-    {"column", "Across the columns", "Columns"},
+    {"row", captions::tableRows.data(), captions::tableRowsName.data()},
+    {"column", captions::tableColumns.data(), captions::tableColumnsName.data()},
 }};
 
 // A table's range box, set for the values of one input: any of them can be typed, and one
@@ -72,7 +74,7 @@ int longestCaption()
 } // namespace
 
 TablePanel::TablePanel(QWidget *parent)
-    : QGroupBox(u"Table"_s, parent)
+    : QGroupBox(qtText(captions::table), parent)
     , m_question(&mp::questions().front())
     , m_table(new AnswerTable(this))
 {
@@ -137,9 +139,9 @@ TablePanel::TablePanel(QWidget *parent)
 
     // Created in reading order, which Tab follows. Labels that only show a text have no
     // accessible name: screen readers read the text.
-    m_recruit = new QCheckBox(u"Allow for dropout"_s, this);
+    m_recruit = new QCheckBox(qtText(captions::allowForDropout), this);
     m_recruit->setObjectName(u"allowForDropout"_s);
-    m_recruit->setToolTip(u"Show the subjects to recruit for the expected dropout"_s);
+    m_recruit->setToolTip(qtText(captions::allowForDropoutTip));
     connect(m_recruit, &QCheckBox::toggled, this, [this](bool checked) {
         m_recruiting = checked;
         recompute();
@@ -160,7 +162,7 @@ TablePanel::TablePanel(QWidget *parent)
     m_table->setObjectName(u"answerTable"_s);
     auto *view = new QTableView(this);
     view->setObjectName(u"table"_s);
-    view->setAccessibleName(u"Table of answers"_s);
+    view->setAccessibleName(qtText(captions::tableOfAnswers));
     view->setModel(m_table);
     view->setTabKeyNavigation(false);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -172,7 +174,8 @@ TablePanel::TablePanel(QWidget *parent)
     m_save = newButton(u"Save table…"_s, u"saveTable"_s, this);
     connect(m_copy, &QPushButton::clicked, this, &TablePanel::copy);
     connect(m_save, &QPushButton::clicked, this, [this] {
-        const QString path = askWhereToSave(this, u"Save table"_s, u"table.csv"_s,
+        const QString path = askWhereToSave(this, u"Save table"_s,
+                                            qtText(captions::fileName(*m_question, "table", "csv")),
                                             u"CSV files (*.csv)"_s, u"csv"_s);
         if (!path.isEmpty())
             saveOrSay(this, u"Save table"_s, path, [this](const QString &to) { return save(to); });

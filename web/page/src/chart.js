@@ -1,6 +1,5 @@
 import { el, inSlices } from './dom.js';
 
-const hintText = 'Point at the curve, or use the arrow keys on it, to read its values.';
 
 // Ticks labelled as the values are written everywhere else; fewer where labels would crowd.
 function ticks(m, from, to, step, label, room, across) {
@@ -35,12 +34,13 @@ export function buildChart(container, model, app) {
   const svg = el('svg:svg', { id: 'chart', role: 'img', tabindex: '0', class: 'chart', 'aria-describedby': 'chartSummary chartHint' });
   // What the picture shows, for those who cannot see it.
   const summary = el('p', { id: 'chartSummary', class: 'visually-hidden' });
-  const hint = el('p', { id: 'chartHint', class: 'hint', text: hintText });
+  const captions = m.captions();
+  const hint = el('p', { id: 'chartHint', class: 'hint', text: captions.chartHint });
   const reading = el('output', { id: 'chartReading', class: 'reading', 'aria-live': 'polite', for: 'chart' });
   const frame = el('div', { class: 'chart-frame' }, svg);
   container.append(
     el('section', { class: 'group', id: 'chartGroup', 'aria-labelledby': 'chartHeading' },
-      el('h3', { id: 'chartHeading', text: 'Chart' }), frame, summary, hint, el('p', { class: 'reading-line' }, reading)),
+      el('h3', { id: 'chartHeading', text: captions.chart }), frame, summary, hint, el('p', { class: 'reading-line' }, reading)),
   );
 
   let drawn = null; // what is on screen: the curve's points and how values map to pixels

@@ -19,7 +19,7 @@ export function buildPlanFiles(container, m, app, open, say) {
   });
   saveButton.addEventListener('click', () => {
     const url = URL.createObjectURL(new Blob([m.planFile(app)], { type: 'application/json' }));
-    const link = el('a', { href: url, download: `${app.question}-plan.tarnikplan`, hidden: true });
+    const link = el('a', { href: url, download: m.fileName(app.question, 'plan', 'tarnikplan'), hidden: true });
     document.body.append(link);
     link.click();
     link.remove();

@@ -6,6 +6,7 @@ import { NumberBox } from './numberbox.js';
 // plan and is told of every change.
 export function buildPlanning(container, model, app) {
   const { m, inputs, questions } = model;
+  const captions = m.captions();
   const boxes = []; // every box, with the input it holds
   const problems = new Set();
 
@@ -50,17 +51,17 @@ export function buildPlanning(container, model, app) {
 
   // Study: the inputs every question shares.
   const study = el('section', { class: 'group', id: 'studyGroup', 'aria-labelledby': 'studyHeading' },
-    el('h3', { id: 'studyHeading', text: 'Study' }));
-  const tails = choice('tails', 'Tails', m.tails());
+    el('h3', { id: 'studyHeading', text: captions.study }));
+  const tails = choice('tails', captions.tails, m.tails());
   const tailsChoice = el('span', { class: 'tails' }, tails.label, tails.select);
-  const twoSided = el('span', { class: 'two-sided', id: 'twoSided', text: 'two-sided', hidden: true });
+  const twoSided = el('span', { class: 'two-sided', id: 'twoSided', text: captions.twoSided, hidden: true });
   const form = el('div', { class: 'form' });
   for (const about of inputs.values()) {
     if (!about.shared) continue;
     const box = newBox(about.name, about.name);
     form.append(about.takesTails ? row(box, tailsChoice, twoSided) : row(box));
   }
-  const method = choice('method', 'Method', m.methods());
+  const method = choice('method', captions.method, m.methods());
   form.append(el('div', { class: 'row' }, method.label, el('div', { class: 'field' }, method.select)));
   study.append(form);
   tails.select.addEventListener('change', () => {
@@ -96,7 +97,7 @@ export function buildPlanning(container, model, app) {
     const pageForm = el('div', { class: 'form' });
     for (const input of question.pageInputs) {
       if (input === 'assurance') {
-        criterion = choice('precisionCriterion', 'Criterion', m.criteria());
+        criterion = choice('precisionCriterion', captions.criterion, m.criteria());
         criterion.select.addEventListener('change', () => {
           app.plan.criterion = criterion.select.value;
           app.changed();
@@ -112,7 +113,7 @@ export function buildPlanning(container, model, app) {
     pageForm.append(
       el('div', { class: 'row' }, el('label', { for: answer.id, id: answer.id + 'Caption', text: question.answerCaption }),
         el('div', { class: 'field' }, answer)),
-      el('div', { class: 'row' }, el('label', { for: recruit.id, id: recruit.id + 'Caption', text: 'Allowing for dropout' }),
+      el('div', { class: 'row' }, el('label', { for: recruit.id, id: recruit.id + 'Caption', text: captions.recruitAnswer }),
         el('div', { class: 'field' }, recruit)),
     );
     page.append(pageForm, details, note);
@@ -135,7 +136,7 @@ export function buildPlanning(container, model, app) {
   // The report of the question shown.
   const report = el('p', { id: 'report', class: 'report' });
   const copyStatus = el('span', { id: 'copyStatus', class: 'status', role: 'status' });
-  const copy = el('button', { type: 'button', id: 'copyReport', text: 'Copy report' });
+  const copy = el('button', { type: 'button', id: 'copyReport', text: captions.copyReport });
   let copyTimer = 0;
   copy.addEventListener('click', async () => {
     clearTimeout(copyTimer);
@@ -149,7 +150,7 @@ export function buildPlanning(container, model, app) {
     }
   });
   const reportGroup = el('section', { class: 'group', id: 'reportGroup', 'aria-labelledby': 'reportHeading' },
-    el('h3', { id: 'reportHeading', text: 'Report' }), report,
+    el('h3', { id: 'reportHeading', text: captions.report }), report,
     el('div', { class: 'buttons' }, copyStatus, copy));
 
   container.append(study, questionsBox, reportGroup);

@@ -1,14 +1,15 @@
 import { capitalised, el, inSlices } from './dom.js';
 import { NumberBox } from './numberbox.js';
 
-const axes = [
-  { key: 'rows', id: 'row', caption: 'Down the rows', accessible: 'Rows' },
-  { key: 'columns', id: 'column', caption: 'Across the columns', accessible: 'Columns' },
-];
 const bounds = ['from', 'to', 'step'];
 
 export function buildTable(container, model, app) {
   const { m, inputs } = model;
+  const captions = m.captions();
+  const axes = [
+    { key: 'rows', id: 'row', caption: captions.tableRows, accessible: captions.tableRowsName },
+    { key: 'columns', id: 'column', caption: captions.tableColumns, accessible: captions.tableColumnsName },
+  ];
   const problems = new Set();
   const controls = {};
   const form = el('div', { class: 'axes' });
@@ -54,7 +55,7 @@ export function buildTable(container, model, app) {
     app.tableChanged();
   });
   const message = el('p', { id: 'tableMessage', class: 'table-message', role: 'status' });
-  const tableBox = el('div', { class: 'table-box', role: 'region', 'aria-label': 'Table of answers', tabindex: '0', id: 'tableBox' });
+  const tableBox = el('div', { class: 'table-box', role: 'region', 'aria-label': captions.tableOfAnswers, tabindex: '0', id: 'tableBox' });
   const download = el('button', { type: 'button', id: 'downloadTable', text: 'Download CSV', disabled: true });
   // The inputs as they are at the click, which the table on show may not have caught up with.
   download.addEventListener('click', () => {
@@ -62,7 +63,7 @@ export function buildTable(container, model, app) {
     if (!args || m.tableLayout(...args.slice(0, 6)).problem) return;
     const csv = m.tableCsv(...args);
     const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
-    const link = el('a', { href: url, download: `${app.question}-table.csv`, hidden: true });
+    const link = el('a', { href: url, download: m.fileName(app.question, 'table', 'csv'), hidden: true });
     document.body.append(link);
     link.click();
     link.remove();
@@ -70,8 +71,8 @@ export function buildTable(container, model, app) {
   });
   container.append(
     el('section', { class: 'group', id: 'tableGroup', 'aria-labelledby': 'tableHeading' },
-      el('h3', { id: 'tableHeading', text: 'Table' }), form,
-      el('p', { class: 'check' }, recruit, el('label', { for: recruit.id, text: 'Allow for dropout' })),
+      el('h3', { id: 'tableHeading', text: captions.table }), form,
+      el('p', { class: 'check' }, recruit, el('label', { for: recruit.id, text: captions.allowForDropout, title: captions.allowForDropoutTip })),
       message, tableBox, el('div', { class: 'buttons' }, download)),
   );
 
