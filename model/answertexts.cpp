@@ -1,0 +1,260 @@
+#include "model/questions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+#include "model/numbertext.h"
+#include "model/questionsinternal.h"
+
+namespace model::planning {
+
+using detail::whole;
+
+namespace {
+
+bool isPower(double power)
+{
+    return power >= 0.0 && power <= 1.0;
+}
+
+bool isAnswered(const Answer &answer)
+{
+    if (const double *power = std::get_if<double>(&answer))
+        return isPower(*power);
+    const auto size = std::get<SampleSize>(answer);
+    return size.outcome != SampleSize::Outcome::Invalid
+        && (size.outcome != SampleSize::Outcome::Finite || subjectLimits.contains(double(size.n)));
+}
+
+} // namespace
+
+SampleSize recruitOf(const Answer &answer, const Inputs &inputs)
+{
+    if (!isAnswered(answer))
+        return {.outcome = SampleSize::Outcome::Invalid};
+    const SampleSize needed = std::holds_alternative<double>(answer)
+        ? SampleSize{SampleSize::Outcome::Finite, whole(inputs[Input::Subjects])}
+        : std::get<SampleSize>(answer);
+    return toRecruit(needed, inputs[Input::Dropout]);
+}
+
+std::string cellText(const Answer &answer)
+{
+    if (!isAnswered(answer))
+        return "invalid input";
+    if (const double *power = std::get_if<double>(&answer))
+        return powerText(*power);
+    const auto size = std::get<SampleSize>(answer);
+    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+        return "equal alphas";
+    return sampleSizeText(size);
+}
+
+std::string answerText(AnswerKind kind, const Answer &answer)
+{
+    if (!isAnswered(answer))
+        return std::string(invalidText);
+    if (const double *power = std::get_if<double>(&answer))
+        return powerText(*power);
+    const auto size = std::get<SampleSize>(answer);
+    const std::string text = sampleSizeText(size);
+    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+        return text;
+    return text + (kind == AnswerKind::SubjectsPerGroup ? " subjects per group" : " subjects");
+}
+
+std::string recruitText(AnswerKind kind, SampleSize size)
+{
+    const std::string text = answerText(kind, size);
+    if (size.outcome == SampleSize::Outcome::EqualAlphas || !isAnswered(size))
+        return text;
+    return text + " to recruit";
+}
+
+std::string calculatorNote(const Inputs &inputs)
+{
+    const TestQuestion question = testQuestion(inputs);
+    const std::optional<std::int64_t> shown = calculatorSampleSize(question);
+    if (!shown)
+        return {};
+    const SampleSize approximation = sampleSize(question, Method::Approximation);
+    if (approximation.outcome == SampleSize::Outcome::Finite && approximation.n == *shown)
+        return {};
+    std::string note = "The calculator shows " + std::to_string(*shown)
+        + ": it rounds its normal deviates to three decimals";
+    // Beside an exact answer the rounding explains only the gap from the approximation.
+    if (inputs.method == Method::Exact)
+        note += ", where the normal approximation gives " + sampleSizeText(approximation);
+    return note + ".";
+}
+
+std::string_view methodText(Method method)
+{
+    switch (method) {
+    case Method::Exact:
+        return "Exact (Feldt's F distribution)";
+    case Method::Approximation:
+        return "Normal approximation (Bonett)";
+    }
+    return {};
+}
+
+std::string_view criterionText(Criterion criterion)
+{
+    switch (criterion) {
+    case Criterion::TwoStage:
+        return "Width at the planning value (two-stage)";
+    case Criterion::ExpectedWidth:
+        return "Expected width";
+    case Criterion::Assurance:
+        return "Assurance";
+    }
+    return {};
+}
+
+std::string otherMethodText(Question question, const Inputs &inputs)
+{
+    if (question != Question::Test && question != Question::Power)
+        return {};
+    const bool exactChosen = inputs.method == Method::Exact;
+    const Method other = exactChosen ? Method::Approximation : Method::Exact;
+    // Without the choice's own words in brackets: "Normal approximation", not "… (Bonett)".
+    const std::string name = exactChosen ? "Normal approximation" : std::string(methodText(other));
+    if (question == Question::Power) {
+        const std::string text = powerText(power(powerQuestion(inputs), other));
+        return text.empty() ? text : name + ": " + text;
+    }
+    const SampleSize size = sampleSize(testQuestion(inputs), other);
+    if (size.outcome != SampleSize::Outcome::Finite
+        && size.outcome != SampleSize::Outcome::TooLarge)
+        return {};
+    std::string text = name + ": " + answerText(AnswerKind::Subjects, size);
+    if (exactChosen && size.outcome == SampleSize::Outcome::Finite) {
+        PowerQuestion reached = powerQuestion(inputs);
+        reached.n = size.n;
+        text += " (exact power " + powerText(power(reached, Method::Exact)) + ")";
+    }
+    return text;
+}
+
+std::array<std::string, 2> widthTexts(const Inputs &inputs)
+{
+    const PrecisionQuestion question = precisionQuestion(inputs);
+    const SampleSize size = sampleSize(question);
+    if (size.outcome != SampleSize::Outcome::Finite)
+        return {};
+    const double expected = expectedWidth(question, size.n);
+    return {"Expected width at " + groupedText(size.n) + ": "
+                + (std::isfinite(expected) ? proportionText(expected, 3) : "unbounded"),
+            "Chance of a width of at most " + valueText(Input::Width, question.width) + ": "
+                + chanceText(widthAssurance(question, size.n))};
+}
+
+std::optional<double> plotted(const Answer &answer)
+{
+    if (!isAnswered(answer))
+        return std::nullopt;
+    if (const double *power = std::get_if<double>(&answer))
+        return *power;
+    const auto size = std::get<SampleSize>(answer);
+    if (size.outcome != SampleSize::Outcome::Finite)
+        return std::nullopt;
+    return double(size.n);
+}
+
+std::string pointText(const QuestionSpec &question, const Inputs &inputs, double x)
+{
+    if (!std::isfinite(x))
+        return std::string(invalidText);
+    const Input along = question.chart.along;
+    const InputSpec &spec = specOf(along);
+    const double scale = std::pow(10.0, spec.decimals);
+    Inputs at = inputs;
+    at[along] = std::clamp(std::round(x * scale) / scale, spec.minimum, spec.maximum);
+    const Answer answer = question.answer(at);
+    if (!isAnswered(answer))
+        return std::string(invalidText);
+    const std::string text = answerText(question.kind, answer);
+    return std::string(spec.symbol) + " = " + valueText(along, at[along]) + ": "
+        + (question.kind == AnswerKind::Power ? "power " + text : text);
+}
+
+double chartTop(const QuestionSpec &question, std::span<const double> heights,
+                std::optional<double> current)
+{
+    if (question.chart.top == ChartTop::One)
+        return 1;
+    std::vector<double> finite;
+    std::copy_if(heights.begin(), heights.end(), std::back_inserter(finite),
+                 [](double height) { return std::isfinite(height); });
+    if (finite.empty())
+        return 10;
+    if (question.chart.top == ChartTop::Highest)
+        return *std::max_element(finite.begin(), finite.end());
+    if (current && !std::isfinite(*current))
+        current.reset();
+    return std::max(10.0, 3 * current.value_or(finite[finite.size() / 2]));
+}
+
+double tickStep(double span)
+{
+    const double rough = span / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= rough)
+            return factor * power;
+    }
+    return 10 * power;
+}
+
+double coarserStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double factor = step / power;
+    return (factor < 1.5 ? 2 : factor < 3.5 ? 5 : 10) * power;
+}
+
+double answerTickStep(const QuestionSpec &question, double top)
+{
+    return question.kind == AnswerKind::Power ? tickStep(top) : std::max(1.0, tickStep(top));
+}
+
+std::vector<std::string> detailsOf(Question question, const Inputs &inputs)
+{
+    switch (question) {
+    case Question::Test:
+    case Question::Power:
+        if (std::string other = otherMethodText(question, inputs); !other.empty())
+            return {std::move(other)};
+        return {};
+    case Question::Precision: {
+        auto [expected, chance] = widthTexts(inputs);
+        if (expected.empty())
+            return {};
+        return {std::move(expected), std::move(chance)};
+    }
+    case Question::TwoGroups:
+        return {std::string(twoGroupMethodText)};
+    }
+    return {};
+}
+
+std::string_view referencesHtml()
+{
+    return "<p>Bonett, D. G. (2002). Sample size requirements for testing and estimating "
+           "coefficient alpha. <i>Journal of Educational and Behavioral Statistics, 27</i>, "
+           "335–340.</p>"
+           "<p>Bonett, D. G. (2003). Sample size requirements for comparing two alpha "
+           "coefficients. <i>Applied Psychological Measurement, 27</i>, 72–74.</p>"
+           "<p>Bonett, D. G., &amp; Wright, T. A. (2015). Cronbach's alpha reliability: Interval "
+           "estimation, hypothesis testing, and sample size planning. <i>Journal of "
+           "Organizational Behavior, 36</i>, 3–15.</p>"
+           "<p>Feldt, L. S. (1965). The approximate sampling distribution of Kuder–Richardson "
+           "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>"
+           "<p>Feldt, L. S., Woodruff, D. J., &amp; Salih, F. A. (1987). Statistical inference "
+           "for coefficient alpha. <i>Applied Psychological Measurement, 11</i>, 93–103.</p>";
+}
+
+} // namespace model::planning
