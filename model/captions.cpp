@@ -1,6 +1,57 @@
 #include "model/captions.h"
 
+#include "model/sliderpositions.h"
+
 namespace model::planning::captions {
+
+namespace {
+
+std::string joined(const std::vector<std::string> &parts, std::string_view between)
+{
+    std::string text;
+    for (const std::string &part : parts)
+        text.append(text.empty() ? "" : between).append(part);
+    return text;
+}
+
+} // namespace
+
+std::string linkIgnoredValue(std::string_view key, std::string_view text, std::string_view why)
+{
+    return std::string(key) + " \"" + std::string(text) + "\" (" + std::string(why) + ")";
+}
+
+std::string linkCutShort(const std::vector<std::string> &keys)
+{
+    return joined(keys, ", ") + " (missing: the link was cut short)";
+}
+
+std::string linkIgnored(const std::vector<std::string> &each)
+{
+    return "Ignored from the link: " + joined(each, "; ")
+        + ". The starting example is shown instead.";
+}
+
+std::string linkCalculatorProblem()
+{
+    std::vector<std::string> sliders;
+    for (const SliderSpec &slider : sliderSpecs) {
+        sliders.push_back(std::string(slider.key) + " " + std::to_string(slider.minimum) + " to "
+                          + std::to_string(slider.maximum));
+    }
+    return "five positions: " + joined(sliders, ", ");
+}
+
+std::string linkTableProblem(const QuestionSpec &question)
+{
+    return "rows and columns: an input of the " + std::string(question.tab)
+        + " tab and its from, to and step, twice";
+}
+
+std::string oneOf(const std::vector<std::string> &names)
+{
+    return joined(names, " or ");
+}
 
 std::string fileName(const QuestionSpec &question, std::string_view what,
                      std::string_view extension)

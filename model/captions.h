@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/questions.h"
 
@@ -28,6 +29,29 @@ inline constexpr std::string_view allowForDropout = "Allow for dropout";
 inline constexpr std::string_view allowForDropoutTip
     = "Show the subjects to recruit for the expected dropout";
 inline constexpr std::string_view tableOfAnswers = "Table of answers";
+
+inline constexpr std::string_view simulation = "Check by simulation";
+inline constexpr std::string_view replications = "Replications";
+inline constexpr std::string_view simulationItems = "Items";
+inline constexpr std::string_view seed = "Seed";
+inline constexpr std::string_view simulate = "Simulate";
+inline constexpr std::string_view cancelSimulation = "Cancel";
+inline constexpr std::string_view simulationProgress = "Simulation progress";
+inline constexpr std::string_view simulationResult = "Simulation";
+inline constexpr std::string_view simulationCancelled = "Cancelled: no result.";
+// Before a result the inputs have since left.
+inline constexpr std::string_view otherInputs = "For other inputs than those shown: ";
+
+// What the page says of a link it reads: a value it ignored and why, "items \"abc\" (Number of
+// items: from 2 to 1000)"; the keys a link cut short lacks; then all of them in one sentence.
+std::string linkIgnoredValue(std::string_view key, std::string_view text, std::string_view why);
+std::string linkCutShort(const std::vector<std::string> &keys);
+std::string linkIgnored(const std::vector<std::string> &each);
+// Why a link's calculator or table value is none: "five positions: k 2 to 100, …", "rows and
+// columns: an input of the Test tab and its from, to and step, twice"; "two or one" for names.
+std::string linkCalculatorProblem();
+std::string linkTableProblem(const QuestionSpec &question);
+std::string oneOf(const std::vector<std::string> &names);
 
 // What a file saved for the question is called: "test-table.csv", "power-chart.png".
 std::string fileName(const QuestionSpec &question, std::string_view what,

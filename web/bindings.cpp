@@ -737,6 +737,39 @@ val captions()
     return object;
 }
 
+// What the page says of a link it reads.
+std::vector<std::string> texts(const val &array)
+{
+    return emscripten::vecFromJSArray<std::string>(array);
+}
+
+std::string linkIgnoredValue(const std::string &key, const std::string &typed,
+                             const std::string &why)
+{
+    return mp::captions::linkIgnoredValue(key, typed, why);
+}
+
+std::string linkCutShort(const val &keys)
+{
+    return mp::captions::linkCutShort(texts(keys));
+}
+
+std::string linkIgnored(const val &each)
+{
+    return mp::captions::linkIgnored(texts(each));
+}
+
+std::string linkTableProblem(const std::string &name)
+{
+    const mp::QuestionSpec *question = mp::questionNamed(name);
+    return question ? mp::captions::linkTableProblem(*question) : std::string();
+}
+
+std::string oneOf(const val &names)
+{
+    return mp::captions::oneOf(texts(names));
+}
+
 // What a file saved for the question is called: "test-table.csv".
 std::string fileName(const std::string &name, const std::string &what, const std::string &extension)
 {
@@ -821,6 +854,12 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("references", &references);
     function("captions", &captions);
     function("fileName", &fileName);
+    function("linkIgnoredValue", &linkIgnoredValue);
+    function("linkCutShort", &linkCutShort);
+    function("linkIgnored", &linkIgnored);
+    function("linkCalculatorProblem", &mp::captions::linkCalculatorProblem);
+    function("linkTableProblem", &linkTableProblem);
+    function("oneOf", &oneOf);
     function("decimalText", &decimalText);
     function("proportionText", &proportionText);
     function("resultText", &resultText);

@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/captions.h"
 #include "model/numbertext.h"
 #include "windows/planning/parts.h"
 
 using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 namespace ms = model::simulation;
+namespace captions = model::planning::captions;
 
 namespace {
 
@@ -53,17 +55,17 @@ std::int64_t blockOf(const ms::SimulationQuestion &question)
                                     1, 1000);
 }
 
-const QString otherInputs = u"For other inputs than those shown: "_s;
+const QString otherInputs = qtText(captions::otherInputs);
 
 } // namespace
 
 SimulationPanel::SimulationPanel(QWidget *parent)
-    : QGroupBox(u"Check by simulation"_s, parent)
+    : QGroupBox(qtText(captions::simulation), parent)
     , m_replications(new CountBox(this))
-    , m_items(newChoice(u"simulationItems"_s, u"Items"_s, this))
+    , m_items(newChoice(u"simulationItems"_s, qtText(captions::simulationItems), this))
     , m_seed(new QSpinBox(this))
-    , m_simulate(newButton(u"Simulate"_s, u"simulate"_s, this))
-    , m_cancel(newButton(u"Cancel"_s, u"cancelSimulation"_s, this))
+    , m_simulate(newButton(qtText(captions::simulate), u"simulate"_s, this))
+    , m_cancel(newButton(qtText(captions::cancelSimulation), u"cancelSimulation"_s, this))
     , m_progress(new QProgressBar(this))
     , m_result(new QPlainTextEdit(this))
     , m_job(
@@ -84,25 +86,28 @@ SimulationPanel::SimulationPanel(QWidget *parent)
                              int(ms::replicationLimits.maximum));
     m_replications->setSingleStep(1000);
     m_replications->setValue(10'000);
-    form->addRow(newCaption(u"Replications"_s, u"replicationsCaption"_s, m_replications, this),
-                 m_replications);
+    form->addRow(
+        newCaption(qtText(captions::replications), u"replicationsCaption"_s, m_replications, this),
+        m_replications);
     for (const ms::Items items : ms::allItems)
         m_items->addItem(qtText(ms::itemsText(items)), int(items));
-    form->addRow(newCaption(u"Items"_s, u"simulationItemsCaption"_s, m_items, this), m_items);
+    form->addRow(
+        newCaption(qtText(captions::simulationItems), u"simulationItemsCaption"_s, m_items, this),
+        m_items);
     m_seed->setObjectName(u"seed"_s);
     m_seed->setRange(0, std::numeric_limits<int>::max());
     m_seed->setValue(int(ms::defaultSeed));
-    form->addRow(newCaption(u"Seed"_s, u"seedCaption"_s, m_seed, this), m_seed);
+    form->addRow(newCaption(qtText(captions::seed), u"seedCaption"_s, m_seed, this), m_seed);
 
     m_progress->setObjectName(u"simulationProgress"_s);
-    m_progress->setAccessibleName(u"Simulation progress"_s);
+    m_progress->setAccessibleName(qtText(captions::simulationProgress));
     m_progress->hide();
     layout->addWidget(m_progress);
     layout->addLayout(buttonRow({m_simulate, m_cancel}));
 
     // Read-only text rather than a label, so that a screen reader reads it under its name.
     m_result->setObjectName(u"simulation"_s);
-    m_result->setAccessibleName(u"Simulation"_s);
+    m_result->setAccessibleName(qtText(captions::simulationResult));
     m_result->setReadOnly(true);
     m_result->setMaximumHeight(m_result->fontMetrics().lineSpacing() * 5);
     m_result->hide();
@@ -243,7 +248,7 @@ void SimulationPanel::finished(std::optional<Run> run)
 {
     if (!run) {
         m_shown.reset();
-        m_resultText = u"Cancelled: no result."_s;
+        m_resultText = qtText(captions::simulationCancelled);
     } else {
         m_shown = run->setup.question();
         m_resultText = qtText(ms::resultText(run->setup, run->counts));

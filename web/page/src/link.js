@@ -55,8 +55,8 @@ export function readLink(model, fragment) {
   const { m, inputs, byName } = model;
   const state = startingState(model);
   const ignored = [];
-  const refuse = (key, text, why) => ignored.push(`${key} "${text}" (${why})`);
-  const oneOf = (names) => names.join(' or ');
+  const refuse = (key, text, why) => ignored.push(m.linkIgnoredValue(key, text, why));
+  const oneOf = (names) => m.oneOf(names);
   const methods = m.methods().map((method) => method.name);
   const criteria = m.criteria().map((criterion) => criterion.name);
 
@@ -77,7 +77,7 @@ export function readLink(model, fragment) {
       else refuse(key, text, oneOf([...byName.keys()]));
     } else if (key === 'tails') {
       if (text === 'two' || text === 'one') state.plan.tails = text;
-      else refuse(key, text, oneOf(['two', 'one']));
+      else refuse(key, text, oneOf(m.tails().map((tails) => tails.name)));
     } else if (key === 'method') {
       if (methods.includes(text)) state.plan.method = text;
       else refuse(key, text, oneOf(methods));
@@ -96,9 +96,9 @@ export function readLink(model, fragment) {
       if (why) refuse(key, text, why);
     }
   }
-  if (missing.size > 0) ignored.push(`${[...missing].join(', ')} (missing: the link was cut short)`);
+  if (missing.size > 0) ignored.push(m.linkCutShort([...missing]));
   if (ignored.length === 0) return { state, message: '' };
-  return { state: startingState(model), message: `Ignored from the link: ${ignored.join('; ')}. The starting example is shown instead.` };
+  return { state: startingState(model), message: m.linkIgnored(ignored) };
 }
 
 function linkKeys(link) {
@@ -108,7 +108,7 @@ function linkKeys(link) {
 function readCalculator(m, text, calc) {
   const fields = text.split(',');
   const limits = m.calculatorSliders();
-  const why = `five positions: ${limits.map((l) => `${l.key} ${l.min} to ${l.max}`).join(', ')}`;
+  const why = m.linkCalculatorProblem();
   if (fields.length !== limits.length) return why;
   const read = {};
   for (let i = 0; i < fields.length; ++i) {
@@ -126,7 +126,7 @@ function readTable(model, question, text, table) {
   const { m, inputs } = model;
   const fields = text.split(',');
   const usable = question.inputs.filter((name) => inputs.get(name).table);
-  const why = `rows and columns: an input of ${oneTab(question)} and its from, to and step, twice`;
+  const why = m.linkTableProblem(question.name);
   if (fields.length !== 8) return why;
   const read = {};
   for (const [axis, start] of [['rows', 0], ['columns', 4]]) {
@@ -144,8 +144,4 @@ function readTable(model, question, text, table) {
   if (read.rows === read.columns) return why;
   Object.assign(table, read);
   return '';
-}
-
-function oneTab(question) {
-  return `the ${question.tab} tab`;
 }
