@@ -27,8 +27,8 @@
 #include <QScatterSeries>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
