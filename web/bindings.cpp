@@ -282,6 +282,26 @@ std::string tableBoxText(const std::string &name, double value)
     return input ? mp::boxText(mp::tableRangeSpec(*input), value) : std::string();
 }
 
+// A page's table of a question and back: {rows, rowsRange, columns, columnsRange}, inputs by
+// name. An input it does not name is the question's first.
+mp::TableSetup tableSetupOf(const mp::QuestionSpec &question, const val &table)
+{
+    return {mp::inputNamed(textOf(table["rows"])).value_or(question.tableRows),
+            rangeFrom(table["rowsRange"]),
+            mp::inputNamed(textOf(table["columns"])).value_or(question.tableColumns),
+            rangeFrom(table["columnsRange"])};
+}
+
+val tableOf(const mp::TableSetup &setup)
+{
+    val table = val::object();
+    table.set("rows", text(mp::specOf(setup.rowInput).name));
+    table.set("rowsRange", rangeOf(setup.rows));
+    table.set("columns", text(mp::specOf(setup.columnInput).name));
+    table.set("columnsRange", rangeOf(setup.columns));
+    return table;
+}
+
 // The page's state as a plan and back: its plan of values and choices, the question shown, each
 // question's table by name, and whether the tables allow for dropout.
 mp::Plan planFromState(const val &state)
@@ -292,14 +312,8 @@ mp::Plan planFromState(const val &state)
     plan.question = shown ? shown->question : mp::Question::Test;
     // The page holds a table for every question; its ranges are checked as a file's are.
     const val tables = state["tables"];
-    for (const mp::QuestionSpec &question : mp::questions()) {
-        const val table = tables[std::string(question.name)];
-        plan.tables.push_back(
-            {mp::inputNamed(textOf(table["rows"])).value_or(question.tableRows),
-             rangeFrom(table["rowsRange"]),
-             mp::inputNamed(textOf(table["columns"])).value_or(question.tableColumns),
-             rangeFrom(table["columnsRange"])});
-    }
+    for (const mp::QuestionSpec &question : mp::questions())
+        plan.tables.push_back(tableSetupOf(question, tables[std::string(question.name)]));
     plan.tablesRecruit = state["recruit"].isTrue();
     // The page runs no simulation; a plan's settings for one go back to its file unchanged.
     namespace ms = model::simulation;
@@ -319,15 +333,9 @@ mp::Plan planFromState(const val &state)
 val stateOf(const mp::Plan &plan)
 {
     val tables = val::object();
-    for (const mp::QuestionSpec &question : mp::questions()) {
-        const mp::TableSetup &setup = plan.tables[std::size_t(question.question)];
-        val table = val::object();
-        table.set("rows", text(mp::specOf(setup.rowInput).name));
-        table.set("rowsRange", rangeOf(setup.rows));
-        table.set("columns", text(mp::specOf(setup.columnInput).name));
-        table.set("columnsRange", rangeOf(setup.columns));
-        tables.set(std::string(question.name), table);
-    }
+    for (const mp::QuestionSpec &question : mp::questions())
+        tables.set(std::string(question.name),
+                   tableOf(plan.tables[std::size_t(question.question)]));
     val state = val::object();
     state.set("plan", planOf(plan.inputs));
     state.set("question", text(mp::specOf(plan.question).name));
@@ -518,18 +526,8 @@ val withAxisInput(const std::string &name, const val &table, const std::string &
     const std::optional<mp::Input> chosen = mp::inputNamed(input);
     if (!question || !chosen)
         return table;
-    const mp::TableSetup setup = mp::withAxisInput(
-        {mp::inputNamed(textOf(table["rows"])).value_or(question->tableRows),
-         rangeFrom(table["rowsRange"]),
-         mp::inputNamed(textOf(table["columns"])).value_or(question->tableColumns),
-         rangeFrom(table["columnsRange"])},
-        axis == "rows" ? mp::Axis::Rows : mp::Axis::Columns, *chosen);
-    val changed = val::object();
-    changed.set("rows", text(mp::specOf(setup.rowInput).name));
-    changed.set("rowsRange", rangeOf(setup.rows));
-    changed.set("columns", text(mp::specOf(setup.columnInput).name));
-    changed.set("columnsRange", rangeOf(setup.columns));
-    return changed;
+    return tableOf(mp::withAxisInput(tableSetupOf(*question, table),
+                                     axis == "rows" ? mp::Axis::Rows : mp::Axis::Columns, *chosen));
 }
 
 // The value a box over the input holds for x: the chart's points are read in its decimals.
