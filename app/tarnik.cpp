@@ -54,12 +54,13 @@ bool Tarnik::FileQuit_Action()
 
 bool Tarnik::openPlanFile(const QString &path)
 {
-    if (const PlanReading reading = readPlanFile(path); !reading.plan) {
+    const PlanReading reading = readPlanFile(path);
+    if (!reading.plan) {
         sayCannotOpenPlan(openWindow<ControlWnd>(), path, reading.problem);
         return false;
     }
     PlanningMenuItem_Action();
-    return openWindow<PlanningWnd>()->replacePlan(path);
+    return openWindow<PlanningWnd>()->replacePlan(path, *reading.plan);
 }
 
 Tarnik &App()

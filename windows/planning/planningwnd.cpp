@@ -716,9 +716,12 @@ void PlanningWnd::askToOpen()
         openPlan(path);
 }
 
-bool PlanningWnd::replacePlan(const QString &path)
+bool PlanningWnd::replacePlan(const QString &path, const Plan &read)
 {
-    return maybeSave() && openPlan(path);
+    if (!maybeSave())
+        return false;
+    showOpened(path, read);
+    return true;
 }
 
 // The plan shown is replaced only by one read whole and accepted.
@@ -729,11 +732,16 @@ bool PlanningWnd::openPlan(const QString &path)
         sayCannotOpenPlan(this, path, reading.problem);
         return false;
     }
+    showOpened(path, *reading.plan);
+    return true;
+}
+
+void PlanningWnd::showOpened(const QString &path, const Plan &read)
+{
     m_filePath = path;
     m_fileOwned = true;
-    m_savedPlan = *reading.plan;
+    m_savedPlan = read;
     showPlan(m_savedPlan);
-    return true;
 }
 
 // The calculator's five values replace the plan's; the rest of the plan stays.

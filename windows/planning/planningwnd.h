@@ -51,8 +51,9 @@ public:
     QString filePath() const { return m_filePath; }
     // Shows the plan in the file, or says why it cannot and changes nothing; false then.
     bool openPlan(const QString &path);
-    // As Open Plan does once the file is chosen: asks about unsaved changes, then opens it.
-    bool replacePlan(const QString &path);
+    // The plan already read from the file at path, as Open Plan shows it: after asking about
+    // unsaved changes; false when the user would rather keep working.
+    bool replacePlan(const QString &path, const Plan &read);
     // Saves the plan as that file, or says why it cannot; false then.
     bool savePlan(const QString &path);
 
@@ -92,6 +93,7 @@ private:
     void recompute();
     void showReport();
     void showPlan(const Plan &plan);
+    void showOpened(const QString &path, const Plan &read);
     void planChanged();
     void showFileName();
     // Keeps the plan for the next run; says once if the settings cannot be written.
