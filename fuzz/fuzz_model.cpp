@@ -392,10 +392,10 @@ void describedQuestions(Reader &in)
     const mp::Inputs inputs = anyInputs(in);
     for (const mp::QuestionSpec &question : mp::questions()) {
         const mp::Answer answer = question.answer(inputs);
-        checkedWords(mp::answerText(question.kind, answer), "answer");
+        checkedWords(mp::answerText(answer), "answer");
         checkedWords(mp::cellText(answer), "cell");
         const mp::SampleSize recruit = mp::recruitOf(answer, inputs);
-        checkedWords(mp::recruitText(question.kind, recruit), "recruit");
+        checkedWords(mp::recruitText(recruit), "recruit");
         checkedWords(question.report(inputs), "report");
         checked(question.note(inputs), "note");
         checked(mp::otherMethodText(question.question, inputs), "other method");
@@ -426,8 +426,8 @@ void describedQuestions(Reader &in)
     checkedWords(mp::limitsText(input), "limits");
     expect(std::isfinite(mp::tableLimit(input)), "table limit");
     checkedWords(mp::cellText(in.number()), "any power cell");
-    checkedWords(mp::answerText(in.kind(), in.sampleSize()), "any answer");
-    checkedWords(mp::recruitText(in.kind(), in.sampleSize()), "any recruit");
+    checkedWords(mp::answerText(in.sampleSize()), "any answer");
+    checkedWords(mp::recruitText(in.sampleSize()), "any recruit");
     mp::pageInputs(in.question());
     mp::sharedInputs();
     mp::testQuestion(inputs);

@@ -25,7 +25,27 @@ bool isAnswered(const Answer &answer)
         return isPower(*power);
     const auto size = std::get<SampleSize>(answer);
     return size.outcome != SampleSize::Outcome::Invalid
-        && (size.outcome != SampleSize::Outcome::Finite || subjectLimits.contains(double(size.n)));
+        && (size.outcome != SampleSize::Outcome::Finite
+            || (subjectLimits.contains(double(size.n))
+                && (size.n2 == 0 || subjectLimits.contains(double(size.n2)))));
+}
+
+// The one method there is, the exact power at its answer, and the test to run after the study.
+std::vector<std::string> sameSubjectsTexts(const Inputs &inputs)
+{
+    const TwoAlphaQuestion question = twoAlphaQuestion(inputs);
+    const SampleSize size = sampleSize(question, Method::Approximation);
+    if (size.outcome == SampleSize::Outcome::Invalid)
+        return {};
+    std::vector<std::string> texts{std::string(sameSubjectsMethodText)};
+    if (size.outcome == SampleSize::Outcome::Finite) {
+        texts.push_back("Exact power with the correlation known: "
+                        + powerText(power(question, size.n, Method::Exact)) + " at "
+                        + groupedText(size.n));
+    }
+    texts.emplace_back("Test to run: the z test of ln((1 − α̂1)/(1 − α̂2)) with the sample "
+                       "correlation r of the totals");
+    return texts;
 }
 
 } // namespace
@@ -49,10 +69,11 @@ std::string cellText(const Answer &answer)
     const auto size = std::get<SampleSize>(answer);
     if (size.outcome == SampleSize::Outcome::EqualAlphas)
         return "equal alphas";
-    return sampleSizeText(size);
+    // Group 1's, as the table's first line says, so that a cell stays one number.
+    return size.n2 == 0 ? sampleSizeText(size) : groupedText(size.n);
 }
 
-std::string answerText(AnswerKind kind, const Answer &answer)
+std::string answerText(const Answer &answer)
 {
     if (!isAnswered(answer))
         return std::string(invalidText);
@@ -60,14 +81,14 @@ std::string answerText(AnswerKind kind, const Answer &answer)
         return powerText(*power);
     const auto size = std::get<SampleSize>(answer);
     const std::string text = sampleSizeText(size);
-    if (size.outcome == SampleSize::Outcome::EqualAlphas)
+    if (size.outcome == SampleSize::Outcome::EqualAlphas || size.n2 != 0)
         return text;
-    return text + (kind == AnswerKind::SubjectsPerGroup ? " subjects per group" : " subjects");
+    return text + " subjects";
 }
 
-std::string recruitText(AnswerKind kind, SampleSize size)
+std::string recruitText(SampleSize size)
 {
-    const std::string text = answerText(kind, size);
+    const std::string text = answerText(size);
     if (size.outcome == SampleSize::Outcome::EqualAlphas || !isAnswered(size))
         return text;
     return text + " to recruit";
@@ -101,6 +122,17 @@ std::string_view methodText(Method method)
     return {};
 }
 
+std::string_view designText(Design design)
+{
+    switch (design) {
+    case Design::Independent:
+        return "Independent groups";
+    case Design::SameSubjects:
+        return "Same subjects, two scales";
+    }
+    return {};
+}
+
 std::string_view criterionText(Criterion criterion)
 {
     switch (criterion) {
@@ -116,7 +148,7 @@ std::string_view criterionText(Criterion criterion)
 
 std::string otherMethodText(Question question, const Inputs &inputs)
 {
-    if (question != Question::Test && question != Question::Power)
+    if (question == Question::Precision || fixedMethod(question, inputs))
         return {};
     const bool exactChosen = inputs.method == Method::Exact;
     const Method other = exactChosen ? Method::Approximation : Method::Exact;
@@ -126,15 +158,24 @@ std::string otherMethodText(Question question, const Inputs &inputs)
         const std::string text = powerText(power(powerQuestion(inputs), other));
         return text.empty() ? text : name + ": " + text;
     }
-    const SampleSize size = sampleSize(testQuestion(inputs), other);
+    Inputs asOther = inputs;
+    asOther.method = other;
+    const Answer answer = specOf(question).answer(asOther);
+    const SampleSize size = std::get<SampleSize>(answer);
     if (size.outcome != SampleSize::Outcome::Finite
         && size.outcome != SampleSize::Outcome::TooLarge)
         return {};
-    std::string text = name + ": " + answerText(AnswerKind::Subjects, size);
+    std::string text = name + ": " + answerText(size);
     if (exactChosen && size.outcome == SampleSize::Outcome::Finite) {
-        PowerQuestion reached = powerQuestion(inputs);
-        reached.n = size.n;
-        text += " (exact power " + powerText(power(reached, Method::Exact)) + ")";
+        double reached = 0;
+        if (question == Question::Test) {
+            PowerQuestion at = powerQuestion(inputs);
+            at.n = size.n;
+            reached = power(at, Method::Exact);
+        } else {
+            reached = power(twoAlphaQuestion(inputs), size.n, Method::Exact);
+        }
+        text += " (exact power " + powerText(reached) + ")";
     }
     return text;
 }
@@ -168,7 +209,7 @@ std::string pointText(const QuestionSpec &question, const Inputs &inputs, double
 {
     if (!std::isfinite(x))
         return std::string(invalidText);
-    const Input along = question.chart.along;
+    const Input along = chartOf(question, inputs).along;
     const InputSpec &spec = specOf(along);
     const double scale = std::pow(10.0, spec.decimals);
     Inputs at = inputs;
@@ -176,7 +217,7 @@ std::string pointText(const QuestionSpec &question, const Inputs &inputs, double
     const Answer answer = question.answer(at);
     if (!isAnswered(answer))
         return std::string(invalidText);
-    const std::string text = answerText(question.kind, answer);
+    const std::string text = answerText(answer);
     return std::string(spec.symbol) + " = " + valueText(along, at[along]) + ": "
         + (question.kind == AnswerKind::Power ? "power " + text : text);
 }
@@ -235,8 +276,12 @@ std::vector<std::string> detailsOf(Question question, const Inputs &inputs)
             return {};
         return {std::move(expected), std::move(chance)};
     }
-    case Question::TwoGroups:
-        return {std::string(twoGroupMethodText)};
+    case Question::TwoAlphas:
+        if (inputs.design == Design::SameSubjects)
+            return sameSubjectsTexts(inputs);
+        if (std::string other = otherMethodText(question, inputs); !other.empty())
+            return {std::move(other)};
+        return {};
     }
     return {};
 }
@@ -253,8 +298,17 @@ std::string_view referencesHtml()
            "Organizational Behavior, 36</i>, 3–15.</p>"
            "<p>Feldt, L. S. (1965). The approximate sampling distribution of Kuder–Richardson "
            "reliability coefficient twenty. <i>Psychometrika, 30</i>, 357–370.</p>"
+           "<p>Feldt, L. S. (1969). A test of the hypothesis that Cronbach's alpha or "
+           "Kuder–Richardson coefficient twenty is the same for two tests. <i>Psychometrika, "
+           "34</i>, 363–373.</p>"
+           "<p>Feldt, L. S. (1980). A test of the hypothesis that Cronbach's alpha reliability "
+           "coefficient is the same for two tests administered to the same sample. "
+           "<i>Psychometrika, 45</i>, 99–105.</p>"
            "<p>Feldt, L. S., Woodruff, D. J., &amp; Salih, F. A. (1987). Statistical inference "
-           "for coefficient alpha. <i>Applied Psychological Measurement, 11</i>, 93–103.</p>";
+           "for coefficient alpha. <i>Applied Psychological Measurement, 11</i>, 93–103.</p>"
+           "<p>Finney, D. J. (1938). The distribution of the ratio of estimates of the two "
+           "variances in a sample from a normal bi-variate population. <i>Biometrika, 30</i>, "
+           "190–192.</p>";
 }
 
 } // namespace model::planning

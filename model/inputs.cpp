@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "model/numbertext.h"
 #include "model/questionsinternal.h"
@@ -97,7 +98,7 @@ constexpr bool complete(const InputSpec &spec, std::size_t index)
 {
     return spec.input == Input(index) && !spec.name.empty() && !spec.caption.empty()
         && !spec.accessibleName.empty() && !spec.symbol.empty() && spec.scale >= Scale::Count
-        && spec.scale <= Scale::Percent && spec.minimum < spec.maximum && spec.step > 0
+        && spec.scale <= Scale::Ratio && spec.minimum < spec.maximum && spec.step > 0
         && spec.decimals >= 0 && withinLimits(spec, spec.starting)
         && (!spec.table
             || (spec.table->step > 0 && spec.table->from < spec.table->to
@@ -145,6 +146,7 @@ double tableLimit(Input input)
     const InputSpec &spec = specOf(input);
     switch (spec.scale) {
     case Scale::Count:
+    case Scale::Ratio:
         return spec.maximum * 10;
     case Scale::Proportion:
         return 1;
@@ -306,14 +308,44 @@ Inputs startingInputs(const TestQuestion &start)
         && withinLimits(specOf(Input::Subjects), double(needed.n)))
         inputs[Input::Subjects] = double(needed.n);
     inputs[Input::PlanningAlpha] = start.alternativeAlpha;
-    inputs[Input::Alpha1] = start.nullAlpha;
-    inputs[Input::Alpha2] = start.alternativeAlpha;
+    for (const Input items : {Input::Items1, Input::Items2, Input::ScaleItems1, Input::ScaleItems2})
+        inputs[items] = double(start.k);
+    for (const auto &[first, second] :
+         {std::pair{Input::Alpha1, Input::Alpha2}, {Input::ScaleAlpha1, Input::ScaleAlpha2}}) {
+        inputs[first] = start.nullAlpha;
+        inputs[second] = start.alternativeAlpha;
+    }
+    // Within what the alphas allow, so that the question starts with an answer.
+    const double most = largestCorrelation(start.nullAlpha, start.alternativeAlpha);
+    if (most < inputs[Input::Correlation])
+        inputs[Input::Correlation] = std::floor(most * 1000) / 1000;
     return inputs;
 }
 
-bool isRead(Input input, const Inputs &inputs)
+std::optional<Design> designOf(Input input)
 {
-    return input != Input::Assurance || inputs.criterion == Criterion::Assurance;
+    switch (input) {
+    case Input::Items1:
+    case Input::Items2:
+    case Input::Alpha1:
+    case Input::Alpha2:
+    case Input::SizeRatio:
+        return Design::Independent;
+    case Input::ScaleItems1:
+    case Input::ScaleItems2:
+    case Input::ScaleAlpha1:
+    case Input::ScaleAlpha2:
+    case Input::Correlation:
+        return Design::SameSubjects;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isShown(Input input, const Inputs &inputs)
+{
+    const std::optional<Design> design = designOf(input);
+    return !design || *design == inputs.design;
 }
 
 TestQuestion testQuestion(const Inputs &inputs)
@@ -346,14 +378,22 @@ PrecisionQuestion precisionQuestion(const Inputs &inputs)
             .assurance = inputs[Input::Assurance]};
 }
 
-TwoGroupQuestion twoGroupQuestion(const Inputs &inputs)
+TwoAlphaQuestion twoAlphaQuestion(const Inputs &inputs)
 {
-    return {.k = whole(inputs[Input::Items]),
-            .alpha1 = inputs[Input::Alpha1],
-            .alpha2 = inputs[Input::Alpha2],
+    const bool independent = inputs.design == Design::Independent;
+    const auto value = [&](Input group, Input scale) {
+        return inputs[independent ? group : scale];
+    };
+    return {.design = inputs.design,
+            .k1 = whole(value(Input::Items1, Input::ScaleItems1)),
+            .k2 = whole(value(Input::Items2, Input::ScaleItems2)),
+            .alpha1 = value(Input::Alpha1, Input::ScaleAlpha1),
+            .alpha2 = value(Input::Alpha2, Input::ScaleAlpha2),
             .typeOneRate = inputs[Input::TypeOneRate],
             .tails = inputs.tails,
-            .power = inputs[Input::Power]};
+            .power = inputs[Input::Power],
+            .sizeRatio = inputs[Input::SizeRatio],
+            .correlation = inputs[Input::Correlation]};
 }
 
 std::string valueText(Input input, double value)
@@ -367,6 +407,7 @@ std::string valueText(Input input, double value)
     case Scale::Proportion:
         return proportionText(value, spec.decimals);
     case Scale::Percent:
+    case Scale::Ratio:
         break;
     }
     return decimalText(value, spec.decimals, 0);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -137,14 +138,18 @@ public:
         return true;
     }
 
+    // Before Two alphas took two designs, its table's items were those of both groups; group 2's
+    // stand for them now, beside group 2's alpha as the table starts.
     bool readAxis(const Json &table, std::string_view axis, const QuestionSpec &question,
-                  Input &input, Range &range)
+                  Input &input, Range &range, bool twoGroups)
     {
         const std::string where
             = "the " + std::string(axis) + " of the " + std::string(question.tab) + " table";
         const Json *json = field(table, axis);
-        const std::optional<Input> named
+        std::optional<Input> named
             = json && json->is_object() ? inputNamed(textOf(field(*json, "input"))) : std::nullopt;
+        if (twoGroups && named == Input::Items)
+            named = Input::Items2;
         if (!named
             || std::find(question.inputs.begin(), question.inputs.end(), *named)
                 == question.inputs.end())
@@ -201,9 +206,11 @@ public:
         return readChoice(*json, "items", simulation::itemsNames, setup.items);
     }
 
-    bool readTable(const Json *tables, const QuestionSpec &question, TableSetup &setup)
+    bool readTable(const Json *tables, const QuestionSpec &question, TableSetup &setup,
+                   bool twoGroups)
     {
-        const Json *table = tables && tables->is_object() ? field(*tables, question.name) : nullptr;
+        const std::string_view name = twoGroups ? twoGroupsName : question.name;
+        const Json *table = tables && tables->is_object() ? field(*tables, name) : nullptr;
         // A plan from before this question was asked starts its table afresh.
         if (!table) {
             setup = firstTable(question);
@@ -211,8 +218,8 @@ public:
         }
         if (!table->is_object())
             return fail("the " + std::string(question.tab) + " table is damaged");
-        if (!readAxis(*table, "rows", question, setup.rowInput, setup.rows)
-            || !readAxis(*table, "columns", question, setup.columnInput, setup.columns))
+        if (!readAxis(*table, "rows", question, setup.rowInput, setup.rows, twoGroups)
+            || !readAxis(*table, "columns", question, setup.columnInput, setup.columns, twoGroups))
             return false;
         if (setup.rowInput == setup.columnInput) {
             return fail("the rows and the columns of the " + std::string(question.tab)
@@ -276,6 +283,34 @@ TableSetup withAxisInput(TableSetup setup, Axis axis, Input input)
     return setup;
 }
 
+Plan withDesign(Plan plan, Design design)
+{
+    // Each input of one design and the one in its place in the other.
+    constexpr std::array<std::pair<Input, Input>, 5> counterparts{{
+        {Input::Items1, Input::ScaleItems1},
+        {Input::Items2, Input::ScaleItems2},
+        {Input::Alpha1, Input::ScaleAlpha1},
+        {Input::Alpha2, Input::ScaleAlpha2},
+        {Input::SizeRatio, Input::Correlation},
+    }};
+    plan.inputs.design = design;
+    const auto index = std::size_t(Question::TwoAlphas);
+    if (index >= plan.tables.size())
+        return plan;
+    TableSetup &table = plan.tables[index];
+    for (auto [input, range] :
+         {std::pair{&table.rowInput, &table.rows}, {&table.columnInput, &table.columns}}) {
+        for (const auto &[group, scale] : counterparts) {
+            const Input other = design == Design::Independent ? scale : group;
+            if (*input == other) {
+                *input = design == Design::Independent ? group : scale;
+                *range = *specOf(*input).table;
+            }
+        }
+    }
+    return plan;
+}
+
 Plan startingPlan(const TestQuestion &start)
 {
     return {startingInputs(start), Question::Test, firstTables(), false, {}};
@@ -308,6 +343,7 @@ std::string planFile(const Plan &plan, std::string_view version)
         {"tails", tailsText(plan.inputs.tails)},
         {"method", nameOf(methodNames, plan.inputs.method)},
         {"criterion", nameOf(criterionNames, plan.inputs.criterion)},
+        {"design", nameOf(designNames, plan.inputs.design)},
         {"inputs", inputs},
         {"tables", tables},
         {"tablesRecruit", plan.tablesRecruit},
@@ -344,7 +380,11 @@ PlanReading readPlan(std::string_view file)
 
     Plan plan;
     Reader reader;
-    const QuestionSpec *question = questionNamed(textOf(field(json, "question")));
+    const bool beforeTwoAlphas = number < 3;
+    const std::string questionName = textOf(field(json, "question"));
+    const QuestionSpec *question = beforeTwoAlphas && questionName == twoGroupsName
+        ? &specOf(Question::TwoAlphas)
+        : questionNamed(questionName);
     if (!question)
         reader.fail("it names no question of Tarnik's as the one shown");
     plan.question = question ? question->question : Question::Test;
@@ -363,22 +403,31 @@ PlanReading readPlan(std::string_view file)
         reader.readChoice(json, "method", methodNames, plan.inputs.method);
         reader.readChoice(json, "criterion", criterionNames, plan.inputs.criterion);
     }
+    if (!beforeTwoAlphas)
+        reader.readChoice(json, "design", designNames, plan.inputs.design);
     for (std::size_t i = 0; i < inputCount; ++i) {
         const auto input = Input(i);
         const InputSpec &spec = specOf(input);
-        if (first && input == Input::Assurance)
+        const bool added = (first && input == Input::Assurance)
+            || (beforeTwoAlphas && designOf(input) && input != Input::Alpha1
+                && input != Input::Alpha2);
+        if (added)
             plan.inputs[input] = spec.starting;
         else
             reader.readInputValue(*inputs, spec, plan.inputs[input]);
     }
+    if (beforeTwoAlphas)
+        plan.inputs = fromTwoGroups(plan.inputs);
     // Plans saved before the tables could show the subjects to recruit show the subjects needed.
     const Json *recruit = field(json, "tablesRecruit");
     if (recruit && !recruit->is_boolean())
         reader.fail("it does not say whether the tables allow for dropout");
     plan.tablesRecruit = recruit && recruit->is_boolean() && recruit->get<bool>();
     const Json *tables = field(json, "tables");
-    for (const QuestionSpec &spec : questions())
-        reader.readTable(tables, spec, plan.tables.emplace_back());
+    for (const QuestionSpec &spec : questions()) {
+        reader.readTable(tables, spec, plan.tables.emplace_back(),
+                         beforeTwoAlphas && spec.question == Question::TwoAlphas);
+    }
     reader.readSimulation(field(json, "simulation"), plan.simulation);
     if (!reader.problem.empty())
         return {std::nullopt, reader.problem};

@@ -47,6 +47,10 @@ enum class Axis { Rows, Columns };
 // ranges and all; any other starts at its own first range. Takes an input the question reads.
 TableSetup withAxisInput(TableSetup setup, Axis axis, Input input);
 
+// The plan with the Two alphas question's design chosen: its table, where it ran over inputs of
+// the other design, runs over those in their place, from their first ranges.
+Plan withDesign(Plan plan, Design design);
+
 // The calculator's question on the first tab, every table at its first inputs and ranges.
 Plan startingPlan(const TestQuestion &start);
 // What the planner starts from when the calculator has not been touched: k 5, .70 against .80,
@@ -54,8 +58,9 @@ Plan startingPlan(const TestQuestion &start);
 Plan examplePlan();
 
 // Raised whenever the file's layout changes; a newer file is refused rather than misread.
-// Format 2 added the method, the criterion and the assurance.
-inline constexpr int planFormat = 2;
+// Format 2 added the method, the criterion and the assurance; format 3 the Two alphas question,
+// in place of Two groups, with its design and inputs.
+inline constexpr int planFormat = 3;
 
 // A plan file: JSON in UTF-8 with its format and the version of Tarnik that wrote it. Takes a
 // plan whose values its inputs hold, as readPlan() gives them.

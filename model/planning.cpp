@@ -12,6 +12,7 @@
 #include "model/distributions.h"
 #include "model/numbertext.h"
 #include "model/samplesize.h"
+#include "model/twoalphas.h"
 #include "model/vectorstate.h"
 
 namespace model::planning {
@@ -80,13 +81,6 @@ bool isValid(const PrecisionQuestion &question)
         && isCriterion(question.criterion)
         && (question.criterion != Criterion::Assurance
             || assuranceLimits.contains(question.assurance));
-}
-
-bool isValid(const TwoGroupQuestion &question)
-{
-    return isWithin(itemLimits, question.k) && alphaLimits.contains(question.alpha1)
-        && alphaLimits.contains(question.alpha2) && typeOneRateLimits.contains(question.typeOneRate)
-        && isTails(question.tails) && powerLimits.contains(question.power);
 }
 
 // The log of the ratio of the two alphas' complements, which sets the effect's size.
@@ -342,25 +336,27 @@ std::string errorRates(double typeOneRate, Tails tails, double power)
 
 // The end of a report's sentence about `size` subjects: "." or "; allowing for 10 % dropout,
 // 155 should be recruited.".
-std::string recruitClause(SampleSize size, const std::string &perGroup, double dropoutPercent)
+std::string recruitClause(SampleSize size, double dropoutPercent)
 {
     const std::int64_t lost = lostThousandths(dropoutPercent);
     if (lost == 0)
         return ".";
     return "; allowing for " + decimalText(static_cast<double>(lost) / 1000.0, 3, 0)
         + std::string(noBreakSpace) + "% dropout, "
-        + sampleSizeText(toRecruit(size, dropoutPercent)) + " should be recruited" + perGroup + ".";
+        + sampleSizeText(toRecruit(size, dropoutPercent)) + " should be recruited.";
 }
 
 // The sentence around a finite or too large answer; equal alphas are worded by the caller.
-std::string neededSentence(SampleSize size, const std::string &perGroup, const std::string &purpose,
-                           double dropoutPercent)
+std::string neededSentence(SampleSize size, const std::string &purpose, double dropoutPercent)
 {
     if (size.outcome != SampleSize::Outcome::Finite)
-        return "More than " + groupedText(largestSampleSize) + " subjects" + perGroup
-            + " would be needed " + purpose + ".";
-    return "A sample of " + groupedText(size.n) + " subjects" + perGroup + " is needed " + purpose
-        + recruitClause(size, perGroup, dropoutPercent);
+        return "More than " + groupedText(largestSampleSize) + " subjects"
+            + (size.n2 == 0 ? "" : " in group 1") + " would be needed " + purpose + ".";
+    if (size.n2 != 0)
+        return "Samples of " + sampleSizeText(size) + " are needed " + purpose
+            + recruitClause(size, dropoutPercent);
+    return "A sample of " + groupedText(size.n) + " subjects is needed " + purpose
+        + recruitClause(size, dropoutPercent);
 }
 
 // Hundredths in .01 to .99, as the calculator's sliders give them.
@@ -592,28 +588,27 @@ SampleSize sampleSize(const PrecisionQuestion &question)
     return wholeSubjects((firstStage - 2.0) * (ratio * ratio) + 2.0);
 }
 
-SampleSize sampleSize(const TwoGroupQuestion &question)
-{
-    clearUpperVectorState();
-    if (!isValid(question))
-        return invalid;
-    return testSampleSize(4.0, question.k, question.alpha1, question.alpha2, question.typeOneRate,
-                          question.tails, question.power);
-}
-
 SampleSize toRecruit(SampleSize needed, double dropoutPercent)
 {
     const bool finite = needed.outcome == SampleSize::Outcome::Finite;
-    if ((finite && !isWithin(subjectLimits, needed.n)) || !dropoutLimits.contains(dropoutPercent))
+    if ((finite
+         && (!isWithin(subjectLimits, needed.n)
+             || (needed.n2 != 0 && !isWithin(subjectLimits, needed.n2))))
+        || !dropoutLimits.contains(dropoutPercent))
         return invalid;
     if (!finite)
         return needed;
     const std::int64_t kept = dropoutScale - lostThousandths(dropoutPercent);
     // In whole numbers: the quotient is exact, so 100 at 20 % is 125, not 126.
-    const std::int64_t recruited = (needed.n * dropoutScale + kept - 1) / kept;
-    if (recruited > largestSampleSize)
+    const auto recruited = [kept](std::int64_t n) {
+        return (n * dropoutScale + kept - 1) / kept;
+    };
+    const SampleSize result{.outcome = SampleSize::Outcome::Finite,
+                            .n = recruited(needed.n),
+                            .n2 = needed.n2 == 0 ? 0 : recruited(needed.n2)};
+    if (std::max(result.n, result.n2) > largestSampleSize)
         return {.outcome = SampleSize::Outcome::TooLarge};
-    return {.outcome = SampleSize::Outcome::Finite, .n = recruited};
+    return result;
 }
 
 std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question)
@@ -655,8 +650,11 @@ std::string sampleSizeText(SampleSize size)
 {
     switch (size.outcome) {
     case SampleSize::Outcome::Finite:
-        if (!isWithin(subjectLimits, size.n))
+        if (!isWithin(subjectLimits, size.n) || (size.n2 != 0 && !isWithin(subjectLimits, size.n2)))
             break;
+        if (size.n2 != 0)
+            return groupedText(size.n) + " in group 1 and " + groupedText(size.n2) + " in group 2 ("
+                + groupedText(size.n + size.n2) + " subjects)";
         return groupedText(size.n);
     case SampleSize::Outcome::EqualAlphas:
         return "no finite sample size: the two alphas are equal";
@@ -728,7 +726,7 @@ std::string report(const TestQuestion &question, double dropoutPercent, Method m
     const SampleSize size = sampleSize(question, method);
     if (size.outcome == SampleSize::Outcome::EqualAlphas)
         return "No finite sample size tests " + claim + ": the two alphas are equal.";
-    return neededSentence(size, "", "to test " + claim, dropoutPercent);
+    return neededSentence(size, "to test " + claim, dropoutPercent);
 }
 
 std::string report(const PowerQuestion &question, double dropoutPercent, Method method)
@@ -743,8 +741,7 @@ std::string report(const PowerQuestion &question, double dropoutPercent, Method 
         + scale(question.k) + " at a Type I error rate of "
         + proportionText(question.typeOneRate, 6) + " has a power of "
         + powerText(power(question, method)) + (exact ? "" : " " + std::string(referenceOf(method)))
-        + recruitClause({.outcome = SampleSize::Outcome::Finite, .n = question.n}, "",
-                        dropoutPercent);
+        + recruitClause({.outcome = SampleSize::Outcome::Finite, .n = question.n}, dropoutPercent);
 }
 
 std::string report(const PrecisionQuestion &question, double dropoutPercent)
@@ -774,22 +771,62 @@ std::string report(const PrecisionQuestion &question, double dropoutPercent)
             + std::string(referenceOf(question.criterion));
         break;
     }
-    return neededSentence(sampleSize(question), "", purpose, dropoutPercent);
+    return neededSentence(sampleSize(question), purpose, dropoutPercent);
 }
 
-std::string report(const TwoGroupQuestion &question, double dropoutPercent)
+std::string report(const TwoAlphaQuestion &question, double dropoutPercent, Method method)
 {
-    if (!isValid(question) || !dropoutLimits.contains(dropoutPercent))
+    const bool independent = question.design == Design::Independent;
+    const SampleSize size = sampleSize(question, method);
+    if (size.outcome == SampleSize::Outcome::Invalid || !isMethod(method)
+        || !dropoutLimits.contains(dropoutPercent))
         return invalidReport();
-    const std::string claim = "that α differs between two independent groups (H1: α = "
-        + proportionText(question.alpha1, 6) + " in group 1 and "
-        + proportionText(question.alpha2, 6) + " in group 2) for " + scale(question.k)
-        + errorRates(question.typeOneRate, question.tails, question.power) + " "
-        + std::string(twoGroupReference);
-    const SampleSize size = sampleSize(question);
+    const bool exact = independent && method == Method::Exact;
+    const std::string alphas = independent
+        ? "H1: α = " + proportionText(question.alpha1, 6) + " in group 1, with "
+            + scale(question.k1) + ", and " + proportionText(question.alpha2, 6)
+            + " in group 2, with " + scale(question.k2) + ", group 2 being "
+            + decimalText(question.sizeRatio, 2, 0) + " times the size of group 1"
+        : "H1: α = " + proportionText(question.alpha1, 6) + " for " + scale(question.k1) + " and "
+            + proportionText(question.alpha2, 6) + " for " + scale(question.k2)
+            + ", their totals correlating " + proportionText(question.correlation, 6);
+    const std::string claim
+        = (independent ? "that α differs between two independent groups ("
+                       : "that the alphas of two scales answered by the same subjects "
+                         "differ (")
+        + alphas + ")" + errorRates(question.typeOneRate, question.tails, question.power)
+        + (exact ? ", by the exact test of the ratio of the alphas' complements "
+                   + std::string(referenceOf(Method::Exact))
+               : independent ? ", by Bonett's z test " + std::string(twoGroupReference)
+                             : std::string(", by the delta method's normal approximation"));
     if (size.outcome == SampleSize::Outcome::EqualAlphas)
-        return "No finite sample size per group tests " + claim + ": the two alphas are equal.";
-    return neededSentence(size, " per group", "to test " + claim, dropoutPercent);
+        return "No finite sample size tests " + claim + ": the two alphas are equal.";
+    std::string text = neededSentence(size, "to test " + claim, dropoutPercent);
+    if (independent) {
+        text += std::string(" After the study, run ") + (exact ? "that exact test" : "that z test")
+            + " on (1 − α̂1)/(1 − α̂2), not Feldt's (1969) F test, which ignores the numbers of "
+              "items";
+        if (size.outcome == SampleSize::Outcome::Finite) {
+            const double falseRate = feldtFTestSize(question.k1, size.n, question.k2, size.n2,
+                                                    question.typeOneRate, question.tails);
+            if (std::isfinite(falseRate))
+                text += ": under the model it rejects equal alphas with a probability of "
+                    + proportionText(falseRate, 3) + ", not "
+                    + proportionText(question.typeOneRate, 6);
+        }
+        return text + ".";
+    }
+    if (size.outcome == SampleSize::Outcome::Finite) {
+        const double known = power(question, size.n, Method::Exact);
+        if (std::isfinite(known))
+            text += " With the correlation known, the exact test has a power of " + powerText(known)
+                + " at that size " + std::string(sameSubjectsReference) + ".";
+    }
+    return text
+        + " After the study, run the z test of ln((1 − α̂1)/(1 − α̂2)) with the variance [2k1/(k1 − "
+          "1) "
+          "+ 2k2/(k2 − 1) − 4r²]/(n − 2), where r is the sample correlation of the totals, not "
+          "Feldt's (1980) t test, which rejects equal alphas too often under the model.";
 }
 
 } // namespace model::planning

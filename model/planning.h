@@ -39,7 +39,7 @@ inline constexpr std::array allCriteria{Criterion::TwoStage, Criterion::Expected
 // As referenceOf(Method): "(Bonett & Wright, 2015; Feldt, 1965)" for the two-stage width, Feldt's
 // works for the others.
 std::string_view referenceOf(Criterion criterion);
-// Bonett's (2003) approximation, the one method for two groups.
+// Bonett's (2003) approximation for two independent groups.
 inline constexpr std::string_view twoGroupReference = "(Bonett, 2003)";
 
 // Answers past this many subjects mean nothing for planning and are reported as too large.
@@ -74,7 +74,8 @@ struct SampleSize
 {
     enum class Outcome { Finite, EqualAlphas, TooLarge, Invalid };
     Outcome outcome;
-    std::int64_t n = 0; // only for Finite
+    std::int64_t n = 0; // only for Finite; in group 1 where there are two groups
+    std::int64_t n2 = 0; // group 2's where there are two, else 0; only for Finite
     friend bool operator==(const SampleSize &, const SampleSize &) = default;
 };
 
@@ -112,17 +113,6 @@ struct PrecisionQuestion
     double assurance = 0.8; // read for the Assurance criterion alone
 };
 
-// Two independent groups whose alphas differ.
-struct TwoGroupQuestion
-{
-    std::int64_t k;
-    double alpha1;
-    double alpha2;
-    double typeOneRate;
-    Tails tails = Tails::Two;
-    double power;
-};
-
 // The standard normal deviates behind a Type I error rate and a power, each within its
 // limits; NaN for anything else.
 double criticalDeviate(double typeOneRate, Tails tails);
@@ -141,7 +131,6 @@ double powerDeviate(double power);
 SampleSize sampleSize(const TestQuestion &question, Method method = Method::Approximation);
 double power(const PowerQuestion &question, Method method = Method::Approximation);
 SampleSize sampleSize(const PrecisionQuestion &question);
-SampleSize sampleSize(const TwoGroupQuestion &question); // per group
 
 // Feldt's interval with n subjects, 1 − (1 − α̂) F₁₋α/₂ to 1 − (1 − α̂) Fα/₂: its expected
 // width (infinite with three subjects) and the chance that its width is at most the question's,
@@ -151,8 +140,9 @@ double expectedWidth(const PrecisionQuestion &question, std::int64_t n);
 double widthAssurance(const PrecisionQuestion &question, std::int64_t n);
 
 // How many to recruit so that `needed` remain after the expected dropout, in percent, read
-// to a thousandth of a percent. Takes a finite size within subjectLimits or any other outcome,
-// which passes through, and a dropout within its limits; Invalid for anything else.
+// to a thousandth of a percent, in each group where there are two. Takes a finite size within
+// subjectLimits or any other outcome, which passes through, and a dropout within its limits;
+// Invalid for anything else.
 SampleSize toRecruit(SampleSize needed, double dropoutPercent);
 
 // What the calculator shows for these inputs, when they lie on its sliders' grid (its
@@ -166,9 +156,9 @@ std::optional<std::int64_t> calculatorSampleSize(const TestQuestion &question);
 // sampleSize() answers as invalid.
 TestQuestion calculatorQuestion(const SliderInputs &inputs);
 
-// "139", "12,345", "more than 10,000,000", "no finite sample size: the two alphas are
-// equal", thousands grouped from 10,000 on. A finite size outside subjectLimits, like the
-// Invalid outcome, reads invalidText.
+// "139", "12,345", "164 in group 1 and 328 in group 2 (492 subjects)", "more than 10,000,000",
+// "no finite sample size: the two alphas are equal", thousands grouped from 10,000 on. A finite
+// size outside subjectLimits, like the Invalid outcome, reads invalidText.
 std::string sampleSizeText(SampleSize size);
 
 // ".8511": a power to powerDecimals decimals, rounded down, so that a power short of a target
@@ -214,6 +204,5 @@ std::string report(const TestQuestion &question, double dropoutPercent,
 std::string report(const PowerQuestion &question, double dropoutPercent,
                    Method method = Method::Approximation);
 std::string report(const PrecisionQuestion &question, double dropoutPercent);
-std::string report(const TwoGroupQuestion &question, double dropoutPercent);
 
 } // namespace model::planning

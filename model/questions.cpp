@@ -25,10 +25,16 @@ constexpr std::array precisionInputs{Input::Items, Input::TypeOneRate, Input::Pl
                                      Input::Width, Input::Assurance};
 constexpr std::array precisionReported{Input::Items,         Input::TypeOneRate, Input::Dropout,
                                        Input::PlanningAlpha, Input::Width,       Input::Assurance};
-constexpr std::array twoGroupInputs{Input::Items, Input::TypeOneRate, Input::Alpha1, Input::Alpha2,
-                                    Input::Power};
-constexpr std::array twoGroupReported{Input::Items,  Input::TypeOneRate, Input::Dropout,
-                                      Input::Alpha1, Input::Alpha2,      Input::Power};
+// Both designs' inputs: a window shows those of the design chosen.
+constexpr std::array twoAlphaInputs{Input::TypeOneRate, Input::Items1,      Input::Items2,
+                                    Input::Alpha1,      Input::Alpha2,      Input::SizeRatio,
+                                    Input::ScaleItems1, Input::ScaleItems2, Input::ScaleAlpha1,
+                                    Input::ScaleAlpha2, Input::Correlation, Input::Power};
+constexpr std::array twoAlphaReported{Input::TypeOneRate, Input::Dropout,     Input::Items1,
+                                      Input::Items2,      Input::Alpha1,      Input::Alpha2,
+                                      Input::SizeRatio,   Input::ScaleItems1, Input::ScaleItems2,
+                                      Input::ScaleAlpha1, Input::ScaleAlpha2, Input::Correlation,
+                                      Input::Power};
 
 // Enough for a smooth curve at any window size.
 constexpr int sweepPoints = 400;
@@ -94,6 +100,11 @@ Sweep twoGroupSweep(const Inputs &inputs)
     return alphaSweep(inputs[Input::Alpha1], inputs[Input::Alpha2], Input::Alpha2);
 }
 
+Sweep twoScaleSweep(const Inputs &inputs)
+{
+    return alphaSweep(inputs[Input::ScaleAlpha1], inputs[Input::ScaleAlpha2], Input::ScaleAlpha2);
+}
+
 Answer testAnswer(const Inputs &inputs)
 {
     return sampleSize(testQuestion(inputs), inputs.method);
@@ -109,9 +120,13 @@ Answer precisionAnswer(const Inputs &inputs)
     return sampleSize(precisionQuestion(inputs));
 }
 
-Answer twoGroupAnswer(const Inputs &inputs)
+Answer twoAlphaAnswer(const Inputs &inputs)
 {
-    return sampleSize(twoGroupQuestion(inputs));
+    const TwoAlphaQuestion question = twoAlphaQuestion(inputs);
+    SampleSize size = sampleSize(question, inputs.method);
+    if (size.outcome == SampleSize::Outcome::Finite && question.design == Design::Independent)
+        size.n2 = groupTwoSize(size.n, question.sizeRatio);
+    return size;
 }
 
 std::string testReport(const Inputs &inputs)
@@ -129,9 +144,9 @@ std::string precisionReport(const Inputs &inputs)
     return report(precisionQuestion(inputs), inputs[Input::Dropout]);
 }
 
-std::string twoGroupReport(const Inputs &inputs)
+std::string twoAlphaReport(const Inputs &inputs)
 {
-    return report(twoGroupQuestion(inputs), inputs[Input::Dropout]);
+    return report(twoAlphaQuestion(inputs), inputs[Input::Dropout], inputs.method);
 }
 
 // Defined in this file, so that the descriptions' check can see its address is not null: with
@@ -176,16 +191,23 @@ constexpr auto questionSpecs = std::to_array<QuestionSpec>({
                .top = ChartTop::Highest, .sweep = precisionSweep},
      .tableRows = Input::Width, .tableColumns = Input::Items,
      .answer = precisionAnswer, .report = precisionReport, .note = noNote},
-    {.question = Question::TwoGroups, .name = "twoGroups", .tab = "Two groups",
-     .answerCaption = "Subjects needed per group", .kind = AnswerKind::SubjectsPerGroup,
-     .sides = Sides::Chosen, .inputs = twoGroupInputs, .reported = twoGroupReported,
+    {.question = Question::TwoAlphas, .name = "twoAlphas", .tab = "Two alphas",
+     .answerCaption = "Subjects needed", .kind = AnswerKind::Subjects,
+     .sides = Sides::Chosen, .inputs = twoAlphaInputs, .reported = twoAlphaReported,
      .chart = {.along = Input::Alpha2,
-               .name = "Chart of the subjects per group against the alpha in group 2",
-               .xTitle = "Alpha in group 2 (ρ₂)", .yTitle = "Subjects per group",
+               .name = "Chart of the subjects in group 1 against the alpha in group 2",
+               .xTitle = "Alpha in group 2 (ρ₂)", .yTitle = "Subjects in group 1",
                .top = ChartTop::ThreeTimesCurrent, .sweep = twoGroupSweep},
-     .tableRows = Input::Alpha2, .tableColumns = Input::Items,
-     .answer = twoGroupAnswer, .report = twoGroupReport, .note = noNote},
+     .tableRows = Input::Alpha2, .tableColumns = Input::Items2,
+     .answer = twoAlphaAnswer, .report = twoAlphaReport, .note = noNote},
 });
+
+// The same subjects' chart on the Two alphas question.
+constexpr ChartSpec twoScaleChart{
+    .along = Input::ScaleAlpha2,
+    .name = "Chart of the subjects needed against the alpha of scale 2",
+    .xTitle = "Alpha of scale 2 (ρ₂)", .yTitle = "Subjects needed",
+    .top = ChartTop::ThreeTimesCurrent, .sweep = twoScaleSweep};
 // clang-format on
 
 constexpr bool contains(std::span<const Input> inputs, Input input)
@@ -265,9 +287,48 @@ std::vector<Input> sharedInputs()
     return shared;
 }
 
-std::optional<Method> fixedMethod(Question question)
+Inputs fromTwoGroups(Inputs inputs)
 {
-    return question == Question::TwoGroups ? std::optional(Method::Approximation) : std::nullopt;
+    inputs.design = Design::Independent;
+    inputs[Input::Items1] = inputs[Input::Items];
+    inputs[Input::Items2] = inputs[Input::Items];
+    inputs[Input::SizeRatio] = 1;
+    return inputs;
+}
+
+bool isRead(const QuestionSpec &question, Input input, const Inputs &inputs)
+{
+    return contains(question.inputs, input) && isShown(input, inputs)
+        && (input != Input::Assurance || inputs.criterion == Criterion::Assurance);
+}
+
+const ChartSpec &chartOf(const QuestionSpec &question, const Inputs &inputs)
+{
+    return question.question == Question::TwoAlphas && inputs.design == Design::SameSubjects
+        ? twoScaleChart
+        : question.chart;
+}
+
+std::optional<Method> fixedMethod(Question question, const Inputs &inputs)
+{
+    return question == Question::TwoAlphas && inputs.design == Design::SameSubjects
+        ? std::optional(Method::Approximation)
+        : std::nullopt;
+}
+
+std::string inputsProblem(const QuestionSpec &question, const Inputs &inputs)
+{
+    if (!isRead(question, Input::Correlation, inputs))
+        return {};
+    const double alpha1 = inputs[Input::ScaleAlpha1];
+    const double alpha2 = inputs[Input::ScaleAlpha2];
+    const double most = largestCorrelation(alpha1, alpha2);
+    if (!(inputs[Input::Correlation] > most))
+        return {};
+    return std::string(specOf(Input::Correlation).caption) + ": at most "
+        + valueText(Input::Correlation, std::floor(most * 1000) / 1000)
+        + ", the square root of the two alphas' product: under the model the totals can "
+          "correlate no more.";
 }
 
 bool recruits(const QuestionSpec &question)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/planning.h"
+#include "model/twoalphas.h"
 
 // The planning questions as data: what each one asks for, how its inputs are written and
 // limited, what its answer, chart, table and report are. Every front end builds its windows
@@ -31,13 +32,22 @@ enum class Input {
     Width,
     Assurance,
     Alpha1,
-    Alpha2, // the last: inputCount follows from it
+    Alpha2,
+    Items1,
+    Items2,
+    SizeRatio,
+    ScaleItems1,
+    ScaleItems2,
+    ScaleAlpha1,
+    ScaleAlpha2,
+    Correlation, // the last: inputCount follows from it
 };
-inline constexpr std::size_t inputCount = std::size_t(Input::Alpha2) + 1;
+inline constexpr std::size_t inputCount = std::size_t(Input::Correlation) + 1;
 
 // How an input's values are written, and how far a table's range over it may be typed. No
 // enumerator is zero, so a description that leaves one out fails its compile-time check.
-enum class Scale { Count = 1, Proportion, Percent };
+// A ratio may pass 1, so it keeps its zero: "0.50".
+enum class Scale { Count = 1, Proportion, Percent, Ratio };
 
 struct InputSpec
 {
@@ -110,6 +120,7 @@ struct Inputs
     Tails tails = Tails::Two;
     Method method = Method::Exact;
     Criterion criterion = Criterion::TwoStage;
+    Design design = Design::Independent; // of the Two alphas question
 
     double operator[](Input input) const { return values[std::size_t(input)]; }
     double &operator[](Input input) { return values[std::size_t(input)]; }
@@ -121,9 +132,10 @@ struct Inputs
 // finite.
 Inputs startingInputs(const TestQuestion &start);
 
-// Whether the answers read the input with the inputs' choices: the assurance only for its
-// criterion, every other input always.
-bool isRead(Input input, const Inputs &inputs);
+// The design an input of the Two alphas question belongs to; none for the other inputs.
+std::optional<Design> designOf(Input input);
+// Whether a window shows the input with the inputs' choices: an input of a design only with it.
+bool isShown(Input input, const Inputs &inputs);
 
 // The question the inputs ask, with their method or criterion, counts rounded to whole numbers.
 // Takes any inputs: a count that is not finite or is far past its limits reads as 0, which the
@@ -131,14 +143,14 @@ bool isRead(Input input, const Inputs &inputs);
 TestQuestion testQuestion(const Inputs &inputs);
 PowerQuestion powerQuestion(const Inputs &inputs);
 PrecisionQuestion precisionQuestion(const Inputs &inputs);
-TwoGroupQuestion twoGroupQuestion(const Inputs &inputs);
+TwoAlphaQuestion twoAlphaQuestion(const Inputs &inputs);
 
 // A sample size, or the power.
 using Answer = std::variant<SampleSize, double>;
 
-enum class Question { Test, Power, Precision, TwoGroups };
+enum class Question { Test, Power, Precision, TwoAlphas };
 
-enum class AnswerKind { Subjects = 1, SubjectsPerGroup, Power };
+enum class AnswerKind { Subjects = 1, Power };
 // An interval has two sides whatever the tests use.
 enum class Sides { Chosen = 1, Two };
 
@@ -193,6 +205,18 @@ std::span<const QuestionSpec> questions();
 const QuestionSpec &specOf(Question question);
 // The question a plan file or a link names so (its QuestionSpec::name); null for another name.
 const QuestionSpec *questionNamed(std::string_view name);
+// What plans and links named the Two alphas question before it took two designs, when it asked
+// for one number of items and equal groups.
+inline constexpr std::string_view twoGroupsName = "twoGroups";
+// The inputs as such a plan or link meant them: independent groups with the number of items in
+// each and equal sizes.
+Inputs fromTwoGroups(Inputs inputs);
+
+// Whether the question's answers read the input with the inputs' choices: one of its inputs,
+// shown, and the assurance only for its criterion.
+bool isRead(const QuestionSpec &question, Input input, const Inputs &inputs);
+// The chart of the question's answer with the inputs' design.
+const ChartSpec &chartOf(const QuestionSpec &question, const Inputs &inputs);
 
 // The question's own inputs, shown on its page rather than once for all.
 std::vector<Input> pageInputs(const QuestionSpec &question);
@@ -215,12 +239,12 @@ std::string limitsText(Input input);
 // One cell of a table: "139", "12,345", ".8511", "equal alphas", "more than 10,000,000";
 // "invalid input" for an invalid answer.
 std::string cellText(const Answer &answer);
-// "139 subjects", "77 subjects per group", ".8511", or the model's words; invalidText for an
-// invalid answer.
-std::string answerText(AnswerKind kind, const Answer &answer);
-// "155 subjects to recruit", "97 subjects per group to recruit"; invalidText for an invalid
-// size.
-std::string recruitText(AnswerKind kind, SampleSize size);
+// "139 subjects", "164 in group 1 and 328 in group 2 (492 subjects)", ".8511", or the model's
+// words; invalidText for an invalid answer.
+std::string answerText(const Answer &answer);
+// "155 subjects to recruit", "172 in group 1 and 345 in group 2 (517 subjects) to recruit";
+// invalidText for an invalid size.
+std::string recruitText(SampleSize size);
 // "The calculator shows 140: …" where its rounded deviates give another sample size than the
 // approximation, which it computes; with the exact method chosen, the note gives the
 // approximation's number too. The calculator's number in its own plain digits. Empty for inputs
@@ -278,9 +302,18 @@ std::string otherMethodText(Question question, const Inputs &inputs);
 // criterion: "Expected width at 109: .153" and "Chance of a width of at most .15: .48", the
 // chance rounded down. Both empty where the answer is not a finite number.
 std::array<std::string, 2> widthTexts(const Inputs &inputs);
-// Why the Two groups question offers no choice of method.
-inline constexpr std::string_view twoGroupMethodText
-    = "Two groups: Bonett's (2003) normal approximation; no exact method is given here.";
+// The choices of design as a window offers them: "Independent groups", "Same subjects, two
+// scales". Empty for a value that is none of them.
+std::string_view designText(Design design);
+inline constexpr std::array allDesigns{Design::Independent, Design::SameSubjects};
+inline constexpr std::array<Named<Design>, 2> designNames{
+    {{Design::Independent, "independent"}, {Design::SameSubjects, "same subjects"}}};
+// Why the same subjects' question offers no choice of method.
+inline constexpr std::string_view sameSubjectsMethodText
+    = "Same subjects: the delta method's normal approximation; no exact sample size is given here.";
+// Why the inputs have no answer although each is within its limits, in a sentence naming the
+// box: a correlation of the scale totals above √(ρ₁ρ₂). Empty otherwise.
+std::string inputsProblem(const QuestionSpec &question, const Inputs &inputs);
 // The answer as a number to plot, or nothing where there is none or it is invalid.
 std::optional<double> plotted(const Answer &answer);
 // "ρ₁ = .82: 95 subjects": the answer with the chart's input at x, rounded to the input's
@@ -298,9 +331,9 @@ double coarserStep(double step);
 // The step of the answer's axis up to top: whole subjects have no tick between two of them.
 double answerTickStep(const QuestionSpec &question, double top);
 
-// The method a question answers by whatever the choice, where it offers none: Two groups has
-// Bonett's (2003) approximation alone.
-std::optional<Method> fixedMethod(Question question);
+// The method a question answers by whatever the choice, where it offers none: the same
+// subjects' design has the delta method's approximation alone.
+std::optional<Method> fixedMethod(Question question, const Inputs &inputs);
 // Whether the question's table can show the subjects to recruit: a power is no number of them.
 bool recruits(const QuestionSpec &question);
 // Why a table cannot be made, in a sentence; empty when it can.
@@ -331,9 +364,10 @@ std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input 
                       std::span<const double> columnValues, std::span<const Answer> cells,
                       bool toRecruit, TableFormat format);
 
-// What the answer rests on, a line each, shown under it: the other method's answer on Test and
-// Power, Feldt's interval at the answer on Precision (widthTexts), the one method there is on
-// Two groups. None where there is nothing to say, as for inputs outside their limits.
+// What the answer rests on, a line each, shown under it: the other method's answer on Test,
+// Power and Two alphas, Feldt's interval at the answer on Precision (widthTexts), and for the
+// same subjects the one method there is, the exact power with the correlation known and the
+// test to run. None where there is nothing to say, as for inputs outside their limits.
 std::vector<std::string> detailsOf(Question question, const Inputs &inputs);
 
 // The works the methods come from, as HTML paragraphs in UTF-8.

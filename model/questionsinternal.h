@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/questions.h"
+#include "model/twoalphas.h"
 
 // What the files behind questions.h share. The inputs' descriptions live here, not in
 // inputs.cpp, so that the questions' compile-time check in questions.cpp can read them.
@@ -71,6 +72,43 @@ inline constexpr std::array<InputSpec, inputCount> inputSpecs{{
      .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
      .step = 0.01, .decimals = 3, .starting = 0.8, .shared = false, .takesTails = false,
      .table = Range{0.75, 0.95, 0.05}},
+    {.input = Input::Items1, .name = "items1", .caption = "Items in group 1",
+     .accessibleName = "Items in group 1", .unit = "", .symbol = "k₁", .scale = Scale::Count,
+     .minimum = itemLimits.minimum, .maximum = itemLimits.maximum, .step = 1, .decimals = 0,
+     .starting = 5, .shared = false, .takesTails = false, .table = Range{5, 20, 5}},
+    {.input = Input::Items2, .name = "items2", .caption = "Items in group 2",
+     .accessibleName = "Items in group 2", .unit = "", .symbol = "k₂", .scale = Scale::Count,
+     .minimum = itemLimits.minimum, .maximum = itemLimits.maximum, .step = 1, .decimals = 0,
+     .starting = 5, .shared = false, .takesTails = false, .table = Range{5, 20, 5}},
+    {.input = Input::SizeRatio, .name = "sizeRatio", .caption = "Group 2 size relative to group 1",
+     .accessibleName = "Group 2 size relative to group 1", .unit = "", .symbol = "R",
+     .scale = Scale::Ratio, .minimum = sizeRatioLimits.minimum,
+     .maximum = sizeRatioLimits.maximum, .step = 0.1, .decimals = 2, .starting = 1,
+     .shared = false, .takesTails = false, .table = Range{0.5, 2, 0.5}},
+    {.input = Input::ScaleItems1, .name = "scaleItems1", .caption = "Items in scale 1",
+     .accessibleName = "Items in scale 1", .unit = "", .symbol = "k₁", .scale = Scale::Count,
+     .minimum = itemLimits.minimum, .maximum = itemLimits.maximum, .step = 1, .decimals = 0,
+     .starting = 5, .shared = false, .takesTails = false, .table = Range{5, 20, 5}},
+    {.input = Input::ScaleItems2, .name = "scaleItems2", .caption = "Items in scale 2",
+     .accessibleName = "Items in scale 2", .unit = "", .symbol = "k₂", .scale = Scale::Count,
+     .minimum = itemLimits.minimum, .maximum = itemLimits.maximum, .step = 1, .decimals = 0,
+     .starting = 5, .shared = false, .takesTails = false, .table = Range{5, 20, 5}},
+    {.input = Input::ScaleAlpha1, .name = "scaleAlpha1", .caption = "Alpha of scale 1",
+     .accessibleName = "Alpha of scale 1", .unit = "", .symbol = "ρ₁",
+     .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
+     .step = 0.01, .decimals = 3, .starting = 0.7, .shared = false, .takesTails = false,
+     .table = Range{0.6, 0.8, 0.05}},
+    {.input = Input::ScaleAlpha2, .name = "scaleAlpha2", .caption = "Alpha of scale 2",
+     .accessibleName = "Alpha of scale 2", .unit = "", .symbol = "ρ₂",
+     .scale = Scale::Proportion, .minimum = alphaLimits.minimum, .maximum = alphaLimits.maximum,
+     .step = 0.01, .decimals = 3, .starting = 0.8, .shared = false, .takesTails = false,
+     .table = Range{0.75, 0.95, 0.05}},
+    {.input = Input::Correlation, .name = "correlation",
+     .caption = "Correlation of the scale totals",
+     .accessibleName = "Correlation of the scale totals", .unit = "", .symbol = "ρ₁₂",
+     .scale = Scale::Proportion, .minimum = correlationLimits.minimum,
+     .maximum = correlationLimits.maximum, .step = 0.01, .decimals = 3, .starting = 0.5,
+     .shared = false, .takesTails = false, .table = Range{0.3, 0.7, 0.1}},
 }};
 // clang-format on
 

@@ -585,7 +585,7 @@ std::optional<SimulationQuestion> checkOf(planning::Question question,
                                   .typeOneRate = precision.typeOneRate,
                                   .width = precision.width};
     }
-    case planning::Question::TwoGroups:
+    case planning::Question::TwoAlphas:
         return std::nullopt;
     }
     return std::nullopt;

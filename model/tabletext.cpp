@@ -40,10 +40,12 @@ std::string_view referenceOf(const QuestionSpec &question, const Inputs &inputs)
         return referenceOf(inputs.method);
     case Question::Precision:
         return referenceOf(inputs.criterion);
-    case Question::TwoGroups:
-        break;
+    case Question::TwoAlphas:
+        if (inputs.design == Design::SameSubjects)
+            return sameSubjectsReference;
+        return inputs.method == Method::Exact ? referenceOf(inputs.method) : twoGroupReference;
     }
-    return twoGroupReference;
+    return {};
 }
 
 std::string csvField(std::string_view text)
@@ -66,12 +68,17 @@ std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
 {
     // Appended piece by piece: MinGW's g++ 12 warns of an overflow, wrongly, at "…" + string.
     std::string line(question.answerCaption);
+    // A table's cells hold group 1's subjects, group 2's following from the ratio.
+    if (question.question == Question::TwoAlphas && inputs.design == Design::Independent)
+        line.append(" in group 1");
     line.append(" ").append(referenceOf(question, inputs));
+    if (question.question == Question::TwoAlphas)
+        line.append("; ").append(designText(inputs.design));
     if (question.question == Question::Precision)
         line.append("; Criterion ").append(criterionText(inputs.criterion));
     const bool tails = question.sides == Sides::Chosen;
     for (const Input input : question.inputs) {
-        if (!isRead(input, inputs))
+        if (!isRead(question, input, inputs))
             continue;
         const InputSpec &spec = specOf(input);
         const std::string_view tailsWords

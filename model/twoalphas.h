@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "model/planning.h"
 
@@ -15,6 +17,10 @@
 namespace model::planning {
 
 enum class Design { Independent, SameSubjects };
+
+// The works the same subjects' answers rest on: Feldt's model and the distribution of the ratio
+// of two correlated sample variances.
+inline constexpr std::string_view sameSubjectsReference = "(Feldt, 1965; Finney, 1938)";
 
 // Group 2's size relative to group 1's, in hundredths.
 inline constexpr Limits sizeRatioLimits{0.1, 10};
@@ -73,5 +79,12 @@ std::array<double, 2> ratioRejectionBounds(std::int64_t k1, std::int64_t n1, std
 // F(n2 − 1, n1 − 1) and so ignores the item counts. NaN for inputs outside their limits.
 double feldtFTestSize(std::int64_t k1, std::int64_t n1, std::int64_t k2, std::int64_t n2,
                       double typeOneRate, Tails tails);
+
+// One paragraph for a methods section: the design, the inputs, the answer with the number to
+// recruit in each group, the test to run after the study and its references, and for
+// independent groups the exact Type I error rate of Feldt's (1969) F test at the answer, which
+// it warns against. Takes any question, method and dropout; the sentence of invalidText for
+// those sampleSize() refuses or a dropout outside its limits.
+std::string report(const TwoAlphaQuestion &question, double dropoutPercent, Method method);
 
 } // namespace model::planning

@@ -440,8 +440,8 @@ val answer(const std::string &name, const val &plan, const val &calculatorPositi
     const mp::Inputs inputs = inputsOf(plan);
     const std::optional<model::SliderPosition> calculator = sliderPosition(calculatorPositions);
     const mp::Answer answer = question->answer(inputs);
-    object.set("answer", mp::answerText(question->kind, answer));
-    object.set("recruit", mp::recruitText(question->kind, mp::recruitOf(answer, inputs)));
+    object.set("answer", mp::answerText(answer));
+    object.set("recruit", mp::recruitText(mp::recruitOf(answer, inputs)));
     object.set("details", array(mp::detailsOf(question->question, inputs)));
     object.set("note",
                calculator

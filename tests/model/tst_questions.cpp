@@ -322,7 +322,7 @@ void tst_Questions::pointTextReadsTheInputsOwnValue()
     QCOMPARE(text, qtText(mp::pointText(described, inputs, read)));
     mp::Inputs at = inputs;
     at[described.chart.along] = read;
-    const QString answer = qtText(mp::answerText(described.kind, described.answer(at)));
+    const QString answer = qtText(mp::answerText(described.answer(at)));
     QVERIFY2(text.endsWith(u": "_s + answer) || text.endsWith(u": power "_s + answer),
              qPrintable(text + u" for "_s + answer));
 }
@@ -406,11 +406,11 @@ void tst_Questions::refusesEachInputOutsideItsLimits()
     if (input == mp::Input::Assurance)
         inputs.criterion = mp::Criterion::Assurance;
     const mp::Answer answer = described.answer(inputs);
-    QCOMPARE(qtText(mp::recruitText(described.kind, mp::recruitOf(answer, inputs))), refused);
+    QCOMPARE(qtText(mp::recruitText(mp::recruitOf(answer, inputs))), refused);
     QCOMPARE(qtText(described.report(inputs)), u"No answer: an input is outside its limits."_s);
     if (input == mp::Input::Dropout)
         return;
-    QCOMPARE(qtText(mp::answerText(described.kind, answer)), refused);
+    QCOMPARE(qtText(mp::answerText(answer)), refused);
     QCOMPARE(qtText(mp::cellText(answer)), u"invalid input"_s);
     QVERIFY(!mp::plotted(answer));
     // The pointer keeps the chart's own input within its limits.
@@ -469,7 +469,7 @@ void tst_Questions::answerAndCellText()
     QFETCH(mp::Answer, answer);
     QFETCH(QString, answerText);
     QFETCH(QString, cellText);
-    QCOMPARE(qtText(mp::answerText(kind, answer)), answerText);
+    QCOMPARE(qtText(mp::answerText(answer)), answerText);
     QCOMPARE(qtText(mp::cellText(answer)), cellText);
 }
 
@@ -497,7 +497,7 @@ void tst_Questions::recruitText()
     QFETCH(mp::AnswerKind, kind);
     QFETCH(mp::SampleSize, size);
     QFETCH(QString, text);
-    QCOMPARE(qtText(mp::recruitText(kind, size)), text);
+    QCOMPARE(qtText(mp::recruitText(size)), text);
 }
 
 void tst_Questions::valueText_data()

@@ -132,9 +132,9 @@ void tst_SharedCases::answers()
     const mp::QuestionSpec &question = questionNamed(c[u"question"_s]);
     const mp::Inputs inputs = inputsOf(c[u"plan"_s].toObject());
     const mp::Answer answer = question.answer(inputs);
-    QCOMPARE(QString::fromStdString(mp::answerText(question.kind, answer)),
+    QCOMPARE(QString::fromStdString(mp::answerText(answer)),
              c[u"answer"_s].toString());
-    QCOMPARE(QString::fromStdString(mp::recruitText(question.kind, mp::recruitOf(answer, inputs))),
+    QCOMPARE(QString::fromStdString(mp::recruitText(mp::recruitOf(answer, inputs))),
              c[u"recruit"_s].toString());
     QCOMPARE(texts(mp::detailsOf(question.question, inputs)),
              c[u"details"_s].toVariant().toStringList());

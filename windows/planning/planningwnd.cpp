@@ -81,7 +81,7 @@ template<typename Text> QStringList textsOf(Text text)
 
 QStringList answerTexts(mp::AnswerKind kind)
 {
-    return textsOf([kind](const mp::Answer &answer) { return mp::answerText(kind, answer); });
+    return textsOf([kind](const mp::Answer &answer) { return mp::answerText(answer); });
 }
 
 QStringList recruitTexts(mp::AnswerKind kind)
@@ -535,10 +535,10 @@ void PlanningWnd::recompute()
         const Answers &labels = m_answers[i];
         for (const auto &[field, text] :
              {std::pair{labels.answer,
-                        valid ? qtText(mp::answerText(question.kind, answer)) : waiting},
+                        valid ? qtText(mp::answerText(answer)) : waiting},
               std::pair{
                   labels.recruit,
-                  valid ? qtText(mp::recruitText(question.kind, mp::recruitOf(answer, m_inputs)))
+                  valid ? qtText(mp::recruitText(mp::recruitOf(answer, m_inputs)))
                         : waiting}}) {
             field->setText(text);
             field->home(false);
