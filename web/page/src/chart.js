@@ -75,7 +75,8 @@ export function buildChart(container, model, app) {
   }
 
   function show(question, curve) {
-    const chart = question.chart;
+    // The chart of the plan its curve was worked out for, or of the plan as it is.
+    const chart = m.chartOf(question.name, curve ? curve.plan : app.plan);
     // Named with its curve, so that the name, the picture and its description always agree.
     svg.setAttribute('aria-label', chart.name);
     const width = Math.max(260, Math.round(frame.clientWidth || 560));
@@ -222,6 +223,6 @@ export function buildChart(container, model, app) {
   }).observe(frame);
 
   // A name from the start, before the first curve is in.
-  svg.setAttribute('aria-label', model.byName.get(app.question).chart.name);
+  svg.setAttribute('aria-label', m.chartOf(app.question, app.plan).name);
   return { draw, stop: () => stop() };
 }

@@ -34,7 +34,7 @@ export function writeLink(model, state) {
     pairs.push(value(about.name));
     if (about.takesTails) pairs.push(['tails', state.plan.tails]);
   }
-  pairs.push(['method', state.plan.method], ['criterion', state.plan.criterion]);
+  pairs.push(['method', state.plan.method], ['criterion', state.plan.criterion], ['design', state.plan.design]);
   for (const about of inputs.values()) if (!about.shared) pairs.push(value(about.name));
   pairs.push(['c', m.calculatorSliders().map((slider) => state.calc[slider.key]).join(',')]);
   for (const question of model.questions) {
@@ -59,21 +59,33 @@ export function readLink(model, fragment) {
   const oneOf = (names) => m.oneOf(names);
   const methods = m.methods().map((method) => method.name);
   const criteria = m.criteria().map((criterion) => criterion.name);
+  const designs = m.designs().map((design) => design.name);
+  const pairs = fragment.split('&').filter(Boolean).map((pair) => {
+    const at = pair.indexOf('=');
+    return [decode(at < 0 ? pair : pair.slice(0, at)), at < 0 ? '' : decode(pair.slice(at + 1))];
+  });
 
+  // A link from before Two alphas took two designs names Two groups, as its question or by its
+  // table, and lacks what came with the designs.
+  const twoGroups = m.twoGroups();
+  const oldTable = 't.' + twoGroups.name;
+  const old = pairs.some(([key, text]) => (key === 'q' && text === twoGroups.name) || key === oldTable);
   // A link cut short lacks the keys after the cut; the last one left may be cut too.
   const missing = new Set(linkKeys(writeLink(model, state)));
-  for (const pair of fragment.split('&')) {
-    if (!pair) continue;
-    const at = pair.indexOf('=');
-    const key = decode(at < 0 ? pair : pair.slice(0, at));
+  if (old) {
+    for (const key of ['design', 't.' + twoGroups.question]) missing.delete(key);
+    for (const about of inputs.values()) if (about.design) missing.delete(about.name);
+    missing.add(oldTable);
+  }
+  for (const [key, text] of pairs) {
     missing.delete(key);
-    const text = at < 0 ? '' : decode(pair.slice(at + 1));
     if (inputs.has(key)) {
       const reading = m.readInput(key, text);
       if (reading.state === 'valid') state.plan.values[key] = reading.value;
       else refuse(key, text, reading.problem);
     } else if (key === 'q') {
-      if (byName.has(text)) state.question = text;
+      if (text === twoGroups.name) state.question = twoGroups.question;
+      else if (byName.has(text)) state.question = text;
       else refuse(key, text, oneOf([...byName.keys()]));
     } else if (key === 'tails') {
       if (text === 'two' || text === 'one') state.plan.tails = text;
@@ -84,6 +96,9 @@ export function readLink(model, fragment) {
     } else if (key === 'criterion') {
       if (criteria.includes(text)) state.plan.criterion = text;
       else refuse(key, text, oneOf(criteria));
+    } else if (key === 'design') {
+      if (designs.includes(text)) state.plan.design = text;
+      else refuse(key, text, oneOf(designs));
     } else if (key === 'recruit') {
       if (text === '1' || text === '0') state.recruit = text === '1';
       else refuse(key, text, oneOf(['1', '0']));
@@ -94,11 +109,16 @@ export function readLink(model, fragment) {
       const question = byName.get(key.slice(2));
       const why = readTable(model, question, text, state.tables[question.name]);
       if (why) refuse(key, text, why);
+    } else if (key === oldTable) {
+      const question = byName.get(twoGroups.question);
+      const why = readTable(model, question, text, state.tables[question.name], m.twoGroupsTableInput);
+      if (why) refuse(key, text, why);
     }
   }
   if (missing.size > 0) ignored.push(m.linkCutShort([...missing]));
-  if (ignored.length === 0) return { state, message: '' };
-  return { state: startingState(model), message: m.linkIgnored(ignored) };
+  if (ignored.length > 0) return { state: startingState(model), message: m.linkIgnored(ignored) };
+  if (old) state.plan = m.fromTwoGroups(state.plan);
+  return { state, message: '' };
 }
 
 function linkKeys(link) {
@@ -122,7 +142,8 @@ function readCalculator(m, text, calc) {
   return '';
 }
 
-function readTable(model, question, text, table) {
+// `named` gives the input a field names, as the question takes it now.
+function readTable(model, question, text, table, named = (name) => name) {
   const { m, inputs } = model;
   const fields = text.split(',');
   const usable = question.inputs.filter((name) => inputs.get(name).table);
@@ -130,7 +151,7 @@ function readTable(model, question, text, table) {
   if (fields.length !== 8) return why;
   const read = {};
   for (const [axis, start] of [['rows', 0], ['columns', 4]]) {
-    const name = fields[start];
+    const name = named(fields[start]);
     if (!usable.includes(name)) return why;
     const range = {};
     for (const [i, field] of ['from', 'to', 'step'].entries()) {

@@ -37,6 +37,15 @@ function start(m) {
       recompute();
       remember();
     },
+    // The model moves the Two alphas table onto the new design's inputs.
+    setDesign(name) {
+      const moved = m.withDesign(app, name);
+      app.plan = moved.plan;
+      app.tables = moved.tables;
+      table.showSetup();
+      recompute();
+      remember();
+    },
     tableChanged() {
       redrawTable();
       remember();
@@ -93,8 +102,10 @@ function start(m) {
     linkMessage.hidden = !message;
   }
 
+  // A plan read may hold a table over the other design's inputs.
   function show(state, message) {
-    Object.assign(app, state);
+    const designed = m.withDesign(state, state.plan.design);
+    Object.assign(app, state, { plan: designed.plan, tables: designed.tables });
     calculator.show(app.calc);
     planning.showPlan();
     table.showSetup();

@@ -8,6 +8,7 @@ export function buildPlanning(container, model, app) {
   const { m, inputs, questions } = model;
   const captions = m.captions();
   const boxes = []; // every box, with the input it holds
+  const lines = []; // every question's own rows, with the input each holds
   const problems = new Set();
 
   function newBox(name, id) {
@@ -80,6 +81,7 @@ export function buildPlanning(container, model, app) {
   const tabs = new Map();
   const answers = new Map();
   let criterion = null;
+  const designs = []; // the Design boxes' selects
   for (const question of questions) {
     const name = question.name;
     const tab = el('button', {
@@ -95,6 +97,7 @@ export function buildPlanning(container, model, app) {
     tablist.append(tab);
     const page = el('div', { role: 'tabpanel', id: name + 'Page', 'aria-labelledby': tab.id, class: 'page', hidden: true });
     const pageForm = el('div', { class: 'form' });
+    let design = null;
     for (const input of question.pageInputs) {
       if (input === 'assurance') {
         criterion = choice('precisionCriterion', captions.criterion, m.criteria());
@@ -104,13 +107,26 @@ export function buildPlanning(container, model, app) {
         });
         pageForm.append(el('div', { class: 'row' }, criterion.label, el('div', { class: 'field' }, criterion.select)));
       }
-      pageForm.append(row(newBox(input, name + capitalised(input))));
+      // The choice of design comes before the inputs of either design.
+      if (inputs.get(input).design && !design) {
+        design = choice(name + 'Design', captions.design, m.designs());
+        const { select } = design;
+        select.addEventListener('change', () => app.setDesign(select.value));
+        designs.push(select);
+        pageForm.append(el('div', { class: 'row' }, design.label, el('div', { class: 'field' }, design.select)));
+      }
+      const line = row(newBox(input, name + capitalised(input)));
+      lines.push({ name: input, line });
+      pageForm.append(line);
     }
+    // Why inputs each within its limits have no answer together.
+    const problem = el('p', { id: name + 'InputsProblem', class: 'problem inputs-problem', role: 'status', hidden: true });
     const answer = el('output', { id: name + 'Answer', class: 'answer' });
     const recruit = el('output', { id: name + 'Recruit', class: 'answer' });
     const details = el('div', { id: name + 'Details', class: 'details' });
     const note = el('p', { id: name + 'Note', class: 'note', hidden: true });
     pageForm.append(
+      problem,
       el('div', { class: 'row' }, el('label', { for: answer.id, id: answer.id + 'Caption', text: question.answerCaption }),
         el('div', { class: 'field' }, answer)),
       el('div', { class: 'row' }, el('label', { for: recruit.id, id: recruit.id + 'Caption', text: captions.recruitAnswer }),
@@ -119,7 +135,7 @@ export function buildPlanning(container, model, app) {
     page.append(pageForm, details, note);
     pages.append(page);
     tabs.set(name, { tab, page });
-    answers.set(name, { answer, recruit, details, note });
+    answers.set(name, { answer, recruit, details, note, problem });
   }
   tablist.addEventListener('keydown', (event) => {
     const names = questions.map((question) => question.name);
@@ -160,6 +176,7 @@ export function buildPlanning(container, model, app) {
     for (const { name, box } of boxes) box.set(app.plan.values[name]);
     tails.select.value = app.plan.tails;
     criterion.select.value = app.plan.criterion;
+    for (const select of designs) select.value = app.plan.design;
     showQuestion();
   }
 
@@ -175,14 +192,16 @@ export function buildPlanning(container, model, app) {
     const two = question.sides === 'two';
     tailsChoice.hidden = two;
     twoSided.hidden = !two;
-    const fixed = m.fixedMethod(question.name);
-    method.select.disabled = Boolean(fixed);
-    method.select.value = fixed || app.plan.method;
     showEnabled();
   }
 
+  // The boxes and the method as the question shown reads them with the plan's choices.
   function showEnabled() {
-    for (const { name, box } of boxes) box.disabled = !m.isRead(name, app.plan);
+    for (const { name, box } of boxes) box.disabled = !m.isEnabled(app.question, name, app.plan);
+    for (const { name, line } of lines) line.hidden = !m.isShown(name, app.plan);
+    const fixed = m.fixedMethod(app.question, app.plan);
+    method.select.disabled = Boolean(fixed);
+    method.select.value = fixed || app.plan.method;
   }
 
   function valid() {
@@ -197,6 +216,7 @@ export function buildPlanning(container, model, app) {
       shown.recruit.textContent = m.waitingText();
       shown.details.replaceChildren();
       shown.note.hidden = true;
+      shown.problem.hidden = true;
       if (name === app.question) report.textContent = m.waitingText() + '.';
       return;
     }
@@ -208,6 +228,8 @@ export function buildPlanning(container, model, app) {
     const note = result.note;
     shown.note.textContent = note;
     shown.note.hidden = !note;
+    shown.problem.textContent = result.problem;
+    shown.problem.hidden = !result.problem;
     if (name === app.question) report.textContent = result.report;
   }
 

@@ -94,9 +94,10 @@ export function buildTable(container, model, app) {
     for (const axis of axes) {
       const { select, boxes } = controls[axis.key];
       const name = shown[axis.key];
+      // Only the inputs shown: a design's table runs over its own.
       select.replaceChildren(
         ...question.inputs
-          .filter((input) => inputs.get(input).table)
+          .filter((input) => inputs.get(input).table && m.isShown(input, app.plan))
           .map((input) => el('option', { value: input, text: inputs.get(input).caption })),
       );
       select.value = name;
