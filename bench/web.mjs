@@ -112,7 +112,7 @@ const changes = [
     { question: 'test', name: 'alternativeAlpha', texts: steps(0.74, 0.81, 0.01, 2) },
     { question: 'power', name: 'subjects', texts: steps(60, 130, 10, 0) },
     { question: 'precision', name: 'width', texts: steps(0.08, 0.15, 0.01, 2) },
-    { question: 'twoGroups', name: 'alpha2', texts: steps(0.76, 0.83, 0.01, 2) },
+    { question: 'twoAlphas', name: 'alpha2', texts: steps(0.76, 0.83, 0.01, 2) },
 ];
 {
     const context = await browser.newContext();
@@ -158,7 +158,7 @@ function watchTyping(answer) {
         { question: 'test', name: 'alternativeAlpha', texts: ['.75', '.8', '.77', '.84'] },
         { question: 'power', name: 'subjects', texts: ['90', '125', '60', '200'] },
         { question: 'precision', name: 'width', texts: ['.12', '.09', '.15', '.1'] },
-        { question: 'twoGroups', name: 'alpha2', texts: ['.85', '.78', '.9', '.82'] },
+        { question: 'twoAlphas', name: 'alpha2', texts: ['.85', '.78', '.9', '.82'] },
     ];
     const context = await browser.newContext();
     const p = await open(context, server.url, m);
