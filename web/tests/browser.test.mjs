@@ -5,8 +5,8 @@ import { readFileSync } from 'node:fs';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import {
-    browserMissing, calculatorStart, cases, launch, loadModel, open, pageErrors, plain, serve, until, wholeCurve,
-    wholeTable,
+    browserMissing, calculatorStart, cases, launch, loadModel, open, pageErrors, plain, serve, shownTable, until,
+    wholeCurve, wholeTable,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
@@ -111,7 +111,8 @@ describe('what each question reads', { skip }, () => {
     test('the Study group follows the question', async (t) => {
         const context = await browser.newContext();
         const p = await open(context, server.url, m);
-        const approximation = m.methods().find((x) => x.name === 'approximation').text;
+        const plan = m.example();
+        const shared = m.inputs().filter((x) => x.shared).map((x) => x.name);
         for (const question of m.questions()) {
             await t.test(question.tab, async () => {
                 await p.show(question.name);
@@ -121,15 +122,11 @@ describe('what each question reads', { skip }, () => {
                     assert.ok(!await p.tails().isVisible(), 'no choice of tails');
                     assert.ok(await p.study().getByText('two-sided', { exact: true }).isVisible(), '"two-sided" instead');
                 }
-                const method = p.method();
-                if (question.name === 'twoGroups') {
-                    assert.ok(await method.isDisabled(), 'the Method box is disabled');
-                    assert.equal(await method.evaluate((e) => e.selectedOptions[0].textContent.trim()), approximation);
-                } else {
-                    assert.ok(await method.isEnabled(), 'the Method box is enabled');
-                }
+                assert.equal(await p.method().isEnabled(), !m.fixedMethod(question.name, plan), 'the Method box is enabled');
+                for (const name of shared)
+                    assert.equal(await p.box(name).isEnabled(), m.isEnabled(question.name, name, plan), `${name} is enabled`);
                 for (const name of question.pageInputs)
-                    assert.ok(await p.box(name).isVisible(), `${name} is on the ${question.tab} tab`);
+                    assert.equal(await p.box(name).isVisible(), m.isShown(name, plan), `${name} is on the ${question.tab} tab`);
             });
         }
         await context.close();
@@ -142,7 +139,7 @@ describe('what each question reads', { skip }, () => {
         for (const criterion of m.criteria()) {
             await t.test(criterion.text, async () => {
                 await p.criterion().selectOption({ label: criterion.text });
-                const read = m.isRead('assurance', { ...m.example(), criterion: criterion.name });
+                const read = m.isEnabled('precision', 'assurance', { ...m.example(), criterion: criterion.name });
                 assert.equal(await until(() => p.box('assurance').isEnabled(), (x) => x === read), read, 'the box is enabled');
                 const expected = m.answer('precision', { ...m.example(), criterion: criterion.name }, calculatorStart);
                 assert.equal(await p.answerText('precision', expected.answer), expected.answer);
@@ -156,7 +153,7 @@ describe('the chart', { skip }, () => {
     // What the page may say of a point: any point of the curve, or one a few steps from the answer.
     function pointTexts(question, plan) {
         const curve = wholeCurve(m, question.name, plan);
-        const step = m.inputs().find((x) => x.name === question.chart.along).step;
+        const step = m.inputs().find((x) => x.name === m.chartOf(question.name, plan).along).step;
         const xs = [...curve.xs];
         for (let i = -5; i <= 5; i++)
             xs.push(curve.current.x + i * step);
@@ -170,9 +167,10 @@ describe('the chart', { skip }, () => {
             await t.test(question.tab, async () => {
                 await p.show(question.name);
                 // The chart takes the tab's name with its curve, a few frames after the tab.
-                const chart = p.page.getByLabel(question.chart.name, { exact: true }).filter({ visible: true });
+                const { name } = m.chartOf(question.name, m.example());
+                const chart = p.page.getByLabel(name, { exact: true }).filter({ visible: true });
                 await until(() => chart.count(), (n) => n > 0);
-                assert.equal(await chart.count(), 1, `one "${question.chart.name}"`);
+                assert.equal(await chart.count(), 1, `one "${name}"`);
                 const texts = pointTexts(question, m.example());
                 const said = async () => {
                     const group = p.group('Chart');
@@ -391,7 +389,7 @@ describe('report and table', { skip }, () => {
             { question: 'test', values: { items: 8 }, toggle: true },
             { question: 'power', values: {} },
             { question: 'precision', values: {} },
-            { question: 'twoGroups', values: {} },
+            { question: 'twoAlphas', values: {} },
         ];
         for (const { question, values, toggle } of plans) {
             await t.test(`${question} ${JSON.stringify(values)}${toggle ? ', dropout toggled' : ''}`, async () => {
@@ -429,24 +427,11 @@ describe('report and table', { skip }, () => {
 });
 
 describe('the table', { skip }, () => {
-    // The table on screen as the model lays it out.
-    function shownTable(group) {
-        return group.getByRole('table').evaluate((table) => {
-            const texts = (es) => [...es].map((e) => e.textContent.trim());
-            return {
-                corner: table.caption?.textContent.trim(),
-                columns: texts(table.querySelectorAll('thead th')),
-                rows: texts(table.querySelectorAll('tbody th')),
-                cells: [...table.querySelectorAll('tbody tr')].map((tr) => texts(tr.querySelectorAll('td'))),
-            };
-        });
-    }
-
     const setups = [
         { question: 'test', rows: ['power', '.70', '.90', '.10'], columns: ['items', '5', '10', '5'], recruit: true },
         { question: 'power', rows: ['subjects', '100', '300', '100'], columns: ['nullAlpha', '.60', '.70', '.05'] },
         { question: 'precision', rows: ['planningAlpha', '.70', '.90', '.05'], columns: ['width', '0,05', '.15', '.05'] },
-        { question: 'twoGroups', rows: ['alpha1', '.60', '.70', '.1'], columns: ['alpha2', '.80', '.90', '.05'], recruit: true },
+        { question: 'twoAlphas', rows: ['alpha1', '.60', '.70', '.1'], columns: ['alpha2', '.80', '.90', '.05'], recruit: true },
     ];
 
     test('the rows and columns chosen give the model\'s table, on screen and as CSV', async (t) => {
@@ -567,11 +552,11 @@ describe('keyboard only', { skip }, () => {
         const p = await open(context, server.url, m);
         await tabTo(p, async () => (await focused(p)).role === 'tab', 'the tab list');
         assert.equal((await focused(p)).text, 'Test', 'Tab lands on the selected tab');
-        const steps = [
-            ['ArrowRight', 'Power'], ['ArrowRight', 'Precision'], ['ArrowLeft', 'Power'],
-            ['End', 'Two groups'], ['Home', 'Test'], ['ArrowLeft', 'Two groups'], ['ArrowRight', 'Test'],
-        ];
         const tabs = m.questions().map((q) => q.tab);
+        const steps = [
+            ['ArrowRight', tabs[1]], ['ArrowRight', tabs[2]], ['ArrowLeft', tabs[1]],
+            ['End', tabs.at(-1)], ['Home', tabs[0]], ['ArrowLeft', tabs.at(-1)], ['ArrowRight', tabs[0]],
+        ];
         for (const [key, tab] of steps) {
             await t.test(`${key} to ${tab}`, async () => {
                 await p.page.keyboard.press(key);

@@ -128,6 +128,19 @@ export async function until(read, ok, timeout = 5000) {
     }
 }
 
+// The table on screen as the model lays it out.
+export function shownTable(group) {
+    return group.getByRole('table').evaluate((table) => {
+        const texts = (es) => [...es].map((e) => e.textContent.trim());
+        return {
+            corner: table.caption?.textContent.trim(),
+            columns: texts(table.querySelectorAll('thead th')),
+            rows: texts(table.querySelectorAll('tbody th')),
+            cells: [...table.querySelectorAll('tbody tr')].map((tr) => texts(tr.querySelectorAll('td'))),
+        };
+    });
+}
+
 // Text as the page shows it: layout white space folded, no-break spaces and the like kept.
 export function plain(text) {
     return (text ?? '').replace(/[ \t\n\r]+/g, ' ').trim();
@@ -178,6 +191,10 @@ export class Planner {
         return this.panel().getByLabel('Criterion', { exact: true });
     }
 
+    design() {
+        return this.panel().getByLabel(this.m.captions().design, { exact: true });
+    }
+
     output(caption) {
         return this.page.getByRole('status', { name: caption, exact: true });
     }
@@ -208,6 +225,10 @@ export class Planner {
     async enter(question, plan) {
         const q = this.questions[question];
         await this.show(question);
+        if (await this.design().count()) {
+            const design = this.m.designs().find((x) => x.name === plan.design) ?? this.m.designs()[0];
+            await this.design().selectOption({ label: design.text });
+        }
         if (q.sides === 'chosen' && await this.tails().isVisible())
             await this.tails().selectOption({ label: `${plan.tails}-tailed` });
         if (await this.method().isEnabled())
@@ -259,6 +280,14 @@ export class Planner {
             await this.setSlider(position, at);
     }
 }
+
+// A whole link as the page wrote it while Two alphas was Two groups, with one number of items
+// for both groups: k 8, .85 against .70, a two-tailed .05 and power .80 by the approximation.
+export const oldTwoGroupsLink = 'q=twoGroups&items=8&typeOneRate=.0500&tails=two&dropout=0.0&method=approximation' +
+    '&criterion=two-stage&nullAlpha=.700&alternativeAlpha=.800&power=.800&subjects=135&planningAlpha=.800' +
+    '&width=.100&assurance=.80&alpha1=.850&alpha2=.700&c=2,70,80,2,8&t.test=alternativeAlpha,.75,.95,.05,items,5,20,5' +
+    '&t.power=subjects,50,300,50,items,5,20,5&t.precision=width,.05,.25,.05,items,5,20,5' +
+    '&t.twoGroups=alpha2,.75,.95,.05,items,5,20,5';
 
 // The starting calculator, Bonett's first table example.
 export const calculatorStart = { k: 2, r: 70, o: 80, type1: 2, power: 8 };
