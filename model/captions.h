@@ -14,6 +14,7 @@ inline constexpr std::string_view tails = "Tails";
 inline constexpr std::string_view twoSided = "two-sided";
 inline constexpr std::string_view method = "Method";
 inline constexpr std::string_view criterion = "Criterion";
+inline constexpr std::string_view design = "Design";
 inline constexpr std::string_view recruitAnswer = "Allowing for dropout";
 inline constexpr std::string_view report = "Report";
 inline constexpr std::string_view copyReport = "Copy report";
