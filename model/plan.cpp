@@ -138,8 +138,6 @@ public:
         return true;
     }
 
-    // Before Two alphas took two designs, its table's items were those of both groups; group 2's
-    // stand for them now, beside group 2's alpha as the table starts.
     bool readAxis(const Json &table, std::string_view axis, const QuestionSpec &question,
                   Input &input, Range &range, bool twoGroups)
     {
@@ -148,8 +146,8 @@ public:
         const Json *json = field(table, axis);
         std::optional<Input> named
             = json && json->is_object() ? inputNamed(textOf(field(*json, "input"))) : std::nullopt;
-        if (twoGroups && named == Input::Items)
-            named = Input::Items2;
+        if (twoGroups && named)
+            named = twoGroupsTableInput(*named);
         if (!named
             || std::find(question.inputs.begin(), question.inputs.end(), *named)
                 == question.inputs.end())

@@ -296,10 +296,20 @@ Inputs fromTwoGroups(Inputs inputs)
     return inputs;
 }
 
+Input twoGroupsTableInput(Input input)
+{
+    return input == Input::Items ? Input::Items2 : input;
+}
+
 bool isRead(const QuestionSpec &question, Input input, const Inputs &inputs)
 {
     return contains(question.inputs, input) && isShown(input, inputs)
         && (input != Input::Assurance || inputs.criterion == Criterion::Assurance);
+}
+
+bool isEnabled(const QuestionSpec &question, Input input, const Inputs &inputs)
+{
+    return input == Input::Dropout || isRead(question, input, inputs);
 }
 
 const ChartSpec &chartOf(const QuestionSpec &question, const Inputs &inputs)

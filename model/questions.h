@@ -211,10 +211,16 @@ inline constexpr std::string_view twoGroupsName = "twoGroups";
 // The inputs as such a plan or link meant them: independent groups with the number of items in
 // each and equal sizes.
 Inputs fromTwoGroups(Inputs inputs);
+// The input such a plan's or link's table ran over, as the Two alphas table takes it: the one
+// number of items is group 2's, beside group 2's alpha as the table starts.
+Input twoGroupsTableInput(Input input);
 
 // Whether the question's answers read the input with the inputs' choices: one of its inputs,
 // shown, and the assurance only for its criterion.
 bool isRead(const QuestionSpec &question, Input input, const Inputs &inputs);
+// Whether a window takes a value in the input's box while the question is shown: the inputs it
+// reads, and the expected dropout, which the subjects to recruit read on every question.
+bool isEnabled(const QuestionSpec &question, Input input, const Inputs &inputs);
 // The chart of the question's answer with the inputs' design.
 const ChartSpec &chartOf(const QuestionSpec &question, const Inputs &inputs);
 

@@ -1,7 +1,7 @@
 // The model as the page sees it: plain JavaScript values in, the model's own texts out, so that
 // every answer, report and table reads as the desktop's does, character for character.
 //
-// A plan from the page is { values: { items: 5, … }, tails, method, criterion }, the values
+// A plan from the page is { values: { items: 5, … }, tails, method, criterion, design }, the values
 // named as the model names its inputs. A name the model does not know, or a value that is not a
 // number, reaches the model as NaN, which it answers in words.
 
@@ -76,6 +76,7 @@ mp::Inputs inputsOf(const val &plan)
     inputs.tails = choiceNamed(mp::tailsNames, plan["tails"]);
     inputs.method = choiceNamed(mp::methodNames, plan["method"]);
     inputs.criterion = choiceNamed(mp::criterionNames, plan["criterion"]);
+    inputs.design = choiceNamed(mp::designNames, plan["design"]);
     return inputs;
 }
 
@@ -91,6 +92,7 @@ val planOf(const mp::Inputs &inputs)
     plan.set("tails", text(mp::nameOf(mp::tailsNames, inputs.tails)));
     plan.set("method", text(mp::nameOf(mp::methodNames, inputs.method)));
     plan.set("criterion", text(mp::nameOf(mp::criterionNames, inputs.criterion)));
+    plan.set("design", text(mp::nameOf(mp::designNames, inputs.design)));
     return plan;
 }
 
@@ -117,6 +119,8 @@ std::string_view scaleName(mp::Scale scale)
         return "proportion";
     case mp::Scale::Percent:
         return "percent";
+    case mp::Scale::Ratio:
+        return "ratio";
     }
     return {};
 }
@@ -126,8 +130,6 @@ std::string_view kindName(mp::AnswerKind kind)
     switch (kind) {
     case mp::AnswerKind::Subjects:
         return "subjects";
-    case mp::AnswerKind::SubjectsPerGroup:
-        return "subjectsPerGroup";
     case mp::AnswerKind::Power:
         return "power";
     }
@@ -160,6 +162,8 @@ val inputs()
         input.set("shared", spec.shared);
         input.set("takesTails", spec.takesTails);
         input.set("table", spec.table ? rangeOf(*spec.table) : val::null());
+        const std::optional<mp::Design> design = mp::designOf(spec.input);
+        input.set("design", design ? text(mp::nameOf(mp::designNames, *design)) : val::null());
         list.call<void>("push", input);
     }
     return list;
@@ -177,12 +181,6 @@ val questions()
         question.set("sides", text(spec.sides == mp::Sides::Two ? "two" : "chosen"));
         question.set("inputs", inputNames(spec.inputs));
         question.set("pageInputs", inputNames(mp::pageInputs(spec)));
-        val chart = val::object();
-        chart.set("along", text(mp::specOf(spec.chart.along).name));
-        chart.set("name", text(spec.chart.name));
-        chart.set("xTitle", text(spec.chart.xTitle));
-        chart.set("yTitle", text(spec.chart.yTitle));
-        question.set("chart", chart);
         question.set("tableRows", text(mp::specOf(spec.tableRows).name));
         question.set("tableColumns", text(mp::specOf(spec.tableColumns).name));
         list.call<void>("push", question);
@@ -216,6 +214,11 @@ val criteria()
 val tails()
 {
     return choices(mp::tailsNames, mp::tailsText);
+}
+
+val designs()
+{
+    return choices(mp::designNames, mp::designText);
 }
 
 std::string waitingText()
@@ -349,6 +352,35 @@ val stateOf(const mp::Plan &plan)
     return state;
 }
 
+// The page's state with the Two alphas question's design chosen, its table moved to match.
+val withDesign(const val &state, const val &design)
+{
+    return stateOf(mp::withDesign(planFromState(state), choiceNamed(mp::designNames, design)));
+}
+
+// What plans and links named the Two alphas question before it took two designs, and the name it
+// has now.
+val twoGroups()
+{
+    val names = val::object();
+    names.set("name", text(mp::twoGroupsName));
+    names.set("question", text(mp::specOf(mp::Question::TwoAlphas).name));
+    return names;
+}
+
+// A page's plan as such a link meant it.
+val fromTwoGroups(const val &plan)
+{
+    return planOf(mp::fromTwoGroups(inputsOf(plan)));
+}
+
+// The input such a link's table ran over, by the name it has now.
+std::string twoGroupsTableInput(const std::string &name)
+{
+    const std::optional<mp::Input> input = mp::inputNamed(name);
+    return input ? std::string(mp::specOf(mp::twoGroupsTableInput(*input)).name) : name;
+}
+
 // A plan file of the page's state, as the desktop writes one.
 std::string planFile(const val &state)
 {
@@ -399,10 +431,19 @@ double steppedValue(const std::string &name, bool table, double value, int steps
     return spec ? mp::steppedValue(*spec, value, steps) : notANumber;
 }
 
-bool isRead(const std::string &name, const val &plan)
+// Whether the question shown takes a value in the input's box.
+bool isEnabled(const std::string &questionName, const std::string &name, const val &plan)
+{
+    const mp::QuestionSpec *question = mp::questionNamed(questionName);
+    const std::optional<mp::Input> input = mp::inputNamed(name);
+    return question && input && mp::isEnabled(*question, *input, inputsOf(plan));
+}
+
+// Whether a page shows the input's box with the plan's choices.
+bool isShown(const std::string &name, const val &plan)
 {
     const std::optional<mp::Input> input = mp::inputNamed(name);
-    return input && mp::isRead(*input, inputsOf(plan));
+    return input && mp::isShown(*input, inputsOf(plan));
 }
 
 // The calculator's sliders at the page's positions { k, r, o, type1, power }, numbered as the
@@ -449,7 +490,23 @@ val answer(const std::string &name, const val &plan, const val &calculatorPositi
                    ? question->note(inputs)
                    : std::string());
     object.set("report", question->report(inputs));
+    object.set("problem", mp::inputsProblem(*question, inputs));
     return object;
+}
+
+// The chart of the question's answer with the plan's choices: {along, name, xTitle, yTitle}.
+val chartOf(const std::string &name, const val &plan)
+{
+    const mp::QuestionSpec *question = mp::questionNamed(name);
+    if (!question)
+        return val::null();
+    const mp::ChartSpec &spec = mp::chartOf(*question, inputsOf(plan));
+    val chart = val::object();
+    chart.set("along", text(mp::specOf(spec.along).name));
+    chart.set("name", text(spec.name));
+    chart.set("xTitle", text(spec.xTitle));
+    chart.set("yTitle", text(spec.yTitle));
+    return chart;
 }
 
 // The chart: its x values and axis, and the current answer. The heights come from heights(), a
@@ -460,7 +517,8 @@ val sweep(const std::string &name, const val &plan)
     if (!question)
         return val::null();
     const mp::Inputs inputs = inputsOf(plan);
-    const mp::Sweep sweep = question->chart.sweep(inputs);
+    const mp::ChartSpec &chart = mp::chartOf(*question, inputs);
+    const mp::Sweep sweep = chart.sweep(inputs);
     val xs = val::array();
     for (const double x : sweep.values)
         xs.call<void>("push", x);
@@ -470,7 +528,7 @@ val sweep(const std::string &name, const val &plan)
     object.set("axisTo", sweep.axisTo);
     if (const std::optional<double> current = mp::plotted(question->answer(inputs))) {
         val point = val::object();
-        point.set("x", inputs[question->chart.along]);
+        point.set("x", inputs[chart.along]);
         point.set("y", *current);
         object.set("current", point);
     } else {
@@ -486,10 +544,11 @@ val heights(const std::string &name, const val &plan, int from, int to)
     if (!question)
         return val::null();
     mp::Inputs at = inputsOf(plan);
-    const std::vector<double> xs = question->chart.sweep(at).values;
+    const mp::ChartSpec &chart = mp::chartOf(*question, at);
+    const std::vector<double> xs = chart.sweep(at).values;
     val ys = val::array();
     for (int i = std::max(from, 0); i < std::min(to, int(xs.size())); ++i) {
-        at[question->chart.along] = xs[std::size_t(i)];
+        at[chart.along] = xs[std::size_t(i)];
         const std::optional<double> y = mp::plotted(question->answer(at));
         ys.call<void>("push", y ? val(*y) : val::null());
     }
@@ -504,11 +563,11 @@ double answerTickStep(const std::string &name, double top)
 }
 
 // The method the question answers by whatever the choice, or the empty text where it offers one.
-std::string fixedMethod(const std::string &name)
+std::string fixedMethod(const std::string &name, const val &plan)
 {
     const mp::QuestionSpec *question = mp::questionNamed(name);
     const std::optional<mp::Method> fixed
-        = question ? mp::fixedMethod(question->question) : std::nullopt;
+        = question ? mp::fixedMethod(question->question, inputsOf(plan)) : std::nullopt;
     return fixed ? std::string(mp::nameOf(mp::methodNames, *fixed)) : std::string();
 }
 
@@ -718,6 +777,7 @@ val captions()
                                       {"twoSided", c::twoSided},
                                       {"method", c::method},
                                       {"criterion", c::criterion},
+                                      {"design", c::design},
                                       {"recruitAnswer", c::recruitAnswer},
                                       {"report", c::report},
                                       {"copyReport", c::copyReport},
@@ -817,6 +877,7 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("methods", &methods);
     function("criteria", &criteria);
     function("tails", &tails);
+    function("designs", &designs);
     function("waitingText", &waitingText);
     function("example", &example);
     function("readInput", &readInput);
@@ -827,11 +888,17 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("keptText", &keptText);
     function("planFile", &planFile);
     function("readPlan", &readPlan);
+    function("withDesign", &withDesign);
+    function("twoGroups", &twoGroups);
+    function("fromTwoGroups", &fromTwoGroups);
+    function("twoGroupsTableInput", &twoGroupsTableInput);
     function("planFileRefusal", &planFileRefusal);
     function("cannotOpenPlan", &cannotOpenPlan);
     function("steppedValue", &steppedValue);
-    function("isRead", &isRead);
+    function("isEnabled", &isEnabled);
+    function("isShown", &isShown);
     function("answer", &answer);
+    function("chartOf", &chartOf);
     function("sweep", &sweep);
     function("heights", &heights);
     function("chartTop", &chartTop);
