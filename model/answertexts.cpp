@@ -165,7 +165,9 @@ std::string otherMethodText(Question question, const Inputs &inputs)
     if (size.outcome != SampleSize::Outcome::Finite
         && size.outcome != SampleSize::Outcome::TooLarge)
         return {};
-    std::string text = name + ": " + answerText(size);
+    // Without the total, which the exact power's brackets follow.
+    std::string text
+        = name + ": " + (size.n2 == 0 ? answerText(size) : groupsText(size.n, size.n2));
     if (exactChosen && size.outcome == SampleSize::Outcome::Finite) {
         double reached = 0;
         if (question == Question::Test) {

@@ -653,8 +653,8 @@ std::string sampleSizeText(SampleSize size)
         if (!isWithin(subjectLimits, size.n) || (size.n2 != 0 && !isWithin(subjectLimits, size.n2)))
             break;
         if (size.n2 != 0)
-            return groupedText(size.n) + " in group 1 and " + groupedText(size.n2) + " in group 2 ("
-                + groupedText(size.n + size.n2) + " subjects)";
+            return groupsText(size.n, size.n2) + " (" + groupedText(size.n + size.n2)
+                + " subjects)";
         return groupedText(size.n);
     case SampleSize::Outcome::EqualAlphas:
         return "no finite sample size: the two alphas are equal";
@@ -664,6 +664,11 @@ std::string sampleSizeText(SampleSize size)
         break;
     }
     return std::string(invalidText);
+}
+
+std::string groupsText(std::int64_t n1, std::int64_t n2)
+{
+    return groupedText(n1) + " in group 1 and " + groupedText(n2) + " in group 2";
 }
 
 std::string powerText(double power)
@@ -785,8 +790,10 @@ std::string report(const TwoAlphaQuestion &question, double dropoutPercent, Meth
     const std::string alphas = independent
         ? "H1: α = " + proportionText(question.alpha1, 6) + " in group 1, with "
             + scale(question.k1) + ", and " + proportionText(question.alpha2, 6)
-            + " in group 2, with " + scale(question.k2) + ", group 2 being "
-            + decimalText(question.sizeRatio, 2, 0) + " times the size of group 1"
+            + " in group 2, with " + scale(question.k2)
+            + (question.sizeRatio == 1 ? std::string()
+                                       : ", group 2 being " + decimalText(question.sizeRatio, 2, 0)
+                       + " times the size of group 1")
         : "H1: α = " + proportionText(question.alpha1, 6) + " for " + scale(question.k1) + " and "
             + proportionText(question.alpha2, 6) + " for " + scale(question.k2)
             + ", their totals correlating " + proportionText(question.correlation, 6);

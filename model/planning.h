@@ -161,6 +161,9 @@ TestQuestion calculatorQuestion(const SliderInputs &inputs);
 // size outside subjectLimits, like the Invalid outcome, reads invalidText.
 std::string sampleSizeText(SampleSize size);
 
+// "164 in group 1 and 12,345 in group 2". Takes any counts.
+std::string groupsText(std::int64_t n1, std::int64_t n2);
+
 // ".8511": a power to powerDecimals decimals, rounded down, so that a power short of a target
 // never reads as reaching it. Takes a power from 0 to 1; anything else gives the empty text.
 std::string powerText(double power);

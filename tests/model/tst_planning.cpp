@@ -6,11 +6,12 @@
 
 #include "model/numbertext.h"
 #include "model/planning.h"
+#include "model/twoalphas.h"
 
 using namespace model::planning;
 using namespace Qt::StringLiterals;
 
-using Question = std::variant<TestQuestion, PrecisionQuestion, TwoGroupQuestion>;
+using Question = std::variant<TestQuestion, PrecisionQuestion, TwoAlphaQuestion>;
 
 Q_DECLARE_METATYPE(Question)
 Q_DECLARE_METATYPE(TestQuestion)
@@ -47,7 +48,14 @@ const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 SampleSize answer(const Question &question)
 {
-    return std::visit([](const auto &asked) { return sampleSize(asked); }, question);
+    return std::visit(
+        [](const auto &asked) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(asked)>, TwoAlphaQuestion>)
+                return sampleSize(asked, Method::Approximation);
+            else
+                return sampleSize(asked);
+        },
+        question);
 }
 
 QString toQString(const std::string &utf8)
@@ -127,8 +135,8 @@ void tst_Planning::publishedValues_data()
     QTest::newRow("recruiting: the 86 above at 20 % dropout") << Question(TestQuestion{
         .k = 10, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .10, .power = .80})
                                                               << 20.0 << qint64(108);
-    QTest::newRow("two groups: k 8, .85 and .70, .05, power .80") << Question(
-        TwoGroupQuestion{.k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80})
+    QTest::newRow("two groups: k 8, .85 and .70, .05, power .80") << Question(TwoAlphaQuestion{
+        .k1 = 8, .k2 = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80})
                                                                   << 0.0 << qint64(77);
     QTest::newRow("precision: k 5, .75, .05, width .15") << Question(
         PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15})
@@ -155,8 +163,8 @@ void tst_Planning::limits_data()
     QTest::newRow("equal alphas have no finite test") << Question(TestQuestion{
         .k = 5, .nullAlpha = .70, .alternativeAlpha = .70, .typeOneRate = .05, .power = .85})
                                                       << equalAlphas;
-    QTest::newRow("equal alphas in two groups have no finite test") << Question(
-        TwoGroupQuestion{.k = 8, .alpha1 = .85, .alpha2 = .85, .typeOneRate = .05, .power = .80})
+    QTest::newRow("equal alphas in two groups have no finite test") << Question(TwoAlphaQuestion{
+        .k1 = 8, .k2 = 8, .alpha1 = .85, .alpha2 = .85, .typeOneRate = .05, .power = .80})
                                                                     << equalAlphas;
     QTest::newRow("k 1000") << Question(TestQuestion{
         .k = 1000, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .85})
@@ -175,9 +183,14 @@ void tst_Planning::limits_data()
     QTest::newRow("alphas .001 and .999") << Question(TestQuestion{
         .k = 2, .nullAlpha = .001, .alternativeAlpha = .999, .typeOneRate = .05, .power = .80})
                                           << subjects(3);
-    QTest::newRow("two groups at every extreme at once") << Question(TwoGroupQuestion{
-        .k = 1000, .alpha1 = .999, .alpha2 = .001, .typeOneRate = .0001, .power = .9999})
-                                                         << subjects(7);
+    QTest::newRow("two groups at every extreme at once")
+        << Question(TwoAlphaQuestion{.k1 = 1000,
+                                     .k2 = 1000,
+                                     .alpha1 = .999,
+                                     .alpha2 = .001,
+                                     .typeOneRate = .0001,
+                                     .power = .9999})
+        << subjects(7);
     // The formula gives ⌈0 + 2⌉ = 2 where both deviates are zero.
     QTest::newRow("the fewest: one tail at .5 and power .5 give 3, not 2")
         << Question(TestQuestion{.k = 5,
@@ -188,7 +201,8 @@ void tst_Planning::limits_data()
                                  .power = .5})
         << subjects(3);
     QTest::newRow("the fewest per group: one tail at .5 and power .5 give 3, not 2")
-        << Question(TwoGroupQuestion{.k = 5,
+        << Question(TwoAlphaQuestion{.k1 = 5,
+                                     .k2 = 5,
                                      .alpha1 = .70,
                                      .alpha2 = .80,
                                      .typeOneRate = .5,
@@ -268,9 +282,9 @@ void tst_Planning::refusesInputsOutsideTheirLimits_data()
     QTest::newRow("precision: the largest k, which Boost's F quantile throws at")
         << Question(narrower);
 
-    const TwoGroupQuestion groups{
+    const TwoAlphaQuestion groups{
         .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80};
-    TwoGroupQuestion other = groups;
+    TwoAlphaQuestion other = groups;
     other.alpha2 = 1;
     QTest::newRow("two groups: an alpha of 1") << Question(other);
     other = groups;
@@ -942,16 +956,26 @@ void tst_Planning::report_data()
         << u"A sample of 40 subjects is needed for an 80\u00A0% confidence interval for α of width "
            u".15 around a planning value of .75 for an 18\u2011item scale by the two-stage method "
            u"(Bonett & Wright, 2015; Feldt, 1965)."_s;
-    QTest::newRow("two groups, per group")
-        << toQString(model::planning::report(
-               TwoGroupQuestion{
-                   .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80},
-               10))
-        << u"A sample of 77 subjects per group is needed to test that α differs between two "
-           u"independent groups (H1: α = .85 in group 1 and .70 in group 2) for an 8\u2011item "
-           u"scale, "
-           u"with a two-tailed Type I error rate of .05 and power of .80 (Bonett, 2003); "
-           u"allowing for 10\u00A0% dropout, 86 should be recruited per group."_s;
+    // Feldt's F test's size at these groups, which the report states, as computed.
+    const QString feldtRate
+        = toQString(proportionText(feldtFTestSize(8, 77, 8, 77, .05, Tails::Two), 3));
+    QTest::newRow("two groups")
+        << toQString(model::planning::report(TwoAlphaQuestion{.k1 = 8,
+                                                              .k2 = 8,
+                                                              .alpha1 = .85,
+                                                              .alpha2 = .70,
+                                                              .typeOneRate = .05,
+                                                              .power = .80},
+                                             10, Method::Approximation))
+        << u"Samples of 77 in group 1 and 77 in group 2 (154 subjects) are needed to test that α "
+           u"differs between two independent groups (H1: α = .85 in group 1, with an 8\u2011item "
+           u"scale, and .70 in group 2, with an 8\u2011item scale), with a two-tailed Type I error "
+           u"rate of .05 and power of .80, by Bonett's "
+           u"z test (Bonett, 2003); allowing for 10\u00A0% dropout, 86 in group 1 and 86 in group "
+           u"2 (172 subjects) should be recruited. After the study, run that z test on (1 − α̂1)/(1 "
+           u"− α̂2), not Feldt's (1969) F test, which ignores the numbers of items: under the "
+           u"model it rejects equal alphas with a probability of "_s
+            + feldtRate + u", not .05."_s;
 
     QTest::newRow("the exact test names Feldt's F test")
         << toQString(model::planning::report(published, 10, Method::Exact))
@@ -989,14 +1013,18 @@ void tst_Planning::report_data()
            u"with a two-tailed Type I error rate of .05 and power of .85 (Bonett, 2002, eq. 5): "
            u"the two alphas are equal."_s;
     QTest::newRow("equal alphas in two groups in words")
-        << toQString(model::planning::report(
-               TwoGroupQuestion{
-                   .k = 8, .alpha1 = .85, .alpha2 = .85, .typeOneRate = .05, .power = .80},
-               10))
-        << u"No finite sample size per group tests that α differs between two independent "
-           u"groups (H1: α = .85 in group 1 and .85 in group 2) for an 8\u2011item scale, with a "
-           u"two-tailed Type I error rate of .05 and power of .80 (Bonett, 2003): the two alphas "
-           u"are equal."_s;
+        << toQString(model::planning::report(TwoAlphaQuestion{.k1 = 8,
+                                                              .k2 = 8,
+                                                              .alpha1 = .85,
+                                                              .alpha2 = .85,
+                                                              .typeOneRate = .05,
+                                                              .power = .80},
+                                             10, Method::Approximation))
+        << u"No finite sample size tests that α differs between two independent groups (H1: α = "
+           u".85 in group 1, with an 8\u2011item scale, and .85 in group 2, with an 8\u2011item "
+           u"scale), with a two-tailed Type I error rate of .05 and power of .80, by Bonett's z "
+           u"test (Bonett, 2003): the two alphas are "
+           u"equal."_s;
 
     TestQuestion huge{
         .k = 2, .nullAlpha = .500, .alternativeAlpha = .501, .typeOneRate = .05, .power = .90};
@@ -1027,12 +1055,11 @@ void tst_Planning::report_data()
     QTest::newRow("precision with a negative width: in words") << toQString(model::planning::report(
         PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = -.15}, 0))
                                                                << refused;
-    QTest::newRow("two groups with a negative dropout: in words")
-        << toQString(model::planning::report(
-               TwoGroupQuestion{
-                   .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80},
-               -10))
-        << refused;
+    QTest::newRow("two groups with a negative dropout: in words") << toQString(
+        model::planning::report(
+            TwoAlphaQuestion{
+                .k1 = 8, .k2 = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80},
+            -10, Method::Approximation)) << refused;
 }
 
 void tst_Planning::report()

@@ -16,7 +16,6 @@ Q_DECLARE_METATYPE(mp::Answer)
 Q_DECLARE_METATYPE(mp::SampleSize)
 Q_DECLARE_METATYPE(mp::Input)
 Q_DECLARE_METATYPE(mp::Question)
-Q_DECLARE_METATYPE(mp::AnswerKind)
 Q_DECLARE_METATYPE(mp::RangeProblem)
 Q_DECLARE_METATYPE(mp::Method)
 Q_DECLARE_METATYPE(mp::Criterion)
@@ -152,9 +151,11 @@ void tst_Questions::inputsReachTheAnswerAndReportAsDescribed_data()
                   mp::Criterion::Assurance}) {
                 for (std::size_t i = 0; i < mp::inputCount; ++i) {
                     const auto input = mp::Input(i);
-                    // The assurance counts for its own criterion alone.
+                    // The assurance counts for its own criterion alone, an input of a design
+                    // with it alone.
                     const bool counts
-                        = input != mp::Input::Assurance || criterion == mp::Criterion::Assurance;
+                        = (input != mp::Input::Assurance || criterion == mp::Criterion::Assurance)
+                        && mp::isShown(input, mp::Inputs{});
                     const bool read = std::ranges::count(question.inputs, input) > 0 && counts;
                     const bool reported
                         = std::ranges::count(question.reported, input) > 0 && counts;
@@ -213,7 +214,7 @@ void tst_Questions::choicesMatterWhereTheyAreOffered_data()
     QTest::newRow("test") << int(mp::Question::Test) << true << false;
     QTest::newRow("power") << int(mp::Question::Power) << true << false;
     QTest::newRow("precision") << int(mp::Question::Precision) << false << true;
-    QTest::newRow("two groups") << int(mp::Question::TwoGroups) << false << false;
+    QTest::newRow("two groups") << int(mp::Question::TwoAlphas) << false << false;
 }
 
 // The method moves the test's and the power's answers and reports, the criterion the
@@ -283,7 +284,7 @@ void tst_Questions::pointTextReadsTheInputsOwnValue_data()
     const auto test = int(mp::Question::Test);
     const auto power = int(mp::Question::Power);
     const auto precision = int(mp::Question::Precision);
-    const auto twoGroups = int(mp::Question::TwoGroups);
+    const auto twoAlphas = int(mp::Question::TwoAlphas);
     QTest::newRow("test: .8213 is read at three decimals")
         << test << 0.8213 << 0.821 << u"ρ₁ = .821: 84 subjects"_s;
     QTest::newRow("test: past the top is the largest alpha")
@@ -301,9 +302,9 @@ void tst_Questions::pointTextReadsTheInputsOwnValue_data()
     QTest::newRow("precision: below the narrowest width")
         << precision << 0.002 << 0.01 << u"width = .01: "_s;
     QTest::newRow("two groups: .7004 is read at .70")
-        << twoGroups << 0.7004 << 0.7 << u"ρ₂ = .70: "_s;
+        << twoAlphas << 0.7004 << 0.7 << u"ρ₂ = .70: "_s;
     QTest::newRow("two groups: past the top is the largest alpha")
-        << twoGroups << 1.0 << 0.999 << u"ρ₂ = .999: "_s;
+        << twoAlphas << 1.0 << 0.999 << u"ρ₂ = .999: "_s;
 }
 
 // The pointer lies anywhere on the curve, but the text names a value the input's box could hold,
@@ -420,52 +421,45 @@ void tst_Questions::refusesEachInputOutsideItsLimits()
 
 void tst_Questions::answerAndCellText_data()
 {
-    QTest::addColumn<mp::AnswerKind>("kind");
     QTest::addColumn<mp::Answer>("answer");
     QTest::addColumn<QString>("answerText");
     QTest::addColumn<QString>("cellText");
 
-    QTest::newRow("subjects") << mp::AnswerKind::Subjects << mp::Answer(subjects(139))
-                              << u"139 subjects"_s << u"139"_s;
+    QTest::newRow("subjects") << mp::Answer(subjects(139)) << u"139 subjects"_s << u"139"_s;
     QTest::newRow("four digits stay plain")
-        << mp::AnswerKind::Subjects << mp::Answer(subjects(9999)) << u"9999 subjects"_s
-        << u"9999"_s;
+        << mp::Answer(subjects(9999)) << u"9999 subjects"_s << u"9999"_s;
     QTest::newRow("grouped from 10,000 on")
-        << mp::AnswerKind::Subjects << mp::Answer(subjects(5'176'831)) << u"5,176,831 subjects"_s
-        << u"5,176,831"_s;
-    QTest::newRow("per group") << mp::AnswerKind::SubjectsPerGroup << mp::Answer(subjects(77))
-                               << u"77 subjects per group"_s << u"77"_s;
-    QTest::newRow("too large") << mp::AnswerKind::Subjects
-                               << mp::Answer(
-                                      mp::SampleSize{.outcome = mp::SampleSize::Outcome::TooLarge})
+        << mp::Answer(subjects(5'176'831)) << u"5,176,831 subjects"_s << u"5,176,831"_s;
+    QTest::newRow("two groups: both, and group 1's in a cell")
+        << mp::Answer(mp::SampleSize{mp::SampleSize::Outcome::Finite, 164, 12'345})
+        << u"164 in group 1 and 12,345 in group 2 (12,509 subjects)"_s << u"164"_s;
+    QTest::newRow("two groups: a group past the most is invalid")
+        << mp::Answer(mp::SampleSize{mp::SampleSize::Outcome::Finite, 164, 10'000'001}) << refused
+        << u"invalid input"_s;
+    QTest::newRow("too large") << mp::Answer(
+        mp::SampleSize{.outcome = mp::SampleSize::Outcome::TooLarge})
                                << u"more than 10,000,000 subjects"_s << u"more than 10,000,000"_s;
-    QTest::newRow("equal alphas") << mp::AnswerKind::Subjects
-                                  << mp::Answer(mp::SampleSize{
-                                         .outcome = mp::SampleSize::Outcome::EqualAlphas})
+    QTest::newRow("equal alphas") << mp::Answer(
+        mp::SampleSize{.outcome = mp::SampleSize::Outcome::EqualAlphas})
                                   << u"no finite sample size: the two alphas are equal"_s
                                   << u"equal alphas"_s;
     QTest::newRow("power to four decimals, no leading zero")
-        << mp::AnswerKind::Power << mp::Answer(0.851195) << u".8511"_s << u".8511"_s;
+        << mp::Answer(0.851195) << u".8511"_s << u".8511"_s;
     QTest::newRow("power rounded down: .849999 is short of .85")
-        << mp::AnswerKind::Power << mp::Answer(0.849999) << u".8499"_s << u".8499"_s;
-    QTest::newRow("a power of one")
-        << mp::AnswerKind::Power << mp::Answer(1.0) << u"1.0000"_s << u"1.0000"_s;
+        << mp::Answer(0.849999) << u".8499"_s << u".8499"_s;
+    QTest::newRow("a power of one") << mp::Answer(1.0) << u"1.0000"_s << u"1.0000"_s;
     QTest::newRow("a power that is not a number")
-        << mp::AnswerKind::Power << mp::Answer(notANumber) << refused << u"invalid input"_s;
-    QTest::newRow("a power past one")
-        << mp::AnswerKind::Power << mp::Answer(1.5) << refused << u"invalid input"_s;
+        << mp::Answer(notANumber) << refused << u"invalid input"_s;
+    QTest::newRow("a power past one") << mp::Answer(1.5) << refused << u"invalid input"_s;
     QTest::newRow("the invalid size")
-        << mp::AnswerKind::Subjects
         << mp::Answer(mp::SampleSize{.outcome = mp::SampleSize::Outcome::Invalid}) << refused
         << u"invalid input"_s;
     QTest::newRow("a finite size below three")
-        << mp::AnswerKind::SubjectsPerGroup << mp::Answer(subjects(2)) << refused
-        << u"invalid input"_s;
+        << mp::Answer(subjects(2)) << refused << u"invalid input"_s;
 }
 
 void tst_Questions::answerAndCellText()
 {
-    QFETCH(mp::AnswerKind, kind);
     QFETCH(mp::Answer, answer);
     QFETCH(QString, answerText);
     QFETCH(QString, cellText);
@@ -475,26 +469,21 @@ void tst_Questions::answerAndCellText()
 
 void tst_Questions::recruitText_data()
 {
-    QTest::addColumn<mp::AnswerKind>("kind");
     QTest::addColumn<mp::SampleSize>("size");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("subjects") << mp::AnswerKind::Subjects << subjects(155)
-                              << u"155 subjects to recruit"_s;
-    QTest::newRow("per group, grouped from 10,000 on")
-        << mp::AnswerKind::SubjectsPerGroup << subjects(12'345)
-        << u"12,345 subjects per group to recruit"_s;
-    QTest::newRow("too large") << mp::AnswerKind::Subjects
-                               << mp::SampleSize{.outcome = mp::SampleSize::Outcome::TooLarge}
+    QTest::newRow("subjects") << subjects(155) << u"155 subjects to recruit"_s;
+    QTest::newRow("two groups, grouped from 10,000 on")
+        << mp::SampleSize{mp::SampleSize::Outcome::Finite, 12'345, 24'690}
+        << u"12,345 in group 1 and 24,690 in group 2 (37,035 subjects) to recruit"_s;
+    QTest::newRow("too large") << mp::SampleSize{.outcome = mp::SampleSize::Outcome::TooLarge}
                                << u"more than 10,000,000 subjects to recruit"_s;
     QTest::newRow("invalid, with nothing to recruit")
-        << mp::AnswerKind::Subjects << mp::SampleSize{.outcome = mp::SampleSize::Outcome::Invalid}
-        << refused;
+        << mp::SampleSize{.outcome = mp::SampleSize::Outcome::Invalid} << refused;
 }
 
 void tst_Questions::recruitText()
 {
-    QFETCH(mp::AnswerKind, kind);
     QFETCH(mp::SampleSize, size);
     QFETCH(QString, text);
     QCOMPARE(qtText(mp::recruitText(size)), text);
@@ -613,7 +602,7 @@ void tst_Questions::otherMethodText_data()
     QTest::newRow("precision: none")
         << mp::Question::Precision << mp::Method::Exact << .80 << QString();
     QTest::newRow("two groups: none")
-        << mp::Question::TwoGroups << mp::Method::Exact << .80 << QString();
+        << mp::Question::TwoAlphas << mp::Method::Exact << .80 << QString();
 }
 
 void tst_Questions::otherMethodText()
@@ -892,7 +881,7 @@ void tst_Questions::contextLine_data()
             + u"; Criterion Assurance; Number of items 5; Planning value of alpha .80; "
               u"Assurance .80"_s;
     QTest::newRow("two groups")
-        << mp::Question::TwoGroups << mp::Tails::One << mp::Method::Exact << mp::Criterion::TwoStage
+        << mp::Question::TwoAlphas << mp::Tails::One << mp::Method::Exact << mp::Criterion::TwoStage
         << QList<Input>{Input::Alpha2, Input::Items}
         << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, one-tailed; Alpha in "
            u"group 1 .70; Power .85"_s;
@@ -1036,7 +1025,7 @@ void tst_Questions::detailsOf_data()
         << QStringList{u"Expected width at 156: .101"_s,
                        u"Chance of a width of at most .10: .49"_s};
     QTest::newRow("two groups: the one method")
-        << mp::Question::TwoGroups << 5.0 << QStringList{qtText(mp::twoGroupMethodText)};
+        << mp::Question::TwoAlphas << 5.0 << QStringList{qtText(mp::twoGroupMethodText)};
     QTest::newRow("test outside the limits: none") << mp::Question::Test << 1.0 << QStringList{};
     QTest::newRow("precision outside the limits: none")
         << mp::Question::Precision << 1.0 << QStringList{};

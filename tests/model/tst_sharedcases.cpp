@@ -108,6 +108,8 @@ mp::Inputs inputsOf(const QJsonObject &plan)
     inputs.tails = plan[u"tails"_s] == u"one"_s ? mp::Tails::One : mp::Tails::Two;
     inputs.method = choiceNamed(mp::methodNames, plan[u"method"_s]);
     inputs.criterion = choiceNamed(mp::criterionNames, plan[u"criterion"_s]);
+    if (plan.contains(u"design"_s))
+        inputs.design = choiceNamed(mp::designNames, plan[u"design"_s]);
     return inputs;
 }
 
@@ -132,8 +134,7 @@ void tst_SharedCases::answers()
     const mp::QuestionSpec &question = questionNamed(c[u"question"_s]);
     const mp::Inputs inputs = inputsOf(c[u"plan"_s].toObject());
     const mp::Answer answer = question.answer(inputs);
-    QCOMPARE(QString::fromStdString(mp::answerText(answer)),
-             c[u"answer"_s].toString());
+    QCOMPARE(QString::fromStdString(mp::answerText(answer)), c[u"answer"_s].toString());
     QCOMPARE(QString::fromStdString(mp::recruitText(mp::recruitOf(answer, inputs))),
              c[u"recruit"_s].toString());
     QCOMPARE(texts(mp::detailsOf(question.question, inputs)),

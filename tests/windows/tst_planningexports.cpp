@@ -46,7 +46,7 @@ namespace mp = model::planning;
 
 namespace {
 
-enum Tab { TestTab, PowerTab, PrecisionTab, TwoGroupsTab };
+enum Tab { TestTab, PowerTab, PrecisionTab, TwoAlphasTab };
 
 // One change of the window's state, made through its controls.
 using Change = void (*)(QWidget *window);
@@ -477,7 +477,7 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
            "Planning value of alpha .80"_s
         << u"Width of the interval \\ Number of items"_s;
     QTest::newRow("two groups: per group")
-        << int(TwoGroupsTab) << none
+        << int(TwoAlphasTab) << none
         << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, two-tailed; Alpha "
            "in group 1 .70; Power .85"_s
         << u"Alpha in group 2 \\ Number of items"_s;
@@ -538,7 +538,7 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
         toggle(controlOf<QCheckBox>(window, u"allowForDropout"_s));
     };
     QTest::newRow("two groups: recruits for the dropout")
-        << int(TwoGroupsTab) << recruits
+        << int(TwoAlphasTab) << recruits
         << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, two-tailed; Alpha "
            "in group 1 .70; Power .85; to recruit, allowing for 12.5 % dropout"_s
         << u"Alpha in group 2 \\ Number of items"_s;
@@ -572,7 +572,7 @@ void tst_PlanningExports::allowingForDropoutGivesTheRecruits_data()
 
     QTest::newRow("test: subjects") << int(TestTab) << true;
     QTest::newRow("precision: subjects") << int(PrecisionTab) << true;
-    QTest::newRow("two groups: subjects per group") << int(TwoGroupsTab) << true;
+    QTest::newRow("two groups: subjects per group") << int(TwoAlphasTab) << true;
     QTest::newRow("power: a power has no recruits") << int(PowerTab) << false;
 }
 
@@ -650,7 +650,7 @@ void tst_PlanningExports::savedChartIsForPrintWithItsTitle_data()
            "value (two-stage); Number of items 5; Type I "
            "error rate .05; Planning value of alpha .80"_s;
     QTest::newRow("two groups: every input but the alpha in group 2")
-        << int(TwoGroupsTab)
+        << int(TwoAlphasTab)
         << u"Subjects needed per group (Bonett, 2003); Number of items 5; Type I error rate .05, "
            "two-tailed; Alpha in group 1 .70; Power .85"_s;
 }
@@ -707,7 +707,7 @@ void tst_PlanningExports::markerIsNeverCutAtTheEdge_data()
     QTest::newRow("test: the smallest alternative alpha, at the left end")
         << int(TestTab) << u"testAlternativeAlpha"_s << 0.001;
     QTest::newRow("two groups: the largest alpha in group 2")
-        << int(TwoGroupsTab) << u"twoGroupsAlpha2"_s << 0.999;
+        << int(TwoAlphasTab) << u"twoAlphasAlpha2"_s << 0.999;
 }
 
 // The marker is drawn around its point: an axis that ends at or near the point would cut it.

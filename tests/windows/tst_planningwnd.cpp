@@ -163,7 +163,7 @@ const Entries firstCase{{u"items"_s, 5},
                         {u"testAlternativeAlpha"_s, 0.8},
                         {u"testPower"_s, 0.85}};
 
-enum Tab { TestTab, PowerTab, PrecisionTab, TwoGroupsTab };
+enum Tab { TestTab, PowerTab, PrecisionTab, TwoAlphasTab };
 
 // Counts the layout requests delivered to any object while it exists.
 class LayoutRequests final : public QObject
@@ -439,9 +439,9 @@ void tst_PlanningWnd::startsWithTheCalculatorsQuestion()
         QCOMPARE(find<QDoubleSpinBox>(page + u"AlternativeAlpha"_s)->value(), 0.75);
     }
     QCOMPARE(find<QDoubleSpinBox>(u"testPower"_s)->value(), 0.9);
-    QCOMPARE(find<QDoubleSpinBox>(u"twoGroupsPower"_s)->value(), 0.9);
-    QCOMPARE(find<QDoubleSpinBox>(u"twoGroupsAlpha1"_s)->value(), 0.6);
-    QCOMPARE(find<QDoubleSpinBox>(u"twoGroupsAlpha2"_s)->value(), 0.75);
+    QCOMPARE(find<QDoubleSpinBox>(u"twoAlphasPower"_s)->value(), 0.9);
+    QCOMPARE(find<QDoubleSpinBox>(u"twoAlphasAlpha1"_s)->value(), 0.6);
+    QCOMPARE(find<QDoubleSpinBox>(u"twoAlphasAlpha2"_s)->value(), 0.75);
     QCOMPARE(find<QDoubleSpinBox>(u"precisionPlanningAlpha"_s)->value(), 0.75);
 
     // The Power question starts at the size the test needs, so it shows the power asked for.
@@ -490,7 +490,7 @@ void tst_PlanningWnd::aResizableWindowOfItsOwn()
     m_window->resize(before + QSize(200, 100));
     QTRY_COMPARE(m_window->size(), before + QSize(200, 100));
     QCOMPARE(find<QTabWidget>(u"questions"_s)->count(), 4);
-    const QStringList tabs{u"Test"_s, u"Power"_s, u"Precision"_s, u"Two groups"_s};
+    const QStringList tabs{u"Test"_s, u"Power"_s, u"Precision"_s, u"Two alphas"_s};
     for (int i = 0; i < tabs.size(); ++i)
         QCOMPARE(find<QTabWidget>(u"questions"_s)->tabText(i), tabs[i]);
 }
@@ -503,15 +503,15 @@ void tst_PlanningWnd::keepsItsSize_data()
     QTest::newRow("to Power, whose table runs to ten million subjects")
         << QList<int>{PowerTab} << Entries{};
     QTest::newRow("to Precision") << QList<int>{PrecisionTab} << Entries{};
-    QTest::newRow("to Two groups") << QList<int>{TwoGroupsTab} << Entries{};
+    QTest::newRow("to Two groups") << QList<int>{TwoAlphasTab} << Entries{};
     QTest::newRow("round every tab and back to Test")
-        << QList<int>{PowerTab, PrecisionTab, TwoGroupsTab, TestTab} << Entries{};
+        << QList<int>{PowerTab, PrecisionTab, TwoAlphasTab, TestTab} << Entries{};
     QTest::newRow("words for equal alphas")
         << QList<int>{TestTab}
         << Entries{{u"testNullAlpha"_s, 0.8}, {u"testAlternativeAlpha"_s, 0.8}};
     QTest::newRow("words for equal alphas in two groups")
-        << QList<int>{TwoGroupsTab}
-        << Entries{{u"twoGroupsAlpha1"_s, 0.8}, {u"twoGroupsAlpha2"_s, 0.8}};
+        << QList<int>{TwoAlphasTab}
+        << Entries{{u"twoAlphasAlpha1"_s, 0.8}, {u"twoAlphasAlpha2"_s, 0.8}};
     QTest::newRow("past ten million, after dropout")
         << QList<int>{TestTab}
         << Entries{{u"items"_s, 2},           {u"typeOneRate"_s, 0.0001},
@@ -520,12 +520,12 @@ void tst_PlanningWnd::keepsItsSize_data()
     QTest::newRow("ten million subjects to recruit for the power")
         << QList<int>{PowerTab} << Entries{{u"powerSubjects"_s, 10'000'000}, {u"dropout"_s, 90}};
     QTest::newRow("past ten million per group, after dropout")
-        << QList<int>{TwoGroupsTab}
+        << QList<int>{TwoAlphasTab}
         << Entries{{u"items"_s, 2},
                    {u"typeOneRate"_s, 0.0001},
-                   {u"twoGroupsAlpha1"_s, 0.7},
-                   {u"twoGroupsAlpha2"_s, 0.701},
-                   {u"twoGroupsPower"_s, 0.9999},
+                   {u"twoAlphasAlpha1"_s, 0.7},
+                   {u"twoAlphasAlpha2"_s, 0.701},
+                   {u"twoAlphasPower"_s, 0.9999},
                    {u"dropout"_s, 90}};
 }
 
@@ -586,13 +586,13 @@ void tst_PlanningWnd::publishedCases_data()
     QTest::newRow("test, exact: k 5, .70 against .80, .05, power .85 needs 135")
         << mp::Method::Exact << int(TestTab) << firstCase << u"testAnswer"_s << u"135 subjects"_s;
     QTest::newRow("two groups: k 8, .85 against .70, .05, power .80 needs 77 per group")
-        << mp::Method::Exact << int(TwoGroupsTab)
+        << mp::Method::Exact << int(TwoAlphasTab)
         << Entries{{u"items"_s, 8},
                    {u"typeOneRate"_s, 0.05},
-                   {u"twoGroupsAlpha1"_s, 0.85},
-                   {u"twoGroupsAlpha2"_s, 0.7},
-                   {u"twoGroupsPower"_s, 0.8}}
-        << u"twoGroupsAnswer"_s << u"77 subjects per group"_s;
+                   {u"twoAlphasAlpha1"_s, 0.85},
+                   {u"twoAlphasAlpha2"_s, 0.7},
+                   {u"twoAlphasPower"_s, 0.8}}
+        << u"twoAlphasAnswer"_s << u"77 subjects per group"_s;
     QTest::newRow("precision: k 5, .75, .05, width .15 needs 109")
         << mp::Method::Exact << int(PrecisionTab)
         << Entries{{u"items"_s, 5},
@@ -655,8 +655,8 @@ void tst_PlanningWnd::equalAlphasGiveWords_data()
         << int(TestTab) << Entries{{u"testNullAlpha"_s, 0.8}, {u"testAlternativeAlpha"_s, 0.8}}
         << u"test"_s;
     QTest::newRow("two groups: both .65, with dropout")
-        << int(TwoGroupsTab)
-        << Entries{{u"twoGroupsAlpha1"_s, 0.65}, {u"twoGroupsAlpha2"_s, 0.65}, {u"dropout"_s, 15}}
+        << int(TwoAlphasTab)
+        << Entries{{u"twoAlphasAlpha1"_s, 0.65}, {u"twoAlphasAlpha2"_s, 0.65}, {u"dropout"_s, 15}}
         << u"twoGroups"_s;
 }
 
@@ -810,10 +810,10 @@ void tst_PlanningWnd::anInputOnTwoPagesIsOneValue()
     showTab(PowerTab);
     enter(u"powerAlternativeAlpha"_s, 0.9);
     QCOMPARE(find<QDoubleSpinBox>(u"testAlternativeAlpha"_s)->value(), 0.9);
-    enter(u"twoGroupsPower"_s, 0.95);
+    enter(u"twoAlphasPower"_s, 0.95);
     QCOMPARE(find<QDoubleSpinBox>(u"testPower"_s)->value(), 0.95);
     // The group alphas are a question of their own.
-    QCOMPARE(find<QDoubleSpinBox>(u"twoGroupsAlpha1"_s)->value(), 0.7);
+    QCOMPARE(find<QDoubleSpinBox>(u"twoAlphasAlpha1"_s)->value(), 0.7);
 }
 
 void tst_PlanningWnd::calculatorNote_data()
@@ -1235,7 +1235,7 @@ void tst_PlanningWnd::theCalculatorsValuesOnDemand()
     QCOMPARE(find<QDoubleSpinBox>(u"typeOneRate"_s)->value(), 0.01);
     QCOMPARE(find<QDoubleSpinBox>(u"powerNullAlpha"_s)->value(), 0.6);
     QCOMPARE(find<QDoubleSpinBox>(u"testAlternativeAlpha"_s)->value(), 0.75);
-    QCOMPARE(find<QDoubleSpinBox>(u"twoGroupsPower"_s)->value(), 0.9);
+    QCOMPARE(find<QDoubleSpinBox>(u"twoAlphasPower"_s)->value(), 0.9);
     QCOMPARE(find<QDoubleSpinBox>(u"dropout"_s)->value(), 10.0);
     QCOMPARE(find<QDoubleSpinBox>(u"precisionWidth"_s)->value(), 0.2);
 }
@@ -1245,7 +1245,7 @@ void tst_PlanningWnd::aNewPlanIsTheExample()
     const QStringList example = shownPlan(m_window);
     enter(u"items"_s, 12);
     chooseMethod(mp::Method::Approximation);
-    showTab(TwoGroupsTab);
+    showTab(TwoAlphasTab);
     answeringMessage(QMessageBox::Discard,
                      [this] { m_window->findChild<QAction *>(u"PlanNew"_s)->trigger(); });
     QCOMPARE(shownPlan(m_window), example);
@@ -1393,11 +1393,11 @@ void tst_PlanningWnd::twoGroupsShowsItsOneMethod()
     chooseMethod(chosen);
     auto *method = find<QComboBox>(u"method"_s);
     const QString chosenText = method->currentText();
-    showTab(TwoGroupsTab);
+    showTab(TwoAlphasTab);
     QVERIFY(!method->isEnabled());
     QCOMPARE(method->currentText(), u"Normal approximation (Bonett)"_s);
-    QCOMPARE(text(u"twoGroupsDetails"_s), qtText(mp::twoGroupMethodText));
-    QVERIFY(find<QLabel>(u"twoGroupsDetails"_s)->isVisible());
+    QCOMPARE(text(u"twoAlphasDetails"_s), qtText(mp::twoGroupMethodText));
+    QVERIFY(find<QLabel>(u"twoAlphasDetails"_s)->isVisible());
     QCOMPARE(m_window->plan().inputs.method, chosen);
 
     showTab(TestTab);
@@ -1479,7 +1479,7 @@ void tst_PlanningWnd::tailsAreChosenWhereATestHasThem_data()
     QTest::newRow("the test's tails") << int(TestTab) << true;
     QTest::newRow("the power of that test") << int(PowerTab) << true;
     QTest::newRow("none for an interval, which has two sides") << int(PrecisionTab) << false;
-    QTest::newRow("the two groups' test") << int(TwoGroupsTab) << true;
+    QTest::newRow("the two groups' test") << int(TwoAlphasTab) << true;
 }
 
 void tst_PlanningWnd::tailsAreChosenWhereATestHasThem()
@@ -1845,12 +1845,12 @@ void tst_PlanningWnd::chartFollowsTheInputs_data()
                    {u"precisionWidth"_s, 0.15}}
         << QPointF(0.15, 109) << u"width = .15: 109 subjects"_s;
     QTest::newRow("two groups: subjects per group against the alpha in group 2")
-        << int(TwoGroupsTab)
+        << int(TwoAlphasTab)
         << Entries{{u"items"_s, 8},
                    {u"typeOneRate"_s, 0.05},
-                   {u"twoGroupsAlpha1"_s, 0.85},
-                   {u"twoGroupsAlpha2"_s, 0.7},
-                   {u"twoGroupsPower"_s, 0.8}}
+                   {u"twoAlphasAlpha1"_s, 0.85},
+                   {u"twoAlphasAlpha2"_s, 0.7},
+                   {u"twoAlphasPower"_s, 0.8}}
         << QPointF(0.7, 77) << u"ρ₂ = .70: 77 subjects per group"_s;
 }
 
@@ -1942,7 +1942,7 @@ void tst_PlanningWnd::chartLabelsAreWholeAtTheSmallestSize()
     enter(firstCase + Entries{{u"powerSubjects"_s, 5'000'000}});
     m_window->resize(m_window->minimumSize());
     const AnswerChart *chart = find<AnswerChart>(u"chart"_s);
-    for (const Tab tab : {TestTab, PowerTab, PrecisionTab, TwoGroupsTab}) {
+    for (const Tab tab : {TestTab, PowerTab, PrecisionTab, TwoAlphasTab}) {
         showTab(tab);
         settleLayouts();
         QStringList texts;
@@ -2038,7 +2038,7 @@ void tst_PlanningWnd::captionsNameTheirInputs()
                                           {"testRecruit", "Allowing for dropout"},
                                           {"powerAnswer", "Power of the test"},
                                           {"precisionAnswer", "Subjects needed"},
-                                          {"twoGroupsAnswer", "Subjects needed per group"}}) {
+                                          {"twoAlphasAnswer", "Subjects needed per group"}}) {
         auto *field = find<QLineEdit>(QString::fromLatin1(answer));
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(caption));

@@ -118,11 +118,12 @@ AnswerChart::AnswerChart(QWidget *parent)
 void AnswerChart::setQuestion(const mp::QuestionSpec &question)
 {
     m_question = &question;
-    const mp::ChartSpec &chart = question.chart;
-    setAccessibleName(qtText(chart.name));
-    m_x->setTitleText(qtText(chart.xTitle));
-    m_y->setTitleText(qtText(chart.yTitle));
     plot();
+}
+
+mp::Input AnswerChart::along() const
+{
+    return mp::chartOf(*m_question, m_inputs).along;
 }
 
 void AnswerChart::setInputs(const mp::Inputs &inputs)
@@ -135,7 +136,11 @@ void AnswerChart::plot()
 {
     if (!m_question)
         return;
-    const mp::ChartSpec &chart = m_question->chart;
+    // The design chooses the chart of the Two alphas question.
+    const mp::ChartSpec &chart = mp::chartOf(*m_question, m_inputs);
+    setAccessibleName(qtText(chart.name));
+    m_x->setTitleText(qtText(chart.xTitle));
+    m_y->setTitleText(qtText(chart.yTitle));
     const mp::Input along = chart.along;
     const mp::Sweep sweep = chart.sweep(m_inputs);
     QList<QPointF> points;
@@ -209,7 +214,7 @@ void AnswerChart::keyPressEvent(QKeyEvent *event)
 // The input's value as its box would hold it: the curve's neighbouring points may round alike.
 double AnswerChart::rounded(double x) const
 {
-    const double scale = std::pow(10.0, mp::specOf(m_question->chart.along).decimals);
+    const double scale = std::pow(10.0, mp::specOf(along()).decimals);
     return std::round(x * scale) / scale;
 }
 
@@ -217,8 +222,7 @@ double AnswerChart::rounded(double x) const
 // read, or from the current inputs'; none past the curve's end.
 std::optional<qsizetype> AnswerChart::nextPoint(int direction) const
 {
-    const double from
-        = rounded(m_reading ? m_curve->at(*m_reading).x() : m_inputs[m_question->chart.along]);
+    const double from = rounded(m_reading ? m_curve->at(*m_reading).x() : m_inputs[along()]);
     const qsizetype count = m_curve->count();
     qsizetype index = m_reading ? *m_reading : (direction > 0 ? 0 : count - 1);
     for (; index >= 0 && index < count; index += direction) {
@@ -248,8 +252,8 @@ QString AnswerChart::title() const
 {
     if (!m_question)
         return {};
-    const std::array along{m_question->chart.along};
-    return qtText(mp::contextLine(*m_question, m_inputs, along));
+    const std::array varied{along()};
+    return qtText(mp::contextLine(*m_question, m_inputs, varied));
 }
 
 QImage AnswerChart::picture(const QString &title) const
@@ -319,7 +323,7 @@ void AnswerChart::fitAxes()
     if (!m_question)
         return;
     const QRectF reach = m_reach.value_or(QRectF());
-    fit(m_x, m_xRange, reach.left(), reach.right(), area.width(), m_question->chart.along);
+    fit(m_x, m_xRange, reach.left(), reach.right(), area.width(), along());
     fit(m_y, m_yRange, reach.top(), reach.bottom(), area.height(),
         m_question->kind == mp::AnswerKind::Power ? mp::Input::Power : mp::Input::Subjects);
 }

@@ -64,6 +64,8 @@ private:
     void read(std::optional<qsizetype> index);
     std::optional<qsizetype> nextPoint(int direction) const;
     double rounded(double x) const;
+    // The input the curve runs along, with the inputs' design.
+    model::planning::Input along() const;
 
     QChart *m_chart;
     QLineSeries *m_curve;

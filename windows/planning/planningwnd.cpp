@@ -72,6 +72,7 @@ template<typename Text> QStringList textsOf(Text text)
     QStringList texts{waiting};
     for (const mp::Answer &answer :
          {mp::Answer{mp::SampleSize{Outcome::Finite, mp::largestSampleSize}},
+          mp::Answer{mp::SampleSize{Outcome::Finite, mp::largestSampleSize, mp::largestSampleSize}},
           mp::Answer{mp::SampleSize{Outcome::EqualAlphas}},
           mp::Answer{mp::SampleSize{Outcome::TooLarge}},
           mp::Answer{mp::SampleSize{Outcome::Invalid}}, mp::Answer{0.0}})
@@ -79,17 +80,16 @@ template<typename Text> QStringList textsOf(Text text)
     return texts;
 }
 
-QStringList answerTexts(mp::AnswerKind kind)
+QStringList answerTexts()
 {
-    return textsOf([kind](const mp::Answer &answer) { return mp::answerText(answer); });
+    return textsOf([](const mp::Answer &answer) { return mp::answerText(answer); });
 }
 
-QStringList recruitTexts(mp::AnswerKind kind)
+QStringList recruitTexts()
 {
-    return textsOf([kind](const mp::Answer &answer) {
+    return textsOf([](const mp::Answer &answer) {
         const auto *size = std::get_if<mp::SampleSize>(&answer);
-        return mp::recruitText(kind,
-                               size ? *size : mp::SampleSize{mp::SampleSize::Outcome::Invalid});
+        return mp::recruitText(size ? *size : mp::SampleSize{mp::SampleSize::Outcome::Invalid});
     });
 }
 
@@ -310,14 +310,17 @@ void PlanningWnd::createQuestions(QWidget *parent)
         for (const Input input : mp::pageInputs(question)) {
             if (input == Input::Assurance)
                 addCriterionRow(form);
+            // The design's choice above the inputs it shows.
+            if (mp::designOf(input) && !m_design)
+                addDesignRow(form);
             addInputRow(form, input, name);
         }
 
         Answers answers{};
-        answers.answer = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s,
-                                      answerTexts(question.kind));
+        answers.answer
+            = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s, answerTexts());
         answers.recruit = addAnswerRow(form, qtText(captions::recruitAnswer), name + u"Recruit"_s,
-                                       recruitTexts(question.kind));
+                                       recruitTexts());
         answers.details = newNote(name + u"Details"_s, page);
         form->addRow(answers.details);
         answers.note = newNote(name + u"Note"_s, page);
@@ -341,6 +344,20 @@ void PlanningWnd::addCriterionRow(QFormLayout *form)
     form->addRow(newCaption(qtText(captions::criterion), u"precisionCriterionCaption"_s,
                             m_criterion, parent),
                  m_criterion);
+}
+
+void PlanningWnd::addDesignRow(QFormLayout *form)
+{
+    QWidget *const parent = form->parentWidget();
+    m_design = newChoice(u"twoAlphasDesign"_s, qtText(captions::design), parent);
+    for (const mp::Design design : mp::allDesigns)
+        m_design->addItem(qtText(mp::designText(design)), int(design));
+    connect(m_design, &QComboBox::currentIndexChanged, this, [this] {
+        showPlan(mp::withDesign(plan(), mp::Design(m_design->currentData().toInt())));
+    });
+    form->addRow(
+        newCaption(qtText(captions::design), u"twoAlphasDesignCaption"_s, m_design, parent),
+        m_design);
 }
 
 void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &page)
@@ -482,10 +499,14 @@ void PlanningWnd::setProblem(const NumberBox *box, const QString &problem)
     recompute();
 }
 
-// A text being typed that is no value comes first; then what leaving a box kept.
+// A text being typed that is no value comes first; then values that do not fit together; then
+// what leaving a box kept.
 void PlanningWnd::showInputMessage()
 {
-    const QString message = m_problems.empty() ? m_note : m_problems.back().second;
+    const QString clash = qtText(mp::inputsProblem(currentQuestion(), m_inputs));
+    const QString message = !m_problems.empty() ? m_problems.back().second
+        : !clash.isEmpty()                      ? clash
+                                                : m_note;
     const bool news = !message.isEmpty() && message != m_inputMessage->text();
     m_inputMessage->setText(message);
     m_inputMessage->setVisible(!message.isEmpty());
@@ -495,18 +516,23 @@ void PlanningWnd::showInputMessage()
     }
 }
 
-// The choices as the question shown reads them: Two groups has one method, and the assurance
-// counts for its criterion alone.
+// The choices as the question shown reads them: the same subjects have one method, the assurance
+// counts for its criterion alone, and a design shows its own inputs.
 void PlanningWnd::showChoices()
 {
-    const std::optional<mp::Method> fixed = mp::fixedMethod(currentQuestion().question);
+    const mp::QuestionSpec &question = currentQuestion();
+    const std::optional<mp::Method> fixed = mp::fixedMethod(question.question, m_inputs);
     m_method->setEnabled(!fixed);
     {
         const QSignalBlocker quiet(m_method);
         m_method->setCurrentIndex(m_method->findData(int(fixed.value_or(m_inputs.method))));
     }
-    for (const auto &[input, box] : m_boxes)
-        box->setEnabled(mp::isRead(input, m_inputs));
+    for (const auto &[input, box] : m_boxes) {
+        box->setEnabled(mp::isRead(question, input, m_inputs));
+        if (auto *form = qobject_cast<QFormLayout *>(box->parentWidget()->layout());
+            form && !mp::specOf(input).shared)
+            form->setRowVisible(box, mp::isShown(input, m_inputs));
+    }
 }
 
 void PlanningWnd::questionChanged()
@@ -514,6 +540,7 @@ void PlanningWnd::questionChanged()
     const mp::QuestionSpec &question = currentQuestion();
     m_sides->setCurrentIndex(question.sides == mp::Sides::Two ? 1 : 0);
     showChoices();
+    showInputMessage();
     m_simulation->setQuestion(question);
     m_chart->setQuestion(question);
     m_table->setQuestion(question);
@@ -534,12 +561,10 @@ void PlanningWnd::recompute()
         const mp::Answer answer = question.answer(m_inputs);
         const Answers &labels = m_answers[i];
         for (const auto &[field, text] :
-             {std::pair{labels.answer,
-                        valid ? qtText(mp::answerText(answer)) : waiting},
-              std::pair{
-                  labels.recruit,
-                  valid ? qtText(mp::recruitText(mp::recruitOf(answer, m_inputs)))
-                        : waiting}}) {
+             {std::pair{labels.answer, valid ? qtText(mp::answerText(answer)) : waiting},
+              std::pair{labels.recruit,
+                        valid ? qtText(mp::recruitText(mp::recruitOf(answer, m_inputs)))
+                              : waiting}}) {
             field->setText(text);
             field->home(false);
         }
@@ -583,8 +608,9 @@ void PlanningWnd::showPlan(const Plan &plan)
         const QSignalBlocker quiet(box);
         box->setValue(m_inputs[input]);
     }
-    for (const auto &[choice, value] :
-         {std::pair{m_tails, int(m_inputs.tails)}, {m_criterion, int(m_inputs.criterion)}}) {
+    for (const auto &[choice, value] : {std::pair{m_tails, int(m_inputs.tails)},
+                                        {m_criterion, int(m_inputs.criterion)},
+                                        {m_design, int(m_inputs.design)}}) {
         const QSignalBlocker quiet(choice);
         choice->setCurrentIndex(choice->findData(value));
     }

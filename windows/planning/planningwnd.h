@@ -80,6 +80,7 @@ private:
     void createReport(QWidget *parent);
     void createReferences(QWidget *parent);
     void addCriterionRow(QFormLayout *form);
+    void addDesignRow(QFormLayout *form);
     void addInputRow(QFormLayout *form, model::planning::Input input, const QString &page);
     QLineEdit *addAnswerRow(QFormLayout *form, const QString &caption, const QString &name,
                             const QStringList &texts);
@@ -116,6 +117,7 @@ private:
     QComboBox *m_tails = nullptr;
     QComboBox *m_method = nullptr;
     QComboBox *m_criterion = nullptr;
+    QComboBox *m_design = nullptr;
     QStackedWidget *m_sides = nullptr; // the tails, or words that say the interval has two sides
     QLabel *m_inputMessage = nullptr;
     QTabWidget *m_questions = nullptr;

@@ -157,7 +157,7 @@ SimulationPanel::~SimulationPanel()
 void SimulationPanel::setQuestion(const mp::QuestionSpec &question)
 {
     m_question = question.question;
-    setVisible(question.question != mp::Question::TwoGroups);
+    setVisible(question.question != mp::Question::TwoAlphas);
     showState();
 }
 

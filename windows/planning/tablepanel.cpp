@@ -207,7 +207,11 @@ void TablePanel::setRecruiting(bool recruiting)
 
 void TablePanel::setInputs(const mp::Inputs &inputs)
 {
+    // Another design offers other inputs.
+    const bool redesigned = inputs.design != m_inputs.design;
     m_inputs = inputs;
+    if (redesigned)
+        showSetup();
     recompute();
 }
 
@@ -225,8 +229,10 @@ void TablePanel::showSetup()
         const QSignalBlocker quietStep(controls.step);
 
         controls.input->clear();
-        for (const mp::Input choice : m_question->inputs)
-            controls.input->addItem(qtText(mp::specOf(choice).caption), int(choice));
+        for (const mp::Input choice : m_question->inputs) {
+            if (mp::isShown(choice, m_inputs))
+                controls.input->addItem(qtText(mp::specOf(choice).caption), int(choice));
+        }
         controls.input->setCurrentIndex(controls.input->findData(int(input)));
 
         for (NumberBox *box : {controls.from, controls.to, controls.step})
