@@ -406,8 +406,9 @@ std::string valueText(Input input, double value)
         return std::abs(value) <= largestCount ? groupedText(whole(value)) : std::string();
     case Scale::Proportion:
         return proportionText(value, spec.decimals);
-    case Scale::Percent:
     case Scale::Ratio:
+        return decimalText(value, spec.decimals, spec.decimals);
+    case Scale::Percent:
         break;
     }
     return decimalText(value, spec.decimals, 0);

@@ -122,11 +122,7 @@ Answer precisionAnswer(const Inputs &inputs)
 
 Answer twoAlphaAnswer(const Inputs &inputs)
 {
-    const TwoAlphaQuestion question = twoAlphaQuestion(inputs);
-    SampleSize size = sampleSize(question, inputs.method);
-    if (size.outcome == SampleSize::Outcome::Finite && question.design == Design::Independent)
-        size.n2 = groupTwoSize(size.n, question.sizeRatio);
-    return size;
+    return sampleSize(twoAlphaQuestion(inputs), inputs.method);
 }
 
 std::string testReport(const Inputs &inputs)

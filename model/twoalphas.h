@@ -53,7 +53,7 @@ double largestCorrelation(double alpha1, double alpha2);
 std::int64_t groupTwoSize(std::int64_t n1, double sizeRatio);
 
 // The fewest subjects whose power reaches the question's: for independent groups n1, with
-// groupTwoSize(n1, R) in group 2, by the exact test (Method::Exact) or by Bonett's normal
+// groupTwoSize(n1, R) in group 2 as n2, by the exact test (Method::Exact) or by Bonett's normal
 // approximation; for the same subjects n, by the delta method's formula whatever the method.
 // EqualAlphas for equal alphas, Invalid for inputs outside their limits, a correlation above
 // largestCorrelation() among them.

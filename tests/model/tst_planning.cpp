@@ -36,9 +36,9 @@ char *toString(const SampleSize &size)
 
 namespace {
 
-SampleSize subjects(std::int64_t n)
+SampleSize subjects(std::int64_t n, std::int64_t n2 = 0)
 {
-    return {.outcome = SampleSize::Outcome::Finite, .n = n};
+    return {.outcome = SampleSize::Outcome::Finite, .n = n, .n2 = n2};
 }
 
 const SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
@@ -124,34 +124,34 @@ void tst_Planning::publishedValues_data()
 {
     QTest::addColumn<Question>("question");
     QTest::addColumn<double>("dropoutPercent");
-    QTest::addColumn<qint64>("n");
+    QTest::addColumn<SampleSize>("expected");
 
     QTest::newRow("test: k 5, .70 against .80, .05, power .85") << Question(TestQuestion{
         .k = 5, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .05, .power = .85})
-                                                                << 0.0 << qint64(139);
+                                                                << 0.0 << subjects(139);
     QTest::newRow("test: k 10, .70 against .80, .10, power .80") << Question(TestQuestion{
         .k = 10, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .10, .power = .80})
-                                                                 << 0.0 << qint64(86);
+                                                                 << 0.0 << subjects(86);
     QTest::newRow("recruiting: the 86 above at 20 % dropout") << Question(TestQuestion{
         .k = 10, .nullAlpha = .70, .alternativeAlpha = .80, .typeOneRate = .10, .power = .80})
-                                                              << 20.0 << qint64(108);
+                                                              << 20.0 << subjects(108);
     QTest::newRow("two groups: k 8, .85 and .70, .05, power .80") << Question(TwoAlphaQuestion{
         .k1 = 8, .k2 = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80})
-                                                                  << 0.0 << qint64(77);
+                                                                  << 0.0 << subjects(77, 77);
     QTest::newRow("precision: k 5, .75, .05, width .15") << Question(
         PrecisionQuestion{.k = 5, .planningAlpha = .75, .typeOneRate = .05, .width = .15})
-                                                         << 0.0 << qint64(109);
+                                                         << 0.0 << subjects(109);
     QTest::newRow("precision: k 5, .85, .05, width .10") << Question(
         PrecisionQuestion{.k = 5, .planningAlpha = .85, .typeOneRate = .05, .width = .10})
-                                                         << 0.0 << qint64(89);
+                                                         << 0.0 << subjects(89);
 }
 
 void tst_Planning::publishedValues()
 {
     QFETCH(Question, question);
     QFETCH(double, dropoutPercent);
-    QFETCH(qint64, n);
-    QCOMPARE(model::planning::toRecruit(answer(question), dropoutPercent), subjects(n));
+    QFETCH(SampleSize, expected);
+    QCOMPARE(model::planning::toRecruit(answer(question), dropoutPercent), expected);
 }
 
 // The finite values were checked against an evaluation at 40 digits.
@@ -190,7 +190,7 @@ void tst_Planning::limits_data()
                                      .alpha2 = .001,
                                      .typeOneRate = .0001,
                                      .power = .9999})
-        << subjects(7);
+        << subjects(7, 7);
     // The formula gives ⌈0 + 2⌉ = 2 where both deviates are zero.
     QTest::newRow("the fewest: one tail at .5 and power .5 give 3, not 2")
         << Question(TestQuestion{.k = 5,
@@ -200,7 +200,7 @@ void tst_Planning::limits_data()
                                  .tails = Tails::One,
                                  .power = .5})
         << subjects(3);
-    QTest::newRow("the fewest per group: one tail at .5 and power .5 give 3, not 2")
+    QTest::newRow("the fewest in two groups: 3 in group 1, as for one, and 4 in group 2")
         << Question(TwoAlphaQuestion{.k1 = 5,
                                      .k2 = 5,
                                      .alpha1 = .70,
@@ -208,7 +208,7 @@ void tst_Planning::limits_data()
                                      .typeOneRate = .5,
                                      .tails = Tails::One,
                                      .power = .5})
-        << subjects(3);
+        << subjects(3, 4);
     QTest::newRow("precision: k 1000, .999, .0001, the smallest width .01") << Question(
         PrecisionQuestion{.k = 1000, .planningAlpha = .999, .typeOneRate = .0001, .width = .01})
                                                                             << subjects(4);
@@ -283,7 +283,7 @@ void tst_Planning::refusesInputsOutsideTheirLimits_data()
         << Question(narrower);
 
     const TwoAlphaQuestion groups{
-        .k = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80};
+        .k1 = 8, .k2 = 8, .alpha1 = .85, .alpha2 = .70, .typeOneRate = .05, .power = .80};
     TwoAlphaQuestion other = groups;
     other.alpha2 = 1;
     QTest::newRow("two groups: an alpha of 1") << Question(other);
@@ -958,7 +958,7 @@ void tst_Planning::report_data()
            u"(Bonett & Wright, 2015; Feldt, 1965)."_s;
     // Feldt's F test's size at these groups, which the report states, as computed.
     const QString feldtRate
-        = toQString(proportionText(feldtFTestSize(8, 77, 8, 77, .05, Tails::Two), 3));
+        = toQString(model::proportionText(feldtFTestSize(8, 77, 8, 77, .05, Tails::Two), 3));
     QTest::newRow("two groups")
         << toQString(model::planning::report(TwoAlphaQuestion{.k1 = 8,
                                                               .k2 = 8,

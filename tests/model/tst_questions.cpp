@@ -18,6 +18,7 @@ Q_DECLARE_METATYPE(mp::Input)
 Q_DECLARE_METATYPE(mp::Question)
 Q_DECLARE_METATYPE(mp::RangeProblem)
 Q_DECLARE_METATYPE(mp::Method)
+Q_DECLARE_METATYPE(mp::Design)
 Q_DECLARE_METATYPE(mp::Criterion)
 Q_DECLARE_METATYPE(mp::ReadState)
 Q_DECLARE_METATYPE(mp::Tails)
@@ -132,6 +133,8 @@ private slots:
     void tableText();
     void detailsOf_data();
     void detailsOf();
+    void twoAlphasAnswerAndDetails_data();
+    void twoAlphasAnswerAndDetails();
 };
 
 void tst_Questions::inputsReachTheAnswerAndReportAsDescribed_data()
@@ -1024,8 +1027,6 @@ void tst_Questions::detailsOf_data()
         << mp::Question::Precision << 5.0
         << QStringList{u"Expected width at 156: .101"_s,
                        u"Chance of a width of at most .10: .49"_s};
-    QTest::newRow("two groups: the one method")
-        << mp::Question::TwoAlphas << 5.0 << QStringList{qtText(mp::twoGroupMethodText)};
     QTest::newRow("test outside the limits: none") << mp::Question::Test << 1.0 << QStringList{};
     QTest::newRow("precision outside the limits: none")
         << mp::Question::Precision << 1.0 << QStringList{};
@@ -1043,6 +1044,69 @@ void tst_Questions::detailsOf()
     for (const std::string &line : mp::detailsOf(question, inputs))
         details.append(qtText(line));
     QCOMPARE(details, lines);
+}
+
+void tst_Questions::twoAlphasAnswerAndDetails_data()
+{
+    QTest::addColumn<mp::Design>("design");
+    QTest::addColumn<mp::Method>("method");
+    QTest::addColumn<QList<double>>("values"); // k1, k2, ρ1, ρ2, and R or ρ12
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("lines");
+
+    const auto same = mp::Design::SameSubjects;
+    const auto independent = mp::Design::Independent;
+    QTest::newRow("independent, exact: the approximation's groups and their exact power")
+        << independent << mp::Method::Exact << QList<double>{10, 10, .70, .80, 2}
+        << u"164 in group 1 and 328 in group 2 (492 subjects)"_s
+        << QStringList{u"Normal approximation: 161 in group 1 and 322 in group 2 (exact power "
+                       u".7950)"_s};
+    QTest::newRow("independent, approximation: the exact groups")
+        << independent << mp::Method::Approximation << QList<double>{8, 8, .85, .70, 1}
+        << u"77 in group 1 and 77 in group 2 (154 subjects)"_s
+        << QStringList{u"Exact (Feldt's F distribution): 77 in group 1 and 77 in group 2"_s};
+    const QStringList sameLines{
+        qtText(mp::sameSubjectsMethodText),
+        u"Exact power with the correlation known: .8019 at 108"_s,
+        u"Test to run: the z test of ln((1 − α̂1)/(1 − α̂2)) with the sample correlation r of "
+        u"the totals"_s};
+    QTest::newRow("same subjects: the approximation whatever the method")
+        << same << mp::Method::Exact << QList<double>{10, 10, .80, .70, .748} << u"108 subjects"_s
+        << sameLines;
+    QTest::newRow("same subjects: a correlation past √(ρ₁ρ₂) has no answer")
+        << same << mp::Method::Approximation << QList<double>{10, 10, .80, .70, .749}
+        << qtText(mp::invalidText) << QStringList{};
+}
+
+// The reference plans of both designs, two-tailed at .05 with power .80, from the inputs as a
+// window holds them.
+void tst_Questions::twoAlphasAnswerAndDetails()
+{
+    QFETCH(mp::Design, design);
+    QFETCH(mp::Method, method);
+    QFETCH(QList<double>, values);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, lines);
+
+    mp::Inputs inputs = mp::startingInputs(published);
+    inputs.design = design;
+    inputs.method = method;
+    inputs[mp::Input::Power] = .80;
+    const bool independent = design == mp::Design::Independent;
+    const std::array<mp::Input, 5> read = independent
+        ? std::array{mp::Input::Items1, mp::Input::Items2, mp::Input::Alpha1, mp::Input::Alpha2,
+                     mp::Input::SizeRatio}
+        : std::array{mp::Input::ScaleItems1, mp::Input::ScaleItems2, mp::Input::ScaleAlpha1,
+                     mp::Input::ScaleAlpha2, mp::Input::Correlation};
+    for (std::size_t i = 0; i < read.size(); ++i)
+        inputs[read[i]] = values[qsizetype(i)];
+    const mp::QuestionSpec &question = mp::specOf(mp::Question::TwoAlphas);
+    QCOMPARE(qtText(mp::answerText(question.answer(inputs))), answer);
+    QStringList details;
+    for (const std::string &line : mp::detailsOf(question.question, inputs))
+        details.append(qtText(line));
+    QCOMPARE(details, lines);
+    QCOMPARE(mp::inputsProblem(question, inputs).empty(), answer != qtText(mp::invalidText));
 }
 
 QTEST_APPLESS_MAIN(tst_Questions)

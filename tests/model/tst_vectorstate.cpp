@@ -5,6 +5,7 @@
 #include "model/planning.h"
 #include "model/samplesize.h"
 #include "model/simulation.h"
+#include "model/twoalphas.h"
 #include "model/vectorstate.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -71,8 +72,25 @@ void TestVectorState::entriesLeaveTheUpperStateClean_data()
         << std::function<void()>([precision] { sampleSize(precision); });
     QTest::newRow("an interval's assurance")
         << std::function<void()>([precision] { widthAssurance(precision, 200); });
-    QTest::newRow("two groups") << std::function<void()>([] {
-        sampleSize(TwoGroupQuestion{5, 0.7, 0.8, 0.05, Tails::Two, 0.85});
+    const TwoAlphaQuestion groups{.k1 = 10,
+                                  .k2 = 10,
+                                  .alpha1 = .7,
+                                  .alpha2 = .8,
+                                  .typeOneRate = .05,
+                                  .power = .8,
+                                  .sizeRatio = 2};
+    QTest::newRow("two groups' exact sample size")
+        << std::function<void()>([groups] { sampleSize(groups, Method::Exact); });
+    QTest::newRow("two scales' exact power") << std::function<void()>([] {
+        power(TwoAlphaQuestion{.design = Design::SameSubjects,
+                               .k1 = 10,
+                               .k2 = 10,
+                               .alpha1 = .8,
+                               .alpha2 = .7,
+                               .typeOneRate = .05,
+                               .power = .8,
+                               .correlation = .748},
+              108, Method::Exact);
     });
     QTest::newRow("a block of replications") << std::function<void()>([] {
         const ms::Preparation preparation = ms::prepare({.k = 5,

@@ -77,6 +77,10 @@ Plan changedPlan()
     plan.tables[std::size_t(mp::Question::Precision)]
         = {mp::Input::PlanningAlpha, {0.5, 0.9, 0.1}, mp::Input::Width, {0.05, 0.3, 0.05}};
     plan.simulation = {2000, model::simulation::Items::FivePointSkewed, 2'147'483'647};
+    plan.inputs.design = mp::Design::SameSubjects;
+    plan.inputs[mp::Input::SizeRatio] = 2.5;
+    plan.inputs[mp::Input::Correlation] = 0.6;
+    plan.inputs[mp::Input::ScaleItems2] = 20;
     return plan;
 }
 
@@ -122,6 +126,7 @@ private slots:
     void choicesGoBackAsSaved_data();
     void choicesGoBackAsSaved();
     void aFormatOnePlanAnswersAsItDid();
+    void aTwoGroupsPlanOpensAsIndependentGroups();
     void onlyAPlanSizedOrdinaryFileIsRead_data();
     void onlyAPlanSizedOrdinaryFileIsRead();
     void savingOverLosesNothing_data();
@@ -142,7 +147,7 @@ void tst_Plan::aFileGivesBackThePlan()
 void tst_Plan::theFileSaysWhatItIs()
 {
     const QJsonObject file = QJsonDocument::fromJson(planFile(changedPlan())).object();
-    QCOMPARE(file.value(u"format"_s).toInt(), 2);
+    QCOMPARE(file.value(u"format"_s).toInt(), 3);
     QCOMPARE(file.value(u"tarnik"_s).toString(), u"3.0"_s);
     QCOMPARE(file.value(u"question"_s).toString(), u"precision"_s);
     QCOMPARE(file.value(u"tails"_s).toString(), u"one-tailed"_s);
@@ -150,6 +155,8 @@ void tst_Plan::theFileSaysWhatItIs()
     QCOMPARE(file.value(u"criterion"_s).toString(), u"assurance"_s);
     QCOMPARE(file.value(u"inputs"_s).toObject().value(u"items"_s).toDouble(), 12.0);
     QCOMPARE(file.value(u"inputs"_s).toObject().value(u"assurance"_s).toDouble(), 0.9);
+    QCOMPARE(file.value(u"design"_s).toString(), u"same subjects"_s);
+    QCOMPARE(file.value(u"inputs"_s).toObject().value(u"sizeRatio"_s).toDouble(), 2.5);
 }
 
 void tst_Plan::refusedWithTheReason_data()
@@ -162,7 +169,10 @@ void tst_Plan::refusedWithTheReason_data()
     QTest::newRow("JSON of something else")
         << QByteArray("{\"name\": \"x\"}") << u"it is not a Tarnik plan"_s;
     QTest::newRow("a newer format")
-        << withField(u"format"_s, 3) << u"it was saved by a newer Tarnik (3.0, plan format 3)"_s;
+        << withField(u"format"_s, 4) << u"it was saved by a newer Tarnik (3.0, plan format 4)"_s;
+    QTest::newRow("a design of no known name")
+        << withField(u"design"_s, u"paired"_s)
+        << u"its design is none of \"independent\", \"same subjects\""_s;
     QTest::newRow("an alpha past its limits")
         << withField(u"inputs/nullAlpha"_s, 1.5)
         << u"Alpha under the null hypothesis is 1.5; it must be from .001 to .999"_s;
@@ -235,6 +245,43 @@ void tst_Plan::aPlanFromBeforeAQuestionStartsItsTableAfresh()
     QVERIFY(reading.plan->tables[std::size_t(mp::Question::Precision)]
             == examplePlan().tables[std::size_t(mp::Question::Precision)]);
     QCOMPARE(reading.plan->inputs[mp::Input::Width], 0.125);
+}
+
+// Before Two alphas, the Two groups question had one number of items and equal groups: its plan
+// opens as independent groups with that number in each, group 2's items taking its table's.
+void tst_Plan::aTwoGroupsPlanOpensAsIndependentGroups()
+{
+    QJsonObject file = QJsonDocument::fromJson(planFile(examplePlan())).object();
+    file.insert(u"format"_s, 2);
+    file.insert(u"question"_s, u"twoGroups"_s);
+    file.remove(u"design"_s);
+    QJsonObject inputs = file.value(u"inputs"_s).toObject();
+    for (const QString &added :
+         {u"items1"_s, u"items2"_s, u"sizeRatio"_s, u"scaleItems1"_s, u"scaleItems2"_s,
+          u"scaleAlpha1"_s, u"scaleAlpha2"_s, u"correlation"_s})
+        inputs.remove(added);
+    inputs.insert(u"items"_s, 8);
+    file.insert(u"inputs"_s, inputs);
+    QJsonObject tables = file.value(u"tables"_s).toObject();
+    tables.insert(u"twoGroups"_s, tables.take(u"twoAlphas"_s));
+    QJsonObject table = tables.value(u"twoGroups"_s).toObject();
+    table.insert(
+        u"columns"_s,
+        QJsonObject{{u"input"_s, u"items"_s}, {u"from"_s, 4}, {u"to"_s, 8}, {u"step"_s, 2}});
+    tables.insert(u"twoGroups"_s, table);
+    file.insert(u"tables"_s, tables);
+
+    const PlanReading reading = readPlan(QJsonDocument(file).toJson());
+    QVERIFY2(reading.plan, qPrintable(reading.problem));
+    QCOMPARE(reading.plan->question, mp::Question::TwoAlphas);
+    const mp::Inputs &read = reading.plan->inputs;
+    QCOMPARE(read.design, mp::Design::Independent);
+    QCOMPARE(read[mp::Input::Items1], 8.0);
+    QCOMPARE(read[mp::Input::Items2], 8.0);
+    QCOMPARE(read[mp::Input::SizeRatio], 1.0);
+    const mp::TableSetup &twoAlphas = reading.plan->tables[std::size_t(mp::Question::TwoAlphas)];
+    QCOMPARE(twoAlphas.columnInput, mp::Input::Items2);
+    QCOMPARE(twoAlphas.columns, (mp::Range{4, 8, 2}));
 }
 
 void tst_Plan::choicesGoBackAsSaved_data()

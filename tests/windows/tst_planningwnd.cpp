@@ -301,8 +301,9 @@ private slots:
     void oneTailNeedsFewerSubjects();
     void methodGovernsTestAndPower_data();
     void methodGovernsTestAndPower();
-    void twoGroupsShowsItsOneMethod_data();
-    void twoGroupsShowsItsOneMethod();
+    void designChoosesItsInputsAndMethod_data();
+    void designChoosesItsInputsAndMethod();
+    void correlationPastTheAlphasIsSaid();
     void criterionGovernsPrecision_data();
     void criterionGovernsPrecision();
     void tailsAreChosenWhereATestHasThem_data();
@@ -1373,7 +1374,7 @@ void tst_PlanningWnd::methodGovernsTestAndPower()
     QCOMPARE(table->index(cellRow, 0).data().toString(), answer.section(u' ', 0, 0));
 }
 
-void tst_PlanningWnd::twoGroupsShowsItsOneMethod_data()
+void tst_PlanningWnd::designChoosesItsInputsAndMethod_data()
 {
     QTest::addColumn<mp::Method>("chosen");
     QTest::addColumn<QString>("testAnswer");
@@ -1382,9 +1383,10 @@ void tst_PlanningWnd::twoGroupsShowsItsOneMethod_data()
     QTest::newRow("approximation chosen") << mp::Method::Approximation << u"139 subjects"_s;
 }
 
-// Two groups has the approximation alone: the box says so without changing the choice, which
-// returns with the other tabs.
-void tst_PlanningWnd::twoGroupsShowsItsOneMethod()
+// Each design shows its own inputs, and the Study's number of items, which neither reads, is
+// disabled. The same subjects have the approximation alone: the box says so without changing
+// the choice, which returns with the other design and tabs.
+void tst_PlanningWnd::designChoosesItsInputsAndMethod()
 {
     QFETCH(mp::Method, chosen);
     QFETCH(QString, testAnswer);
@@ -1394,17 +1396,50 @@ void tst_PlanningWnd::twoGroupsShowsItsOneMethod()
     auto *method = find<QComboBox>(u"method"_s);
     const QString chosenText = method->currentText();
     showTab(TwoAlphasTab);
+    QVERIFY(method->isEnabled());
+    QVERIFY(!find<QDoubleSpinBox>(u"items"_s)->isEnabled());
+    QVERIFY(find<QDoubleSpinBox>(u"dropout"_s)->isEnabled());
+    QVERIFY(find<QDoubleSpinBox>(u"twoAlphasSizeRatio"_s)->isVisible());
+    QVERIFY(!find<QDoubleSpinBox>(u"twoAlphasCorrelation"_s)->isVisible());
+
+    auto *design = find<QComboBox>(u"twoAlphasDesign"_s);
+    design->setCurrentIndex(design->findText(u"Same subjects, two scales"_s));
+    QCOMPARE(m_window->plan().inputs.design, mp::Design::SameSubjects);
     QVERIFY(!method->isEnabled());
     QCOMPARE(method->currentText(), u"Normal approximation (Bonett)"_s);
-    QCOMPARE(text(u"twoAlphasDetails"_s), qtText(mp::twoGroupMethodText));
-    QVERIFY(find<QLabel>(u"twoAlphasDetails"_s)->isVisible());
+    QCOMPARE(text(u"twoAlphasDetails"_s).section(u'\n', 0, 0), qtText(mp::sameSubjectsMethodText));
+    QVERIFY(!find<QDoubleSpinBox>(u"twoAlphasSizeRatio"_s)->isVisible());
+    QVERIFY(!find<QDoubleSpinBox>(u"twoAlphasItems1"_s)->isVisible());
+    QVERIFY(find<QDoubleSpinBox>(u"twoAlphasScaleItems1"_s)->isVisible());
+    QVERIFY(find<QDoubleSpinBox>(u"twoAlphasCorrelation"_s)->isVisible());
     QCOMPARE(m_window->plan().inputs.method, chosen);
 
-    showTab(TestTab);
+    design->setCurrentIndex(design->findText(u"Independent groups"_s));
     QVERIFY(method->isEnabled());
     QCOMPARE(method->currentText(), chosenText);
+    showTab(TestTab);
+    QVERIFY(find<QDoubleSpinBox>(u"items"_s)->isEnabled());
     QCOMPARE(m_window->plan().inputs.method, chosen);
     QCOMPARE(text(u"testAnswer"_s), testAnswer);
+}
+
+// A correlation of the totals past what the alphas allow is said where the inputs are, with
+// the limit, and leaves no answer.
+void tst_PlanningWnd::correlationPastTheAlphasIsSaid()
+{
+    showTab(TwoAlphasTab);
+    auto *design = find<QComboBox>(u"twoAlphasDesign"_s);
+    design->setCurrentIndex(design->findText(u"Same subjects, two scales"_s));
+    enter({{u"twoAlphasScaleAlpha1"_s, 0.8},
+           {u"twoAlphasScaleAlpha2"_s, 0.7},
+           {u"twoAlphasCorrelation"_s, 0.749}});
+    QCOMPARE(text(u"inputMessage"_s),
+             u"Correlation of the scale totals: at most .748, the square root of the two alphas' "
+             u"product: under the model the totals can correlate no more."_s);
+    QCOMPARE(text(u"twoAlphasAnswer"_s), qtText(mp::invalidText));
+    enter(u"twoAlphasCorrelation"_s, 0.748);
+    QVERIFY(!find<QLabel>(u"inputMessage"_s)->isVisible());
+    QCOMPARE(text(u"twoAlphasAnswer"_s), u"108 subjects"_s);
 }
 
 void tst_PlanningWnd::criterionGovernsPrecision_data()

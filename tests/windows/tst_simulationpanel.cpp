@@ -331,7 +331,7 @@ void tst_SimulationPanel::aResultForOtherInputsSaysSo()
 
 void tst_SimulationPanel::noCheckForTwoGroups()
 {
-    m_panel->setQuestion(mp::specOf(mp::Question::TwoGroups));
+    m_panel->setQuestion(mp::specOf(mp::Question::TwoAlphas));
     m_panel->setInputs(example());
     QVERIFY(!m_panel->isVisible());
     m_panel->setQuestion(mp::specOf(mp::Question::Test));

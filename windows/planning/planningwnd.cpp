@@ -528,7 +528,7 @@ void PlanningWnd::showChoices()
         m_method->setCurrentIndex(m_method->findData(int(fixed.value_or(m_inputs.method))));
     }
     for (const auto &[input, box] : m_boxes) {
-        box->setEnabled(mp::isRead(question, input, m_inputs));
+        box->setEnabled(mp::isEnabled(question, input, m_inputs));
         if (auto *form = qobject_cast<QFormLayout *>(box->parentWidget()->layout());
             form && !mp::specOf(input).shared)
             form->setRowVisible(box, mp::isShown(input, m_inputs));
