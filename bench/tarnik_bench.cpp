@@ -1,13 +1,15 @@
-// Speed of the calculation alone, of the exact answers one by one and as a table, of one slider
-// step through the control window's handlers (field text and result included), of a drag with the
-// window repainting at every step, and of the planning window answering an input change on each
-// tab: answers, curve, a 50 x 50 table and the report; then with the largest table, 100 x 100,
-// whose every cell a screen reader's bridge hears of when accessibility is active; and the
-// simulation check, 10,000 replications of 135 subjects x 5 items of each kind, and its Cancel
-// inside a replication of 10,000,000 subjects x 1000 items; the model's heavy paths before
-// the GUI exists and inside it, side by side; and opening a plan file of 1 MiB.
+// Speed of the calculation alone, of the exact answers one by one and as a table, of two alphas'
+// exact answers one by one and as a table on two threads, of one slider step through the control
+// window's handlers (field text and result included), of a drag with the window repainting at every
+// step, and of the planning window answering an input change on each tab: answers, curve, a 50 x 50
+// table and the report; then with the largest table, 100 x 100, whose every cell a screen reader's
+// bridge hears of when accessibility is active; and the simulation check, 10,000 replications of
+// 135 subjects x 5 items of each kind, and its Cancel inside a replication of 10,000,000 subjects x
+// 1000 items; the model's heavy paths before the GUI exists and inside it, side by side; and
+// opening a plan file of 1 MiB.
 //
-//   tarnik_bench model | exact | steps | drag | planning | simulation | cancel | gui | planfile
+//   tarnik_bench model | exact | twoalphas | steps | drag | planning | simulation | cancel | gui
+//                | planfile
 //   (drag wants a display)
 
 #include <QAccessible>
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "model/numbertext.h"
@@ -39,6 +42,7 @@
 #include "model/samplesize.h"
 #include "model/simulation.h"
 #include "model/sliderpositions.h"
+#include "model/twoalphas.h"
 #include "windows/control/controlwnd.h"
 #include "windows/planning/answerchart.h"
 #include "windows/planning/answertable.h"
@@ -184,6 +188,96 @@ void benchExact()
                     method == Method::Exact ? "exact" : "approximation", alternatives.size(),
                     powers.size(), us / 1000, static_cast<long long>(subjects));
     }
+}
+
+// Two alphas' exact answers on one core: a power and the sample sizes of typical questions, each
+// design; then a 50 x 50 table of exact sample sizes split over two threads, as a window's
+// worker would answer it.
+void benchTwoAlphas()
+{
+    using namespace model::planning;
+    const auto p = [](double value) {
+        return model::proportionText(value, 4);
+    };
+    const auto describe = [&p](const TwoAlphaQuestion &question) {
+        const bool same = question.design == Design::SameSubjects;
+        return std::string(same ? "same subjects" : "independent") + ", k "
+            + model::groupedText(question.k1) + "/" + model::groupedText(question.k2) + ", "
+            + p(question.alpha1) + "/" + p(question.alpha2) + ", "
+            + (same ? "r " + p(question.correlation)
+                    : "R " + model::decimalText(question.sizeRatio, 2, 0))
+            + ", .05 two-tailed";
+    };
+    const auto question = [](Design design, std::int64_t k1, std::int64_t k2, double alpha1,
+                             double alpha2, double ratioOrCorrelation) {
+        TwoAlphaQuestion asked{.design = design,
+                               .k1 = k1,
+                               .k2 = k2,
+                               .alpha1 = alpha1,
+                               .alpha2 = alpha2,
+                               .typeOneRate = .05,
+                               .tails = Tails::Two,
+                               .power = .80};
+        (design == Design::Independent ? asked.sizeRatio : asked.correlation) = ratioOrCorrelation;
+        return asked;
+    };
+
+    const std::array<std::pair<TwoAlphaQuestion, std::int64_t>, 3> powers{{
+        {question(Design::Independent, 10, 10, .70, .80, 2), 164},
+        {question(Design::Independent, 1000, 2, .80, .8004, 1), largestSampleSize},
+        {question(Design::SameSubjects, 10, 10, .80, .70, .748), 108},
+    }};
+    for (const auto &[asked, n1] : powers) {
+        double answer = 0;
+        const double us = medianMicros([&] { answer = power(asked, n1, Method::Exact); }, [] {});
+        std::printf("two alphas, exact power (%s, n1 %s): %s, median %.1f us\n",
+                    describe(asked).c_str(), model::groupedText(n1).c_str(),
+                    powerText(answer).c_str(), us);
+    }
+
+    const std::array sizes{
+        question(Design::Independent, 8, 8, .85, .70, 1),
+        question(Design::Independent, 10, 10, .70, .80, 2),
+        question(Design::Independent, 20, 5, .90, .80, .5),
+        question(Design::Independent, 6, 12, .75, .85, 1.5),
+        question(Design::Independent, 1000, 2, .80, .8006, 1),
+    };
+    for (const TwoAlphaQuestion &asked : sizes) {
+        SampleSize answer{};
+        const double us = medianMicros([&] { answer = sampleSize(asked, Method::Exact); }, [] {});
+        std::printf("two alphas, exact sample size (%s, power .80): %s + %s, median %.2f ms\n",
+                    describe(asked).c_str(), sampleSizeText(answer).c_str(),
+                    model::groupedText(groupTwoSize(answer.n, asked.sizeRatio)).c_str(), us / 1000);
+    }
+
+    // Group 2's alpha down the rows, its items across.
+    const std::vector<double> alphas = values({0.71, 0.955, 0.005});
+    constexpr int threads = 2;
+    std::vector<double> seconds;
+    std::int64_t subjects = 0;
+    for (int run = 0; run < 5; ++run) {
+        std::array<std::int64_t, threads> sums{};
+        const auto start = Clock::now();
+        std::vector<std::thread> workers;
+        for (int thread = 0; thread < threads; ++thread)
+            workers.emplace_back([&alphas, &sums, &question, thread] {
+                for (std::size_t row = std::size_t(thread); row < alphas.size(); row += threads)
+                    for (std::int64_t k2 = 2; k2 <= 51; ++k2)
+                        sums[std::size_t(thread)] += sampleSize(question(Design::Independent, 10,
+                                                                         k2, .80, alphas[row], 1),
+                                                                Method::Exact)
+                                                         .n;
+            });
+        for (std::thread &worker : workers)
+            worker.join();
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        subjects = sums[0] + sums[1];
+    }
+    std::printf("two alphas, exact table %zu x 50 on %d threads (independent, k 10 and .80 against "
+                "k 2 to 51 and %s to %s, R 1, .05 two-tailed, power .80): median %.3f s (%lld "
+                "subjects in group 1 in all)\n",
+                alphas.size(), threads, p(alphas.front()).c_str(), p(alphas.back()).c_str(),
+                median(seconds), static_cast<long long>(subjects));
 }
 
 // Every slider dragged end to end, `runs` times, `afterStep` run after each step (painting, or
@@ -621,6 +715,8 @@ int main(int argc, char *argv[])
         benchModel();
     else if (mode == u"exact"_s)
         benchExact();
+    else if (mode == u"twoalphas"_s)
+        benchTwoAlphas();
     else if (mode == u"steps"_s)
         benchSliderSteps();
     else if (mode == u"drag"_s)
@@ -634,7 +730,8 @@ int main(int argc, char *argv[])
     else if (mode == u"planfile"_s)
         benchPlanFile();
     else
-        qFatal("usage: tarnik_bench model | exact | steps | drag | planning | simulation | cancel "
-               "| gui | planfile");
+        qFatal(
+            "usage: tarnik_bench model | exact | twoalphas | steps | drag | planning | simulation "
+            "| cancel | gui | planfile");
     return 0;
 }
