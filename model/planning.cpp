@@ -826,8 +826,8 @@ std::string report(const TwoAlphaQuestion &question, double dropoutPercent, Meth
     if (size.outcome == SampleSize::Outcome::Finite) {
         const double known = power(question, size.n, Method::Exact);
         if (std::isfinite(known))
-            text += " With the correlation known, the exact test has a power of " + powerText(known)
-                + " at that size " + std::string(sameSubjectsReference) + ".";
+            text += " With the correlation known, an exact test would have a power of "
+                + powerText(known) + " at that size " + std::string(sameSubjectsReference) + ".";
     }
     return text
         + " After the study, run the z test of ln((1 − α̂1)/(1 − α̂2)) with the variance [2k1/(k1 − "

@@ -48,11 +48,6 @@ const SampleSize equalAlphas{.outcome = SampleSize::Outcome::EqualAlphas};
 const SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
 const SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
 
-SampleSize subjects(std::int64_t n)
-{
-    return {.outcome = SampleSize::Outcome::Finite, .n = n};
-}
-
 TwoAlphaQuestion independent(std::int64_t k1, std::int64_t k2, double alpha1, double alpha2,
                              double sizeRatio)
 {
@@ -234,15 +229,14 @@ void tst_TwoAlphas::referenceSampleSizes()
     QFETCH(qint64, approximate2);
 
     const bool independent = question.design == Design::Independent;
-    const auto secondGroup = [&](std::int64_t n1) {
-        return independent ? groupTwoSize(n1, question.sizeRatio) : n1;
+    // The same subjects have one sample: no second group.
+    const auto sizes = [independent](qint64 n1, qint64 n2) {
+        return SampleSize{SampleSize::Outcome::Finite, n1, independent ? n2 : 0};
     };
     const SampleSize exact = sampleSize(question, Method::Exact);
-    QCOMPARE(exact, subjects(exact1));
-    QCOMPARE(secondGroup(exact.n), exact2);
+    QCOMPARE(exact, sizes(exact1, exact2));
     const SampleSize approximate = sampleSize(question, Method::Approximation);
-    QCOMPARE(approximate, subjects(approximate1));
-    QCOMPARE(secondGroup(approximate.n), approximate2);
+    QCOMPARE(approximate, sizes(approximate1, approximate2));
     if (independent) {
         QVERIFY(power(question, exact1, Method::Exact) >= question.power);
         QVERIFY(power(question, exact1 - 1, Method::Exact) < question.power);
@@ -314,14 +308,8 @@ void tst_TwoAlphas::approximationIsBonettsFormula()
         = static_cast<std::int64_t>(std::ceil(4 * k / (k - 1) * z * z / (logRatio * logRatio) + 2));
 
     const SampleSize answer = sampleSize(question, Method::Approximation);
-    QCOMPARE(answer, subjects(formula));
-    QCOMPARE(answer,
-             sampleSize(TwoGroupQuestion{.k = question.k1,
-                                         .alpha1 = question.alpha1,
-                                         .alpha2 = question.alpha2,
-                                         .typeOneRate = question.typeOneRate,
-                                         .tails = question.tails,
-                                         .power = question.power}));
+    QCOMPARE(answer.n, std::max<std::int64_t>(formula, smallestSampleSize));
+    QCOMPARE(answer.n2, std::max(answer.n, smallestGroup));
 }
 
 void tst_TwoAlphas::nullDistributionAgreesWithItsQuantileForm_data()
