@@ -12,7 +12,8 @@
 #include "model/twoalphas.h"
 
 // A check of the planning answers by simulation: samples drawn with a known population alpha,
-// tested and bounded with Feldt's F test and interval, the outcomes counted.
+// tested and bounded with Feldt's F test and interval, or pairs of samples, two groups or two
+// scales, tested as the Two alphas answer plans and as is commonly done; the outcomes counted.
 //
 // Replication i always draws from a generator of its own, seeded from the seed and i, so the
 // counts depend only on the inputs, never on how the replications are split or on how many
