@@ -54,15 +54,17 @@ std::int64_t groupTwoSize(std::int64_t n1, double sizeRatio);
 
 // The fewest subjects whose power reaches the question's: for independent groups n1, with
 // groupTwoSize(n1, R) in group 2, by the exact test (Method::Exact) or by Bonett's normal
-// approximation; for the same subjects n, by the delta method's formula whatever the method.
-// EqualAlphas for equal alphas, Invalid for inputs outside their limits, a correlation above
-// largestCorrelation() among them.
+// approximation, whose near tail alone counts, as in his formula for equal groups; for the same
+// subjects n, by the delta method's formula whatever the method. TooLarge where either group
+// would pass largestSampleSize, EqualAlphas for equal alphas, Invalid for inputs outside their
+// limits, a correlation above largestCorrelation() among them.
 SampleSize sampleSize(const TwoAlphaQuestion &question, Method method);
 
 // The power with n1 subjects in group 1 (or n in all, the same subjects): the exact test's for
-// Method::Exact, the normal approximation's Φ(|ln c|/σ − z) otherwise. For the same subjects the
-// exact power is that of the test with the correlation known. NaN for inputs outside their
-// limits.
+// Method::Exact, the normal approximation's Φ(|ln c|/σ − z) otherwise, with the far tail's
+// Φ(−|ln c|/σ − z) when two-tailed, so that equal alphas give the Type I error rate. For the same
+// subjects the exact power is that of the test with the correlation known. The question's power
+// is not read. NaN for inputs outside their limits.
 double power(const TwoAlphaQuestion &question, std::int64_t n1, Method method);
 
 // Independent groups: the distribution function of W = (1 − α̂1)/(1 − α̂2) when the alphas are
@@ -76,7 +78,8 @@ std::array<double, 2> ratioRejectionBounds(std::int64_t k1, std::int64_t n1, std
                                            std::int64_t n2, double typeOneRate, Tails tails);
 
 // The exact Type I error rate, under the model, of Feldt's (1969) F test, which compares W with
-// F(n2 − 1, n1 − 1) and so ignores the item counts. NaN for inputs outside their limits.
+// F(n2 − 1, n1 − 1) and so ignores the item counts: both tails at a/2 each, or one-tailed the
+// upper tail's 1 − G(F₁₋ₐ). NaN for inputs outside their limits.
 double feldtFTestSize(std::int64_t k1, std::int64_t n1, std::int64_t k2, std::int64_t n2,
                       double typeOneRate, Tails tails);
 
