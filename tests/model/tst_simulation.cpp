@@ -461,6 +461,8 @@ void tst_Simulation::twoAlphasAgreeWithTheExactTests_data()
         << independentGroups();
     QTest::newRow("the same, Bonett's z test") << bonett;
     QTest::newRow("the same, one tail: W high") << oneTailed;
+    // Equal groups: W's null distribution is that of 1/W, so Feldt's F test has the same size
+    // in either tail.
     QTest::newRow("77 and 77, one tail: W low") << downwards;
     QTest::newRow("same subjects, 10 and 10 items, .80 against .70, totals .748, 108")
         << sameSubjects();
