@@ -4,7 +4,8 @@
 // step, and of the planning window answering an input change on each tab: answers, curve, a 50 x 50
 // table and the report; then with the largest table, 100 x 100, whose every cell a screen reader's
 // bridge hears of when accessibility is active; and the simulation check, 10,000 replications of
-// 135 subjects x 5 items of each kind, and its Cancel inside a replication of 10,000,000 subjects x
+// 135 subjects x 5 items of each kind and of two groups of 164 x 10 and 328 x 10, and its Cancel
+// inside a replication of 10,000,000 subjects x
 // 1000 items; the model's heavy paths before the GUI exists and inside it, side by side; and
 // opening a plan file of 1 MiB.
 //
@@ -491,6 +492,47 @@ void benchPlanning()
     benchLargestTable(window);
 }
 
+// The Two alphas check at the plan's sizes, independent groups of 164 x 10 and 328 x 10 items:
+// each replication draws both groups under the alternative and under the null.
+void benchTwoAlphaSimulation()
+{
+    constexpr double limitSeconds = 1.0;
+    constexpr int runs = 5;
+    namespace ms = model::simulation;
+    const ms::SimulationQuestion question{
+        .k = 10,
+        .n = 164,
+        .nullAlpha = .70,
+        .alternativeAlpha = .70,
+        .typeOneRate = .05,
+        .second = ms::SecondAlpha{.design = model::planning::Design::Independent,
+                                  .k = 10,
+                                  .n = 328,
+                                  .alpha = .80},
+        .replications = 10'000};
+    std::vector<double> seconds;
+    std::vector<double> processorSeconds;
+    ms::SimulationCounts counts;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        const std::clock_t processorStart = std::clock();
+        const ms::Preparation preparation = ms::prepare(question);
+        if (!preparation.simulation)
+            qFatal("%s", preparation.reason.c_str());
+        counts = ms::simulate(*preparation.simulation);
+        processorSeconds.push_back(static_cast<double>(std::clock() - processorStart)
+                                   / CLOCKS_PER_SEC);
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    const double middle = median(seconds);
+    std::printf("simulation, two alphas, independent groups of 164 x 10 and 328 x 10 normal items: "
+                "median %.3f s, processor %.3f s (%d runs of %lld replications of both pairs, "
+                "power count %lld); median %s %.1f s\n",
+                middle, median(processorSeconds), runs, static_cast<long long>(counts.replications),
+                static_cast<long long>(counts.rejections),
+                middle <= limitSeconds ? "within" : "over", limitSeconds);
+}
+
 // Wall and processor time, the second unaffected by other programs sharing the core.
 void benchSimulation()
 {
@@ -526,6 +568,7 @@ void benchSimulation()
                     static_cast<long long>(counts.rejections),
                     middle <= limitSeconds ? "within" : "over", limitSeconds);
     }
+    benchTwoAlphaSimulation();
 }
 
 // The Cancel button's click a second into the first replication of the largest samples, ten

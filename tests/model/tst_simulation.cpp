@@ -9,17 +9,22 @@
 
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
 #include "model/simulation.h"
 
 using namespace model::simulation;
-using model::planning::Tails;
+namespace mp = model::planning;
+using mp::Design;
+using mp::Method;
+using mp::Tails;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(SimulationQuestion)
 Q_DECLARE_METATYPE(SimulationCounts)
 Q_DECLARE_METATYPE(Items)
+Q_DECLARE_METATYPE(mp::Inputs)
 
 namespace model::simulation {
 
@@ -29,7 +34,10 @@ char *toString(const SimulationCounts &counts)
                               + ", rejections " + QByteArray::number(counts.rejections)
                               + ", false rejections " + QByteArray::number(counts.falseRejections)
                               + ", covered " + QByteArray::number(counts.covered) + ", narrow "
-                              + QByteArray::number(counts.narrow))
+                              + QByteArray::number(counts.narrow) + ", common rejections "
+                              + QByteArray::number(counts.commonRejections)
+                              + ", common false rejections "
+                              + QByteArray::number(counts.commonFalseRejections))
                        .constData());
 }
 
@@ -39,6 +47,7 @@ namespace {
 
 using FisherF = boost::math::fisher_f_distribution<double>;
 using Normal = boost::math::normal_distribution<double>;
+using StudentsT = boost::math::students_t_distribution<double>;
 
 // The exact power of Feldt's test: W = (1 - null)/(1 - sample alpha) is lambda times an F
 // variable when alpha is the alternative.
@@ -111,6 +120,155 @@ SimulationQuestion withReplications(SimulationQuestion question, std::int64_t re
     return question;
 }
 
+// Two alphas at the planned sizes: independent groups of 164 × 10 items at .70 and 328 × 10
+// at .80, and 108 subjects answering 10 items at .80 and 10 at .70, their totals correlated
+// .748.
+SimulationQuestion independentGroups(std::int64_t replications = 10'000)
+{
+    return {.k = 10,
+            .n = 164,
+            .nullAlpha = .70,
+            .alternativeAlpha = .70,
+            .typeOneRate = .05,
+            .second = SecondAlpha{.design = Design::Independent, .k = 10, .n = 328, .alpha = .80},
+            .replications = replications};
+}
+
+SimulationQuestion sameSubjects(std::int64_t replications = 10'000)
+{
+    return {.k = 10,
+            .n = 108,
+            .nullAlpha = .80,
+            .alternativeAlpha = .80,
+            .typeOneRate = .05,
+            .second = SecondAlpha{.design = Design::SameSubjects,
+                                  .k = 10,
+                                  .n = 0,
+                                  .alpha = .70,
+                                  .correlation = .748},
+            .replications = replications};
+}
+
+// The check's inputs as the planning model's question.
+mp::TwoAlphaQuestion twoAlphaQuestion(const SimulationQuestion &question)
+{
+    const SecondAlpha &second = *question.second;
+    return {.design = second.design,
+            .k1 = question.k,
+            .k2 = second.k,
+            .alpha1 = question.alternativeAlpha,
+            .alpha2 = second.alpha,
+            .typeOneRate = question.typeOneRate,
+            .tails = question.tails,
+            .power = .80,
+            .sizeRatio = static_cast<double>(second.n) / static_cast<double>(question.n),
+            .correlation = second.correlation};
+}
+
+// Bounds on W that reject outside them, from a lower and an upper quantile: both with two
+// tails, else the one toward the alternative, where alpha 1 the higher makes W low.
+std::array<double, 2> onTheAlternativesSide(const SimulationQuestion &question, double lower,
+                                            double upper)
+{
+    const bool low = question.alternativeAlpha >= question.second->alpha;
+    const bool two = question.tails == Tails::Two;
+    return {two || low ? lower : 0.0,
+            two || !low ? upper : std::numeric_limits<double>::infinity()};
+}
+
+double tailOf(const SimulationQuestion &question)
+{
+    return question.tails == Tails::Two ? question.typeOneRate / 2.0 : question.typeOneRate;
+}
+
+// The bounds on W of Feldt's (1969) F test and of Bonett's z test of independent groups.
+std::array<double, 2> feldtBounds(const SimulationQuestion &question)
+{
+    const FisherF f(static_cast<double>(question.second->n - 1),
+                    static_cast<double>(question.n - 1));
+    const double tail = tailOf(question);
+    return onTheAlternativesSide(question, quantile(f, tail), quantile(complement(f, tail)));
+}
+
+std::array<double, 2> bonettBounds(const SimulationQuestion &question)
+{
+    const auto parts = [](std::int64_t k, std::int64_t n) {
+        const double items = static_cast<double>(k);
+        const double subjects = static_cast<double>(n);
+        return std::pair{std::log(subjects / (subjects - 1.0)),
+                         2.0 * items / ((items - 1.0) * (subjects - 2.0))};
+    };
+    const auto [bias1, variance1] = parts(question.k, question.n);
+    const auto [bias2, variance2] = parts(question.second->k, question.second->n);
+    const double z = quantile(complement(Normal(), tailOf(question)));
+    const double spread = z * std::sqrt(variance1 + variance2);
+    return onTheAlternativesSide(question, std::exp(bias1 - bias2 - spread),
+                                 std::exp(bias1 - bias2 + spread));
+}
+
+// The chance that a test of independent groups rejects, from W's distribution with equal alphas:
+// with the question's alphas W is (1 - alpha 1)/(1 - alpha 2) times that.
+double ratioTestRejects(const SimulationQuestion &question, const std::array<double, 2> &bounds,
+                        bool equalAlphas)
+{
+    const double c
+        = equalAlphas ? 1.0 : (1.0 - question.alternativeAlpha) / (1.0 - question.second->alpha);
+    const auto below = [&](double w) {
+        if (std::isinf(w))
+            return 1.0;
+        return mp::ratioNullDistribution(question.k, question.n, question.second->k,
+                                         question.second->n, w / c);
+    };
+    return below(bounds[0]) + 1.0 - below(bounds[1]);
+}
+
+// Whether the planned and the common test reject a pair of samples, from its estimates by the
+// tests' published formulas; the exact test's bounds are the model's.
+std::array<bool, 2> rejectsByFormula(const SimulationQuestion &question,
+                                     const std::array<double, 2> &exactBounds,
+                                     const SampleEstimates &estimates)
+{
+    const SecondAlpha &second = *question.second;
+    const double a1 = estimates.alpha1;
+    const double a2 = estimates.alpha2;
+    const double k1 = static_cast<double>(question.k);
+    const double k2 = static_cast<double>(second.k);
+    const double tail = tailOf(question);
+    const bool two = question.tails == Tails::Two;
+    const bool firstHigher = question.alternativeAlpha >= second.alpha;
+    const auto outside = [two](double statistic, double critical, bool low) {
+        return ((two || low) && statistic < -critical) || ((two || !low) && statistic > critical);
+    };
+    const double z = quantile(complement(Normal(), tail));
+    if (second.design == Design::SameSubjects) {
+        const double n = static_cast<double>(question.n);
+        const double r2 = estimates.correlation * estimates.correlation;
+        const double logRatio = std::log((1.0 - a1) / (1.0 - a2))
+            / std::sqrt((2.0 * k1 / (k1 - 1.0) + 2.0 * k2 / (k2 - 1.0) - 4.0 * r2) / (n - 2.0));
+        const double t = (a1 - a2) * std::sqrt(n - 2.0)
+            / std::sqrt(4.0 * (1.0 - a1) * (1.0 - a2) * (1.0 - r2));
+        return {outside(logRatio, z, firstHigher),
+                outside(t, quantile(complement(StudentsT(n - 2.0), tail)), !firstHigher)};
+    }
+    const double n1 = static_cast<double>(question.n);
+    const double n2 = static_cast<double>(second.n);
+    const double w = (1.0 - a1) / (1.0 - a2);
+    const auto within = [w](const std::array<double, 2> &bounds) {
+        return w >= bounds[0] && w <= bounds[1];
+    };
+    bool planned = false;
+    if (second.method == Method::Exact) {
+        planned = !within(onTheAlternativesSide(question, exactBounds[0], exactBounds[1]));
+    } else {
+        const double bonett = (std::log(1.0 - a1) - std::log(n1 / (n1 - 1.0)) - std::log(1.0 - a2)
+                               + std::log(n2 / (n2 - 1.0)))
+            / std::sqrt(2.0 * k1 / ((k1 - 1.0) * (n1 - 2.0))
+                        + 2.0 * k2 / ((k2 - 1.0) * (n2 - 2.0)));
+        planned = outside(bonett, z, firstHigher);
+    }
+    return {planned, !within(feldtBounds(question))};
+}
+
 // The population alpha of k five-point items with this latent correlation, by another road
 // than the model's: given the common part z, the items are independent, so the covariance of
 // two items is the variance over z of an item's expected score, an integral over z.
@@ -164,6 +322,14 @@ private slots:
     void testAgreesWithTheExactF();
     void precisionAgreesWithTheExactF_data();
     void precisionAgreesWithTheExactF();
+    void twoAlphasAgreeWithTheExactTests_data();
+    void twoAlphasAgreeWithTheExactTests();
+    void eachRejectionFollowsFromTheEstimates_data();
+    void eachRejectionFollowsFromTheEstimates();
+    void twoSamplesHaveTheirAlphas_data();
+    void twoSamplesHaveTheirAlphas();
+    void checksTheTwoAlphaAnswer_data();
+    void checksTheTwoAlphaAnswer();
     void fivePointItemsHaveTheAlpha_data();
     void fivePointItemsHaveTheAlpha();
     void sampleAlphasCentreOnTheAlpha_data();
@@ -172,6 +338,7 @@ private slots:
     void sameSeedSameCounts();
     void piecesAddUpToTheWhole_data();
     void piecesAddUpToTheWhole();
+    void threadsAddUpToTheWhole_data();
     void threadsAddUpToTheWhole();
     void seedsDiffer();
     void looksForCancelAsItDraws_data();
@@ -269,6 +436,264 @@ void tst_Simulation::precisionAgreesWithTheExactF()
     // A precision check tests nothing.
     QCOMPARE(counts.rejections, 0);
     QCOMPARE(counts.falseRejections, 0);
+}
+
+void tst_Simulation::twoAlphasAgreeWithTheExactTests_data()
+{
+    QTest::addColumn<SimulationQuestion>("question");
+
+    SimulationQuestion equalGroups = independentGroups();
+    equalGroups.k = 8;
+    equalGroups.n = 77;
+    equalGroups.alternativeAlpha = .85;
+    equalGroups.second = SecondAlpha{.design = Design::Independent, .k = 8, .n = 77, .alpha = .70};
+    SimulationQuestion bonett = independentGroups(5'000);
+    bonett.second->method = Method::Approximation;
+    SimulationQuestion oneTailed = independentGroups(5'000);
+    oneTailed.tails = Tails::One;
+    SimulationQuestion downwards = equalGroups;
+    downwards.tails = Tails::One;
+    SimulationQuestion sameOneTailed = sameSubjects();
+    sameOneTailed.tails = Tails::One;
+
+    QTest::newRow("independent, 8 and 8 items, .85 against .70, 77 and 77") << equalGroups;
+    QTest::newRow("independent, 10 and 10 items, .70 against .80, 164 and 328")
+        << independentGroups();
+    QTest::newRow("the same, Bonett's z test") << bonett;
+    QTest::newRow("the same, one tail: W high") << oneTailed;
+    // Equal groups: W's null distribution is that of 1/W, so Feldt's F test has the same size
+    // in either tail.
+    QTest::newRow("77 and 77, one tail: W low") << downwards;
+    QTest::newRow("same subjects, 10 and 10 items, .80 against .70, totals .748, 108")
+        << sameSubjects();
+    QTest::newRow("the same, one tail") << sameOneTailed;
+}
+
+// Under Feldt's model the exact test's power is exact, and so are the chances that Bonett's
+// z test and Feldt's (1969) F test reject, from W's distribution. For the same subjects the
+// power with the totals' correlation known is what the z test with the sample's correlation
+// reaches, and its size the rate.
+void tst_Simulation::twoAlphasAgreeWithTheExactTests()
+{
+    QFETCH(SimulationQuestion, question);
+    const SecondAlpha &second = *question.second;
+    const SimulationCounts counts = simulate(prepared(question));
+    QCOMPARE(counts.replications, question.replications);
+    QCOMPARE(counts.covered + counts.narrow, 0);
+
+    double power = mp::power(twoAlphaQuestion(question), question.n, Method::Exact);
+    double size = question.typeOneRate;
+    if (second.design == Design::Independent) {
+        QCOMPARE(mp::groupTwoSize(question.n, twoAlphaQuestion(question).sizeRatio), second.n);
+        if (second.method == Method::Approximation) {
+            power = ratioTestRejects(question, bonettBounds(question), false);
+            size = ratioTestRejects(question, bonettBounds(question), true);
+        }
+        const double feldtPower = ratioTestRejects(question, feldtBounds(question), false);
+        const double feldtSize = mp::feldtFTestSize(question.k, question.n, second.k, second.n,
+                                                    question.typeOneRate, question.tails);
+        QVERIFY2(isNear(counts.commonRejections, counts.replications, feldtPower),
+                 qPrintable(QString::number(share(counts.commonRejections, counts.replications))
+                            + u" against "_s + QString::number(feldtPower)));
+        QVERIFY2(
+            isNear(counts.commonFalseRejections, counts.replications, feldtSize),
+            qPrintable(QString::number(share(counts.commonFalseRejections, counts.replications))
+                       + u" against "_s + QString::number(feldtSize)));
+    }
+    QVERIFY2(isNear(counts.rejections, counts.replications, power),
+             qPrintable(QString::number(share(counts.rejections, counts.replications))
+                        + u" against "_s + QString::number(power)));
+    QVERIFY2(isNear(counts.falseRejections, counts.replications, size),
+             qPrintable(QString::number(share(counts.falseRejections, counts.replications))
+                        + u" against "_s + QString::number(size)));
+}
+
+void tst_Simulation::eachRejectionFollowsFromTheEstimates_data()
+{
+    QTest::addColumn<SimulationQuestion>("question");
+
+    // Sizes at which each test rejects some samples and keeps others.
+    SimulationQuestion exact = independentGroups(1'000);
+    exact.n = 60;
+    exact.second->n = 90;
+    SimulationQuestion bonett = exact;
+    bonett.second->method = Method::Approximation;
+    bonett.tails = Tails::One;
+    SimulationQuestion downwards = exact;
+    downwards.alternativeAlpha = .85;
+    downwards.second->k = 4;
+    downwards.tails = Tails::One;
+    SimulationQuestion same = sameSubjects(1'000);
+    same.n = 50;
+    SimulationQuestion sameUpwards = same;
+    sameUpwards.alternativeAlpha = .60;
+    sameUpwards.second->k = 5;
+    sameUpwards.second->correlation = .40;
+    sameUpwards.tails = Tails::One;
+    SimulationQuestion skewed = same;
+    skewed.items = Items::FivePointSkewed;
+    skewed.second->correlation = .60;
+
+    QTest::newRow("the exact test and Feldt's F test") << exact;
+    QTest::newRow("Bonett's z test, one tail: W high") << bonett;
+    QTest::newRow("the exact test, one tail: W low") << downwards;
+    QTest::newRow("the log-ratio z test and Feldt's t test") << same;
+    QTest::newRow("the same, one tail: z high, t low") << sameUpwards;
+    QTest::newRow("the same, skewed five-point items") << skewed;
+}
+
+// Replication by replication, the first pair's rejections are those the tests' formulas give
+// for its estimates.
+void tst_Simulation::eachRejectionFollowsFromTheEstimates()
+{
+    QFETCH(SimulationQuestion, question);
+    const Simulation setup = prepared(question);
+    constexpr std::int64_t replications = 300;
+    const SecondAlpha &second = *question.second;
+    const std::array<double, 2> exactBounds = second.design == Design::Independent
+        ? mp::ratioRejectionBounds(question.k, question.n, second.k, second.n, question.typeOneRate,
+                                   question.tails)
+        : std::array<double, 2>{};
+    std::array<std::int64_t, 2> rejected{};
+    for (std::int64_t replication = 0; replication < replications; ++replication) {
+        const SimulationCounts counts = simulate(setup, replication, 1);
+        const std::array<bool, 2> expected
+            = rejectsByFormula(question, exactBounds, sampleEstimates(setup, replication));
+        QCOMPARE(counts.rejections, std::int64_t{expected[0]});
+        QCOMPARE(counts.commonRejections, std::int64_t{expected[1]});
+        rejected[0] += expected[0];
+        rejected[1] += expected[1];
+    }
+    for (const std::int64_t count : rejected)
+        QVERIFY2(count > 0 && count < replications, qPrintable(QString::number(count)));
+}
+
+void tst_Simulation::twoSamplesHaveTheirAlphas_data()
+{
+    QTest::addColumn<SimulationQuestion>("question");
+
+    for (const Items items : allItems) {
+        const QByteArray kind = itemsText(items).data();
+        SimulationQuestion planned = sameSubjects(1'000);
+        planned.items = items;
+        planned.second->correlation = .70;
+        SimulationQuestion apart = planned;
+        apart.k = 2;
+        apart.alternativeAlpha = .95;
+        apart.second->k = 20;
+        apart.second->alpha = .30;
+        apart.second->correlation = .40;
+        // Bonett's bounds: the exact test's at 200,000 subjects are not what is checked here.
+        SimulationQuestion groups = independentGroups(1'000);
+        groups.items = items;
+        groups.k = 3;
+        groups.second->k = 40;
+        groups.second->method = Method::Approximation;
+        QTest::addRow("%s, same subjects, .80 and .70, totals .70", kind.constData()) << planned;
+        QTest::addRow("%s, same subjects, 2 items at .95, 20 at .30, totals .40", kind.constData())
+            << apart;
+        QTest::addRow("%s, independent groups, 3 items at .70, 40 at .80", kind.constData())
+            << groups;
+    }
+}
+
+// The whole chain for two samples: one very large pair's alphas, and the same subjects' totals'
+// correlation, are the population's within five of their standard errors. Five-point items'
+// latent correlation gives group or scale 2 its alpha.
+void tst_Simulation::twoSamplesHaveTheirAlphas()
+{
+    QFETCH(SimulationQuestion, question);
+    SecondAlpha &second = *question.second;
+    question.n = 200'000;
+    second.n = 200'000;
+    const Simulation setup = prepared(question);
+    const SampleEstimates estimates = sampleEstimates(setup, 0);
+    const double n = static_cast<double>(question.n);
+    const auto alphaError = [n](std::int64_t items, double alpha) {
+        const double k = static_cast<double>(items);
+        return (1.0 - alpha) * std::sqrt(2.0 * k / ((k - 1.0) * (n - 2.0)));
+    };
+    QVERIFY2(std::abs(estimates.alpha1 - question.alternativeAlpha)
+                 < 5.0 * alphaError(question.k, question.alternativeAlpha),
+             qPrintable(QString::number(estimates.alpha1)));
+    QVERIFY2(std::abs(estimates.alpha2 - second.alpha) < 5.0 * alphaError(second.k, second.alpha),
+             qPrintable(QString::number(estimates.alpha2)));
+    QCOMPARE(sampleAlpha(setup, 0), estimates.alpha1);
+    if (second.design == Design::SameSubjects) {
+        const double error = (1.0 - second.correlation * second.correlation) / std::sqrt(n);
+        QVERIFY2(std::abs(estimates.correlation - second.correlation) < 5.0 * error,
+                 qPrintable(QString::number(estimates.correlation)));
+        QVERIFY(setup.trueCorrelation() > 0.0 && setup.trueCorrelation() <= 1.0);
+    } else {
+        QVERIFY(std::isnan(estimates.correlation));
+    }
+    if (question.items != Items::Normal) {
+        const double alpha2
+            = fivePointAlpha(question.items, setup.secondLatentCorrelation(), second.k);
+        QVERIFY2(std::abs(alpha2 - second.alpha) < 1e-9, qPrintable(QString::number(alpha2)));
+    }
+}
+
+void tst_Simulation::checksTheTwoAlphaAnswer_data()
+{
+    QTest::addColumn<mp::Inputs>("inputs");
+
+    using mp::Input;
+    mp::Inputs groups = mp::startingInputs(mp::exampleQuestion());
+    groups[Input::Items1] = 8;
+    groups[Input::Items2] = 12;
+    groups[Input::Alpha1] = .85;
+    groups[Input::Alpha2] = .70;
+    groups[Input::SizeRatio] = 1.5;
+    mp::Inputs approximation = groups;
+    approximation.method = Method::Approximation;
+    approximation.tails = Tails::One;
+    mp::Inputs same = groups;
+    same.design = Design::SameSubjects;
+    same[Input::ScaleItems1] = 10;
+    same[Input::ScaleItems2] = 6;
+    same[Input::ScaleAlpha1] = .80;
+    same[Input::ScaleAlpha2] = .70;
+    same[Input::Correlation] = .50;
+    mp::Inputs equal = groups;
+    equal[Input::Alpha2] = .85;
+
+    QTest::newRow("independent groups, exact") << groups;
+    QTest::newRow("independent groups, Bonett's z test, one tail") << approximation;
+    QTest::newRow("same subjects") << same;
+    QTest::newRow("equal alphas: no number of subjects") << equal;
+}
+
+// The check draws the answer's groups, or its subjects, with the inputs' items and alphas and
+// runs the test the answer plans.
+void tst_Simulation::checksTheTwoAlphaAnswer()
+{
+    QFETCH(mp::Inputs, inputs);
+    const mp::Answer answer = mp::specOf(mp::Question::TwoAlphas).answer(inputs);
+    const auto &size = std::get<mp::SampleSize>(answer);
+    const std::optional<SimulationQuestion> check = checkOf(mp::Question::TwoAlphas, inputs);
+    QCOMPARE(check.has_value(), size.outcome == mp::SampleSize::Outcome::Finite);
+    if (!check)
+        return;
+    const mp::TwoAlphaQuestion planned = mp::twoAlphaQuestion(inputs);
+    const bool same = inputs.design == Design::SameSubjects;
+    QVERIFY(check->second.has_value());
+    const SecondAlpha &second = *check->second;
+    QCOMPARE(second.design, inputs.design);
+    QCOMPARE(check->k, planned.k1);
+    QCOMPARE(second.k, planned.k2);
+    QCOMPARE(check->alternativeAlpha, planned.alpha1);
+    QCOMPARE(second.alpha, planned.alpha2);
+    QCOMPARE(check->typeOneRate, planned.typeOneRate);
+    QCOMPARE(check->tails, planned.tails);
+    QCOMPARE(check->n, size.n);
+    if (same) {
+        QCOMPARE(second.correlation, planned.correlation);
+    } else {
+        QCOMPARE(second.n, mp::groupTwoSize(size.n, planned.sizeRatio));
+        QCOMPARE(second.method, inputs.method);
+    }
+    QCOMPARE(prepare(*check).reason, std::string());
 }
 
 void tst_Simulation::fivePointItemsHaveTheAlpha_data()
@@ -385,6 +810,15 @@ void tst_Simulation::piecesAddUpToTheWhole_data()
     QTest::newRow("skewed five-point items, uneven pieces") << skewed << uneven;
     QTest::newRow("precision, one piece a replication at the start")
         << withReplications(precisionAt(50), 1'000) << QList<qint64>{0, 1, 2, 3, 4, 5};
+    SimulationQuestion groups = independentGroups(3'001);
+    groups.n = 30;
+    groups.second->n = 45;
+    groups.second->method = Method::Approximation;
+    groups.items = Items::FivePointSkewed;
+    SimulationQuestion same = sameSubjects(3'001);
+    same.n = 40;
+    QTest::newRow("independent groups, skewed five-point items, uneven pieces") << groups << uneven;
+    QTest::newRow("same subjects, uneven pieces") << same << uneven;
 }
 
 // Each piece runs from its start to the next; the whole also from pieces that reach past
@@ -416,9 +850,25 @@ void tst_Simulation::piecesAddUpToTheWhole()
     QVERIFY(!std::isnan(sampleAlpha(setup, question.replications - 1)));
 }
 
+void tst_Simulation::threadsAddUpToTheWhole_data()
+{
+    QTest::addColumn<SimulationQuestion>("question");
+
+    SimulationQuestion groups = independentGroups(4'000);
+    groups.n = 30;
+    groups.second->n = 60;
+    SimulationQuestion same = sameSubjects(4'000);
+    same.n = 40;
+    same.items = Items::FivePointSymmetric;
+    QTest::newRow("one alpha") << withReplications(example, 4'000);
+    QTest::newRow("independent groups") << groups;
+    QTest::newRow("same subjects, symmetric five-point items") << same;
+}
+
 void tst_Simulation::threadsAddUpToTheWhole()
 {
-    const Simulation setup = prepared(withReplications(example, 4'000));
+    QFETCH(SimulationQuestion, question);
+    const Simulation setup = prepared(question);
     const SimulationCounts whole = simulate(setup);
 
     // Pieces of uneven size handed out in turn to four threads at once.
@@ -479,6 +929,14 @@ void tst_Simulation::looksForCancelAsItDraws_data()
     large.items = Items::FivePointSymmetric;
     QTest::newRow("five-point items, ten million scores a sample") << large << qint64(3);
     QTest::newRow("precision, one sample a replication") << precisionAt(2'000) << qint64(1'000);
+    QTest::newRow("independent groups, two pairs a replication")
+        << independentGroups() << qint64(300);
+    SimulationQuestion same = sameSubjects(1'000);
+    same.n = 50'000;
+    same.second->k = 40;
+    same.second->correlation = .60;
+    same.items = Items::FivePointSkewed;
+    QTest::newRow("same subjects, five-point items, 2,500,000 scores a pair") << same << qint64(2);
 }
 
 // Never cancelled, the same counts as without a cancel, with a look at least every 100,000
@@ -495,9 +953,10 @@ void tst_Simulation::looksForCancelAsItDraws()
     });
     QCOMPARE(counts, std::optional(simulate(setup, 0, replications)));
     QCOMPARE(counts->replications, replications);
-    const std::int64_t samples = question.width ? 1 : 2;
-    const std::int64_t scores = replications * samples * question.n * question.k;
-    QVERIFY2(looks >= scores / 100'000, qPrintable(QString::number(looks)));
+    const double scores = expectedSeconds(question) * scoresPerSecond
+        * static_cast<double>(replications) / static_cast<double>(question.replications);
+    QVERIFY2(static_cast<double>(looks) >= std::floor(scores / 100'000),
+             qPrintable(QString::number(looks)));
 }
 
 void tst_Simulation::cancelStopsInsideASample_data()
@@ -514,6 +973,20 @@ void tst_Simulation::cancelStopsInsideASample_data()
     skewed.items = Items::FivePointSkewed;
     skewed.width = .01;
     QTest::newRow("precision, skewed five-point items") << skewed << 5;
+    SimulationQuestion groups = independentGroups();
+    groups.n = 10'000'000;
+    groups.second->n = 10'000'000;
+    groups.k = 1000;
+    groups.second->k = 1000;
+    groups.second->method = Method::Approximation;
+    QTest::newRow("independent groups of 10,000,000 x 1000") << groups << 3;
+    SimulationQuestion same = sameSubjects();
+    same.n = 10'000'000;
+    same.k = 1000;
+    same.second->k = 1000;
+    same.second->correlation = .60;
+    same.items = Items::FivePointSymmetric;
+    QTest::newRow("the same 10,000,000 subjects x 1000 and 1000 items") << same << 3;
 }
 
 // A sample of ten billion scores takes minutes: the cancel is answered after a few looks, long
@@ -563,6 +1036,27 @@ void tst_Simulation::asksBeforeALongRun_data()
         << largest << 4e6
         << u"The simulation is expected to take about 46 days: 10,000 replications of "
            "10,000,000 subjects × 1000 items. Start it?"_s;
+    // Two pairs a replication.
+    QTest::newRow("independent groups at the plan's sizes are not asked about")
+        << independentGroups() << 1.968 << QString();
+    SimulationQuestion groups = independentGroups();
+    groups.n = 100'000;
+    groups.second->n = 200'000;
+    groups.k = 100;
+    groups.second->k = 100;
+    QTest::newRow("independent groups of 100,000 and 200,000")
+        << groups << 12'000.0
+        << u"The simulation is expected to take about 3 hours: 10,000 replications of "
+           "100,000 × 100 and 200,000 × 100 items. Start it?"_s;
+    SimulationQuestion same = sameSubjects();
+    same.n = 10'000;
+    same.k = 500;
+    same.second->k = 1000;
+    same.second->n = 1;
+    QTest::newRow("the same 10,000 subjects")
+        << same << 6'000.0
+        << u"The simulation is expected to take about 100 minutes: 10,000 replications of "
+           "10,000 subjects × 500 and 1000 items. Start it?"_s;
 }
 
 void tst_Simulation::asksBeforeALongRun()
@@ -648,6 +1142,74 @@ void tst_Simulation::refusesInputsOutsideTheirLimits_data()
                q.alternativeAlpha = .001;
            })
         << QString();
+
+    const auto twoAlphas = [](SimulationQuestion question, auto change) {
+        change(question);
+        return question;
+    };
+    const SimulationQuestion groups = independentGroups();
+    const SimulationQuestion same = sameSubjects();
+    const QString groupSizes
+        = u"No simulation: the number of subjects in each group must be from 4 to 10,000,000."_s;
+    QTest::newRow("independent groups") << groups << QString();
+    QTest::newRow("two alphas read neither the null alpha nor a width") << twoAlphas(
+        groups, [&](auto &q) {
+            q.nullAlpha = notANumber;
+            q.width = notANumber;
+        }) << QString();
+    QTest::newRow("independent groups of 4") << twoAlphas(groups, [](auto &q) {
+        q.n = 4;
+        q.second->n = 4;
+    }) << QString();
+    QTest::newRow("group 1 of 3") << twoAlphas(groups, [](auto &q) { q.n = 3; }) << groupSizes;
+    QTest::newRow("group 2 of 3") << twoAlphas(groups, [](auto &q) { q.second->n = 3; })
+                                  << groupSizes;
+    QTest::newRow("group 2 of 10,000,001")
+        << twoAlphas(groups, [](auto &q) { q.second->n = 10'000'001; }) << groupSizes;
+    QTest::newRow("group 2 of 1 item")
+        << twoAlphas(groups, [](auto &q) { q.second->k = 1; })
+        << u"No simulation: the number of items must be from 2 to 1000."_s;
+    QTest::newRow("alpha 2 of 1") << twoAlphas(groups, [](auto &q) { q.second->alpha = 1; })
+                                  << alphas;
+    QTest::newRow("no kind of design")
+        << twoAlphas(groups, [](auto &q) { q.second->design = static_cast<Design>(7); })
+        << u"No simulation: the design is of no known kind."_s;
+    QTest::newRow("no kind of test")
+        << twoAlphas(groups, [](auto &q) { q.second->method = static_cast<Method>(7); })
+        << u"No simulation: the test is of no known kind."_s;
+    QTest::newRow("equal alphas") << twoAlphas(groups, [](auto &q) { q.second->alpha = .70; })
+                                  << QString();
+    QTest::newRow("same subjects") << same << QString();
+    QTest::newRow("same subjects, 3 of them, reading no group 2")
+        << twoAlphas(same, [](auto &q) { q.n = 3; }) << QString();
+    QTest::newRow("same subjects, totals uncorrelated")
+        << twoAlphas(same, [](auto &q) { q.second->correlation = 0; }) << QString();
+    QTest::newRow("same subjects, totals correlated 1")
+        << twoAlphas(same, [](auto &q) { q.second->correlation = 1; })
+        << u"No simulation: the correlation of the totals must be from .00 to .999."_s;
+    QTest::newRow("same subjects, totals correlated above the alphas allow")
+        << twoAlphas(same, [](auto &q) { q.second->correlation = .749; })
+        << u"No simulation: the totals of scales with alphas .80 and .70 correlate at most "
+           u".748."_s;
+    QTest::newRow("same subjects, equal alphas, totals correlated as much as they can")
+        << twoAlphas(same,
+                     [](auto &q) {
+                         q.second->alpha = .80;
+                         q.second->correlation = .80;
+                     })
+        << QString();
+    QTest::newRow("skewed five-point items, totals correlated as much as normal items can")
+        << twoAlphas(same,
+                     [](auto &q) {
+                         q.items = Items::FivePointSkewed;
+                         q.k = 2;
+                         q.alternativeAlpha = .95;
+                         q.second->k = 20;
+                         q.second->alpha = .30;
+                         q.second->correlation = .533;
+                     })
+        << u"No simulation: the totals of skewed five-point items with alphas .95 and .30 cannot "
+           u"correlate .533."_s;
 }
 
 void tst_Simulation::refusesInputsOutsideTheirLimits()
@@ -759,6 +1321,40 @@ void tst_Simulation::resultText_data()
         << u"Power 1.000 (SE .000), Type I error rate .000 (SE .000), coverage of Feldt's "
            u"interval .950 (SE .011); 400 replications of 135 subjects × 5 symmetric five-point "
            u"items, ρ₀ = .70, ρ₁ = .80, seed 1."_s;
+    const SimulationCounts twoAlphaCounts{.replications = 10'000,
+                                          .rejections = 8'030,
+                                          .falseRejections = 500,
+                                          .commonRejections = 8'120,
+                                          .commonFalseRejections = 590};
+    QTest::newRow("independent groups, the exact test")
+        << independentGroups() << twoAlphaCounts
+        << u"Power .803 (SE .004), Type I error rate .050 (SE .002) of the exact test; Feldt's "
+           u"(1969) F test: power .812 (SE .004), Type I error rate .059 (SE .002); 10,000 "
+           u"replications of 164 × 10 and 328 × 10 normal items, ρ₁ = .70, ρ₂ = .80, seed 1."_s;
+    SimulationQuestion bonett = independentGroups();
+    bonett.second->method = Method::Approximation;
+    bonett.items = Items::FivePointSkewed;
+    bonett.seed = 12;
+    QTest::newRow("independent groups, Bonett's z test, skewed items")
+        << bonett << twoAlphaCounts
+        << u"Power .803 (SE .004), Type I error rate .050 (SE .002) of Bonett's z test; Feldt's "
+           u"(1969) F test: power .812 (SE .004), Type I error rate .059 (SE .002); 10,000 "
+           u"replications of 164 × 10 and 328 × 10 skewed five-point items, ρ₁ = .70, ρ₂ = .80, "
+           u"seed 12."_s;
+    QTest::newRow("same subjects")
+        << sameSubjects()
+        << SimulationCounts{.replications = 1'000,
+                            .rejections = 801,
+                            .falseRejections = 52,
+                            .commonRejections = 1'000,
+                            .commonFalseRejections = 86}
+        << u"Power .801 (SE .013), Type I error rate .052 (SE .007) of the log-ratio z test; "
+           u"Feldt's (1980) t test: power 1.000 (SE .000), Type I error rate .086 (SE .009); "
+           u"1000 replications of 108 subjects × 10 and 10 normal items, ρ₁ = .80, ρ₂ = .70, "
+           u"ρ₁₂ = .748, seed 1."_s;
+    QTest::newRow("more common rejections than replications")
+        << independentGroups() << SimulationCounts{.replications = 10, .commonRejections = 11}
+        << QString();
     QTest::newRow("no replications") << example << SimulationCounts() << QString();
     QTest::newRow("more rejections than replications")
         << example << SimulationCounts{.replications = 10, .rejections = 11} << QString();
