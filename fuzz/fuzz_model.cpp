@@ -27,6 +27,7 @@
 #include "model/samplesize.h"
 #include "model/simulation.h"
 #include "model/sliderpositions.h"
+#include "model/twoalphas.h"
 
 namespace mp = model::planning;
 
@@ -187,12 +188,7 @@ public:
     mp::Criterion criterion() { return mp::Criterion(byte() % 4); }
     mp::Input input() { return mp::Input(byte() % mp::inputCount); }
     const mp::QuestionSpec &question() { return mp::questions()[byte() % mp::questions().size()]; }
-    mp::AnswerKind kind()
-    {
-        constexpr std::array kinds{mp::AnswerKind::Subjects, mp::AnswerKind::SubjectsPerGroup,
-                                   mp::AnswerKind::Power};
-        return kinds[byte() % kinds.size()];
-    }
+    mp::Design design() { return mp::Design(byte() % 3); }
     mp::RangeProblem problem()
     {
         constexpr std::array problems{
@@ -325,14 +321,31 @@ void planningQuestions(Reader &in)
     checked(mp::chanceText(chance), "chance text");
     expect(!(mp::expectedWidth(precision, n) < 0), "expected width", "negative");
 
-    const mp::TwoGroupQuestion groups{.k = test.k,
+    const mp::TwoAlphaQuestion alphas{.design = in.design(),
+                                      .k1 = test.k,
+                                      .k2 = in.count(),
                                       .alpha1 = test.nullAlpha,
                                       .alpha2 = test.alternativeAlpha,
                                       .typeOneRate = test.typeOneRate,
                                       .tails = test.tails,
-                                      .power = test.power};
-    checkAnswer(mp::sampleSize(groups), testValid, "two groups");
-    checkedWords(mp::report(groups, dropout), "two groups report");
+                                      .power = test.power,
+                                      .sizeRatio = in.number(),
+                                      .correlation = in.number()};
+    const bool designValid = alphas.design == mp::Design::Independent
+        ? within(mp::sizeRatioLimits, alphas.sizeRatio)
+        : alphas.design == mp::Design::SameSubjects
+            && within(mp::correlationLimits, alphas.correlation)
+            && alphas.correlation <= mp::largestCorrelation(alphas.alpha1, alphas.alpha2);
+    const bool alphasValid
+        = testValid && withinCount(mp::itemLimits, alphas.k2) && designValid && methodValid;
+    const mp::SampleSize twoSizes = mp::sampleSize(alphas, method);
+    checkAnswer(twoSizes, alphasValid, "two alphas");
+    if (twoSizes.outcome == mp::SampleSize::Outcome::Finite
+        && alphas.design == mp::Design::Independent)
+        expect(twoSizes.n2 >= mp::smallestGroup, "two alphas", "group 2 too small");
+    const double twoPower = mp::power(alphas, n, method);
+    expect(std::isnan(twoPower) || (twoPower >= 0 && twoPower <= 1), "two alphas' power", "range");
+    checkedWords(mp::report(alphas, dropout, method), "two alphas report");
 
     const mp::SampleSize any = in.sampleSize();
     checkedWords(mp::sampleSizeText(any), "any sample size");
@@ -384,6 +397,7 @@ mp::Inputs anyInputs(Reader &in)
     inputs.tails = in.tails();
     inputs.method = in.method();
     inputs.criterion = in.criterion();
+    inputs.design = in.design();
     return inputs;
 }
 
@@ -403,14 +417,15 @@ void describedQuestions(Reader &in)
             checked(text, "width texts");
         if (const std::optional<double> y = mp::plotted(answer))
             expect(std::isfinite(*y), "plotted");
-        const mp::Sweep sweep = question.chart.sweep(inputs);
+        const mp::ChartSpec &chart = mp::chartOf(question, inputs);
+        const mp::Sweep sweep = chart.sweep(inputs);
         std::vector<double> heights;
         for (const std::size_t at : {std::size_t(0), sweep.values.size() / 2}) {
             if (at >= sweep.values.size())
                 continue;
             checkedWords(mp::pointText(question, inputs, sweep.values[at]), "point");
             mp::Inputs there = inputs;
-            there[question.chart.along] = sweep.values[at];
+            there[chart.along] = sweep.values[at];
             heights.push_back(mp::plotted(question.answer(there)).value_or(in.number()));
         }
         checkedWords(mp::pointText(question, inputs, in.number()), "point anywhere");
@@ -433,8 +448,9 @@ void describedQuestions(Reader &in)
     mp::testQuestion(inputs);
     mp::powerQuestion(inputs);
     mp::precisionQuestion(inputs);
-    mp::twoGroupQuestion(inputs);
-    mp::isRead(input, inputs);
+    mp::twoAlphaQuestion(inputs);
+    mp::isShown(input, inputs);
+    checked(mp::inputsProblem(in.question(), inputs), "inputs' problem");
     checked(std::string(mp::methodText(inputs.method)), "method text");
     checked(std::string(mp::criterionText(inputs.criterion)), "criterion text");
 

@@ -217,7 +217,7 @@ void tst_Questions::choicesMatterWhereTheyAreOffered_data()
     QTest::newRow("test") << int(mp::Question::Test) << true << false;
     QTest::newRow("power") << int(mp::Question::Power) << true << false;
     QTest::newRow("precision") << int(mp::Question::Precision) << false << true;
-    QTest::newRow("two groups") << int(mp::Question::TwoAlphas) << false << false;
+    QTest::newRow("two alphas") << int(mp::Question::TwoAlphas) << true << false;
 }
 
 // The method moves the test's and the power's answers and reports, the criterion the
@@ -387,7 +387,10 @@ void tst_Questions::refusesEachInputOutsideItsLimits_data()
         for (const mp::Input input : question.reported) {
             const mp::InputSpec &box = mp::specOf(input);
             const bool proportion = box.scale == mp::Scale::Proportion;
-            const double below = proportion ? box.minimum / 2 : box.minimum - 1;
+            // Halfway to zero from the least alpha, just short of a correlation of zero.
+            const double below = !proportion ? box.minimum - 1
+                : box.minimum > 0            ? box.minimum / 2
+                                             : -0.001;
             const double above = proportion ? (box.maximum + 1) / 2 : box.maximum + 1;
             for (const double value : {below, above, notANumber}) {
                 QTest::addRow("%s: %s at %g", question.name.data(), box.name.data(), value)
@@ -406,9 +409,10 @@ void tst_Questions::refusesEachInputOutsideItsLimits()
     const mp::QuestionSpec &described = mp::specOf(question);
     mp::Inputs inputs = mp::startingInputs(published);
     inputs[input] = value;
-    // The assurance is read for its own criterion alone.
+    // The assurance is read for its own criterion alone, an input of a design with it.
     if (input == mp::Input::Assurance)
         inputs.criterion = mp::Criterion::Assurance;
+    inputs.design = mp::designOf(input).value_or(inputs.design);
     const mp::Answer answer = described.answer(inputs);
     QCOMPARE(qtText(mp::recruitText(mp::recruitOf(answer, inputs))), refused);
     QCOMPARE(qtText(described.report(inputs)), u"No answer: an input is outside its limits."_s);
@@ -418,8 +422,9 @@ void tst_Questions::refusesEachInputOutsideItsLimits()
     QCOMPARE(qtText(mp::cellText(answer)), u"invalid input"_s);
     QVERIFY(!mp::plotted(answer));
     // The pointer keeps the chart's own input within its limits.
-    if (input != described.chart.along)
-        QCOMPARE(qtText(mp::pointText(described, inputs, inputs[described.chart.along])), refused);
+    const mp::Input along = mp::chartOf(described, inputs).along;
+    if (input != along)
+        QCOMPARE(qtText(mp::pointText(described, inputs, inputs[along])), refused);
 }
 
 void tst_Questions::answerAndCellText_data()
@@ -604,8 +609,6 @@ void tst_Questions::otherMethodText_data()
         << u"Exact (Feldt's F distribution): .8502"_s;
     QTest::newRow("precision: none")
         << mp::Question::Precision << mp::Method::Exact << .80 << QString();
-    QTest::newRow("two groups: none")
-        << mp::Question::TwoAlphas << mp::Method::Exact << .80 << QString();
 }
 
 void tst_Questions::otherMethodText()
@@ -885,9 +888,10 @@ void tst_Questions::contextLine_data()
               u"Assurance .80"_s;
     QTest::newRow("two groups")
         << mp::Question::TwoAlphas << mp::Tails::One << mp::Method::Exact << mp::Criterion::TwoStage
-        << QList<Input>{Input::Alpha2, Input::Items}
-        << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, one-tailed; Alpha in "
-           u"group 1 .70; Power .85"_s;
+        << QList<Input>{Input::Alpha2, Input::Items2}
+        << u"Subjects needed in group 1 (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Independent "
+           u"groups; Type I error rate .05, one-tailed; Items in group 1 5; Alpha in group 1 .70; "
+           u"Group 2 size relative to group 1 1.00; Power .85"_s;
 }
 
 void tst_Questions::contextLine()
@@ -1060,14 +1064,14 @@ void tst_Questions::twoAlphasAnswerAndDetails_data()
         << independent << mp::Method::Exact << QList<double>{10, 10, .70, .80, 2}
         << u"164 in group 1 and 328 in group 2 (492 subjects)"_s
         << QStringList{u"Normal approximation: 161 in group 1 and 322 in group 2 (exact power "
-                       u".7950)"_s};
+                       u".7949)"_s};
     QTest::newRow("independent, approximation: the exact groups")
         << independent << mp::Method::Approximation << QList<double>{8, 8, .85, .70, 1}
         << u"77 in group 1 and 77 in group 2 (154 subjects)"_s
         << QStringList{u"Exact (Feldt's F distribution): 77 in group 1 and 77 in group 2"_s};
     const QStringList sameLines{
         qtText(mp::sameSubjectsMethodText),
-        u"Exact power with the correlation known: .8019 at 108"_s,
+        u"Exact power with the correlation known: .8015 at 108"_s,
         u"Test to run: the z test of ln((1 − α̂1)/(1 − α̂2)) with the sample correlation r of "
         u"the totals"_s};
     QTest::newRow("same subjects: the approximation whatever the method")

@@ -476,11 +476,12 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
            "value (two-stage); Type I error rate .05; "
            "Planning value of alpha .80"_s
         << u"Width of the interval \\ Number of items"_s;
-    QTest::newRow("two groups: per group")
+    QTest::newRow("two alphas: group 1's subjects")
         << int(TwoAlphasTab) << none
-        << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, two-tailed; Alpha "
-           "in group 1 .70; Power .85"_s
-        << u"Alpha in group 2 \\ Number of items"_s;
+        << u"Subjects needed in group 1 (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Independent "
+           "groups; Type I error rate .05, two-tailed; Items in group 1 5; Alpha in group 1 .70; "
+           "Group 2 size relative to group 1 1.00; Power .85"_s
+        << u"Alpha in group 2 \\ Items in group 2"_s;
     const Change oneTail = [](QWidget *window) {
         choose(window, u"tails"_s, u"one-tailed"_s);
         setBox(window, u"testPower"_s, 0.9);
@@ -537,11 +538,12 @@ void tst_PlanningExports::tableExportsStartWithTheirContext_data()
         setBox(window, u"dropout"_s, 12.5);
         toggle(controlOf<QCheckBox>(window, u"allowForDropout"_s));
     };
-    QTest::newRow("two groups: recruits for the dropout")
+    QTest::newRow("two alphas: recruits for the dropout")
         << int(TwoAlphasTab) << recruits
-        << u"Subjects needed per group (Bonett, 2003); Type I error rate .05, two-tailed; Alpha "
-           "in group 1 .70; Power .85; to recruit, allowing for 12.5 % dropout"_s
-        << u"Alpha in group 2 \\ Number of items"_s;
+        << u"Subjects needed in group 1 (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Independent "
+           "groups; Type I error rate .05, two-tailed; Items in group 1 5; Alpha in group 1 .70; "
+           "Group 2 size relative to group 1 1.00; Power .85; to recruit, allowing for 12.5 % dropout"_s
+        << u"Alpha in group 2 \\ Items in group 2"_s;
 }
 
 // A table pasted into a spreadsheet or opened from its file says what it answers: its first
@@ -572,7 +574,7 @@ void tst_PlanningExports::allowingForDropoutGivesTheRecruits_data()
 
     QTest::newRow("test: subjects") << int(TestTab) << true;
     QTest::newRow("precision: subjects") << int(PrecisionTab) << true;
-    QTest::newRow("two groups: subjects per group") << int(TwoAlphasTab) << true;
+    QTest::newRow("two alphas: group 1's subjects") << int(TwoAlphasTab) << true;
     QTest::newRow("power: a power has no recruits") << int(PowerTab) << false;
 }
 
@@ -649,10 +651,11 @@ void tst_PlanningExports::savedChartIsForPrintWithItsTitle_data()
         << u"Subjects needed (Bonett & Wright, 2015; Feldt, 1965); Criterion Width at the planning "
            "value (two-stage); Number of items 5; Type I "
            "error rate .05; Planning value of alpha .80"_s;
-    QTest::newRow("two groups: every input but the alpha in group 2")
+    QTest::newRow("two alphas: every input but the alpha in group 2")
         << int(TwoAlphasTab)
-        << u"Subjects needed per group (Bonett, 2003); Number of items 5; Type I error rate .05, "
-           "two-tailed; Alpha in group 1 .70; Power .85"_s;
+        << u"Subjects needed in group 1 (Feldt, 1965; Feldt, Woodruff & Salih, 1987); Independent "
+           "groups; Type I error rate .05, two-tailed; Items in group 1 5; Items in group 2 5; "
+           "Alpha in group 1 .70; Group 2 size relative to group 1 1.00; Power .85"_s;
 }
 
 // A chart for a paper: at print resolution whatever the window's size, its title drawn above
@@ -706,7 +709,7 @@ void tst_PlanningExports::markerIsNeverCutAtTheEdge_data()
         << int(TestTab) << u"testAlternativeAlpha"_s << 0.999;
     QTest::newRow("test: the smallest alternative alpha, at the left end")
         << int(TestTab) << u"testAlternativeAlpha"_s << 0.001;
-    QTest::newRow("two groups: the largest alpha in group 2")
+    QTest::newRow("two alphas: the largest alpha in group 2")
         << int(TwoAlphasTab) << u"twoAlphasAlpha2"_s << 0.999;
 }
 

@@ -504,7 +504,7 @@ void tst_PlanningWnd::keepsItsSize_data()
     QTest::newRow("to Power, whose table runs to ten million subjects")
         << QList<int>{PowerTab} << Entries{};
     QTest::newRow("to Precision") << QList<int>{PrecisionTab} << Entries{};
-    QTest::newRow("to Two groups") << QList<int>{TwoAlphasTab} << Entries{};
+    QTest::newRow("to Two alphas") << QList<int>{TwoAlphasTab} << Entries{};
     QTest::newRow("round every tab and back to Test")
         << QList<int>{PowerTab, PrecisionTab, TwoAlphasTab, TestTab} << Entries{};
     QTest::newRow("words for equal alphas")
@@ -520,14 +520,14 @@ void tst_PlanningWnd::keepsItsSize_data()
                    {u"testPower"_s, 0.9999},  {u"dropout"_s, 90}};
     QTest::newRow("ten million subjects to recruit for the power")
         << QList<int>{PowerTab} << Entries{{u"powerSubjects"_s, 10'000'000}, {u"dropout"_s, 90}};
-    QTest::newRow("past ten million per group, after dropout")
-        << QList<int>{TwoAlphasTab}
-        << Entries{{u"items"_s, 2},
-                   {u"typeOneRate"_s, 0.0001},
-                   {u"twoAlphasAlpha1"_s, 0.7},
-                   {u"twoAlphasAlpha2"_s, 0.701},
-                   {u"twoAlphasPower"_s, 0.9999},
-                   {u"dropout"_s, 90}};
+    QTest::newRow("past ten million in a group, after dropout")
+        << QList<int>{TwoAlphasTab} << Entries{{u"twoAlphasItems1"_s, 2},
+                                               {u"twoAlphasItems2"_s, 2},
+                                               {u"typeOneRate"_s, 0.0001},
+                                               {u"twoAlphasAlpha1"_s, 0.7},
+                                               {u"twoAlphasAlpha2"_s, 0.701},
+                                               {u"twoAlphasPower"_s, 0.9999},
+                                               {u"dropout"_s, 90}};
 }
 
 // A window that jumps when a tab is clicked or an answer grows looks unfinished.
@@ -586,14 +586,12 @@ void tst_PlanningWnd::publishedCases_data()
         << u"139 subjects to recruit"_s;
     QTest::newRow("test, exact: k 5, .70 against .80, .05, power .85 needs 135")
         << mp::Method::Exact << int(TestTab) << firstCase << u"testAnswer"_s << u"135 subjects"_s;
-    QTest::newRow("two groups: k 8, .85 against .70, .05, power .80 needs 77 per group")
+    QTest::newRow("two alphas: k 8, .85 against .70, .05, power .80 needs 77 in each group")
         << mp::Method::Exact << int(TwoAlphasTab)
-        << Entries{{u"items"_s, 8},
-                   {u"typeOneRate"_s, 0.05},
-                   {u"twoAlphasAlpha1"_s, 0.85},
-                   {u"twoAlphasAlpha2"_s, 0.7},
-                   {u"twoAlphasPower"_s, 0.8}}
-        << u"twoAlphasAnswer"_s << u"77 subjects per group"_s;
+        << Entries{{u"twoAlphasItems1"_s, 8},   {u"twoAlphasItems2"_s, 8},
+                   {u"typeOneRate"_s, 0.05},    {u"twoAlphasAlpha1"_s, 0.85},
+                   {u"twoAlphasAlpha2"_s, 0.7}, {u"twoAlphasPower"_s, 0.8}}
+        << u"twoAlphasAnswer"_s << u"77 in group 1 and 77 in group 2 (154 subjects)"_s;
     QTest::newRow("precision: k 5, .75, .05, width .15 needs 109")
         << mp::Method::Exact << int(PrecisionTab)
         << Entries{{u"items"_s, 5},
@@ -658,7 +656,7 @@ void tst_PlanningWnd::equalAlphasGiveWords_data()
     QTest::newRow("two groups: both .65, with dropout")
         << int(TwoAlphasTab)
         << Entries{{u"twoAlphasAlpha1"_s, 0.65}, {u"twoAlphasAlpha2"_s, 0.65}, {u"dropout"_s, 15}}
-        << u"twoGroups"_s;
+        << u"twoAlphas"_s;
 }
 
 void tst_PlanningWnd::equalAlphasGiveWords()
@@ -1430,8 +1428,11 @@ void tst_PlanningWnd::correlationPastTheAlphasIsSaid()
     showTab(TwoAlphasTab);
     auto *design = find<QComboBox>(u"twoAlphasDesign"_s);
     design->setCurrentIndex(design->findText(u"Same subjects, two scales"_s));
-    enter({{u"twoAlphasScaleAlpha1"_s, 0.8},
+    enter({{u"twoAlphasScaleItems1"_s, 10},
+           {u"twoAlphasScaleItems2"_s, 10},
+           {u"twoAlphasScaleAlpha1"_s, 0.8},
            {u"twoAlphasScaleAlpha2"_s, 0.7},
+           {u"twoAlphasPower"_s, 0.8},
            {u"twoAlphasCorrelation"_s, 0.749}});
     QCOMPARE(text(u"inputMessage"_s),
              u"Correlation of the scale totals: at most .748, the square root of the two alphas' "
@@ -1879,14 +1880,11 @@ void tst_PlanningWnd::chartFollowsTheInputs_data()
                    {u"precisionPlanningAlpha"_s, 0.75},
                    {u"precisionWidth"_s, 0.15}}
         << QPointF(0.15, 109) << u"width = .15: 109 subjects"_s;
-    QTest::newRow("two groups: subjects per group against the alpha in group 2")
-        << int(TwoAlphasTab)
-        << Entries{{u"items"_s, 8},
-                   {u"typeOneRate"_s, 0.05},
-                   {u"twoAlphasAlpha1"_s, 0.85},
-                   {u"twoAlphasAlpha2"_s, 0.7},
-                   {u"twoAlphasPower"_s, 0.8}}
-        << QPointF(0.7, 77) << u"ρ₂ = .70: 77 subjects per group"_s;
+    QTest::newRow("two alphas: group 1's subjects against the alpha in group 2")
+        << int(TwoAlphasTab) << Entries{{u"twoAlphasItems1"_s, 8},   {u"twoAlphasItems2"_s, 8},
+                                        {u"typeOneRate"_s, 0.05},    {u"twoAlphasAlpha1"_s, 0.85},
+                                        {u"twoAlphasAlpha2"_s, 0.7}, {u"twoAlphasPower"_s, 0.8}}
+        << QPointF(0.7, 77) << u"ρ₂ = .70: 77 in group 1 and 77 in group 2 (154 subjects)"_s;
 }
 
 void tst_PlanningWnd::chartFollowsTheInputs()
@@ -2039,6 +2037,14 @@ void tst_PlanningWnd::captionsNameTheirInputs()
         u"Assurance"_s,
         u"Alpha in group 1"_s,
         u"Alpha in group 2"_s,
+        u"Items in group 1"_s,
+        u"Items in group 2"_s,
+        u"Group 2 size relative to group 1"_s,
+        u"Items in scale 1"_s,
+        u"Items in scale 2"_s,
+        u"Alpha of scale 1"_s,
+        u"Alpha of scale 2"_s,
+        u"Correlation of the scale totals"_s,
         u"Expected dropout (%)"_s,
         u"Replications"_s,
         u"Seed"_s,
@@ -2073,7 +2079,7 @@ void tst_PlanningWnd::captionsNameTheirInputs()
                                           {"testRecruit", "Allowing for dropout"},
                                           {"powerAnswer", "Power of the test"},
                                           {"precisionAnswer", "Subjects needed"},
-                                          {"twoAlphasAnswer", "Subjects needed per group"}}) {
+                                          {"twoAlphasAnswer", "Subjects needed"}}) {
         auto *field = find<QLineEdit>(QString::fromLatin1(answer));
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(caption));

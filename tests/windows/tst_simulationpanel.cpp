@@ -82,7 +82,6 @@ private slots:
     void closingOrQuittingStopsTheRun_data();
     void closingOrQuittingStopsTheRun();
     void aResultForOtherInputsSaysSo();
-    void noCheckForTwoGroups();
 
 private:
     template<typename T> T *find(const QString &name) const
@@ -139,6 +138,9 @@ void tst_SimulationPanel::checksTheAnswerShown_data()
     QTest::newRow("precision at the two-stage answer")
         << int(mp::Question::Precision) << u"Width of at most .15:"_s << 0.4893
         << u"10,000 replications of 109 subjects"_s;
+    QTest::newRow("Type I error rate of the exact test of two groups")
+        << int(mp::Question::TwoAlphas) << u"Type I error rate"_s << 0.05
+        << u"10,000 replications of 275 × 5 and 275 × 5"_s;
 }
 
 void tst_SimulationPanel::checksTheAnswerShown()
@@ -327,16 +329,6 @@ void tst_SimulationPanel::aResultForOtherInputsSaysSo()
     QCOMPARE(result(), shown);
     find<QSpinBox>(u"replications"_s)->setValue(2000);
     QCOMPARE(result(), u"For other inputs than those shown: "_s + shown);
-}
-
-void tst_SimulationPanel::noCheckForTwoGroups()
-{
-    m_panel->setQuestion(mp::specOf(mp::Question::TwoAlphas));
-    m_panel->setInputs(example());
-    QVERIFY(!m_panel->isVisible());
-    m_panel->setQuestion(mp::specOf(mp::Question::Test));
-    QVERIFY(m_panel->isVisible());
-    QVERIFY(find<QPushButton>(u"simulate"_s)->isEnabled());
 }
 
 QTEST_MAIN(tst_SimulationPanel)

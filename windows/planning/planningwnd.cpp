@@ -396,7 +396,7 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
     box->setObjectName(name);
     form->addRow(newCaption(qtText(spec.caption), name + u"Caption"_s, box, parent), field);
     box->setAccessibleName(qtText(spec.accessibleName));
-    m_boxes.emplace_back(input, box);
+    m_boxes.push_back({input, box, mp::questionNamed(page.toStdString())});
     connect(box, &QDoubleSpinBox::valueChanged, this,
             [this, input, box](double value) { setInput(input, value, box); });
     connect(box, &NumberBox::problemChanged, this,
@@ -477,7 +477,7 @@ void PlanningWnd::setInput(Input input, double value, const NumberBox *changed)
     m_inputs[input] = value;
     m_note.clear();
     showInputMessage();
-    for (const auto &[shown, box] : m_boxes) {
+    for (const auto &[shown, box, page] : m_boxes) {
         // Setting a value rewrites the text, so the box being typed in is left alone.
         if (shown == input && box != changed) {
             const QSignalBlocker quiet(box);
@@ -527,10 +527,10 @@ void PlanningWnd::showChoices()
         const QSignalBlocker quiet(m_method);
         m_method->setCurrentIndex(m_method->findData(int(fixed.value_or(m_inputs.method))));
     }
-    for (const auto &[input, box] : m_boxes) {
-        box->setEnabled(mp::isEnabled(question, input, m_inputs));
-        if (auto *form = qobject_cast<QFormLayout *>(box->parentWidget()->layout());
-            form && !mp::specOf(input).shared)
+    // A page's boxes follow its own question, the boxes above every question the one shown.
+    for (const auto &[input, box, page] : m_boxes) {
+        box->setEnabled(mp::isEnabled(page ? *page : question, input, m_inputs));
+        if (auto *form = qobject_cast<QFormLayout *>(box->parentWidget()->layout()); form && page)
             form->setRowVisible(box, mp::isShown(input, m_inputs));
     }
 }
@@ -604,7 +604,7 @@ void PlanningWnd::showPlan(const Plan &plan)
 {
     const bool wasShowing = std::exchange(m_showing, true);
     m_inputs = plan.inputs;
-    for (const auto &[input, box] : m_boxes) {
+    for (const auto &[input, box, page] : m_boxes) {
         const QSignalBlocker quiet(box);
         box->setValue(m_inputs[input]);
     }

@@ -111,7 +111,13 @@ private:
 
     Calculator m_calculator;
     model::planning::Inputs m_inputs;
-    std::vector<std::pair<model::planning::Input, NumberBox *>> m_boxes;
+    struct Box
+    {
+        model::planning::Input input;
+        NumberBox *box;
+        const model::planning::QuestionSpec *page; // none for a box shown above every question
+    };
+    std::vector<Box> m_boxes;
     std::vector<std::pair<const NumberBox *, QString>> m_problems; // boxes with invalid text
     QString m_note; // what leaving a box kept, until the next change
     QComboBox *m_tails = nullptr;

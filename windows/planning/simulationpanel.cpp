@@ -51,8 +51,10 @@ protected:
 // model looks at Cancel inside them.
 std::int64_t blockOf(const ms::SimulationQuestion &question)
 {
-    return std::clamp<std::int64_t>(2'000'000 / std::max<std::int64_t>(1, question.n * question.k),
-                                    1, 1000);
+    // Every score a replication draws, in one sample or in two groups' pairs.
+    const double scores = ms::expectedSeconds(question) * ms::scoresPerSecond
+        / double(std::max<std::int64_t>(1, question.replications));
+    return std::clamp<std::int64_t>(std::llround(4e6 / std::max(1.0, scores)), 1, 1000);
 }
 
 const QString otherInputs = qtText(captions::otherInputs);
@@ -157,7 +159,6 @@ SimulationPanel::~SimulationPanel()
 void SimulationPanel::setQuestion(const mp::QuestionSpec &question)
 {
     m_question = question.question;
-    setVisible(question.question != mp::Question::TwoAlphas);
     showState();
 }
 
