@@ -47,7 +47,7 @@ void setSliders(const ControlWnd *control,
         control->findChild<QSlider *>(QString::fromLatin1(name))->setValue(value);
 }
 
-// "twoGroups" as "two-groups".
+// "twoAlphas" as "two-alphas".
 QString fileName(std::string_view name)
 {
     QString text;
