@@ -246,9 +246,8 @@ void benchTwoAlphas()
     for (const TwoAlphaQuestion &asked : sizes) {
         SampleSize answer{};
         const double us = medianMicros([&] { answer = sampleSize(asked, Method::Exact); }, [] {});
-        std::printf("two alphas, exact sample size (%s, power .80): %s + %s, median %.2f ms\n",
-                    describe(asked).c_str(), sampleSizeText(answer).c_str(),
-                    model::groupedText(groupTwoSize(answer.n, asked.sizeRatio)).c_str(), us / 1000);
+        std::printf("two alphas, exact sample size (%s, power .80): %s, median %.2f ms\n",
+                    describe(asked).c_str(), sampleSizeText(answer).c_str(), us / 1000);
     }
 
     // Group 2's alpha down the rows, its items across.
