@@ -11,6 +11,7 @@
 
 #include "model/distributions.h"
 #include "model/numbertext.h"
+#include "model/planninginternal.h"
 #include "model/samplesize.h"
 #include "model/twoalphas.h"
 #include "model/vectorstate.h"
@@ -19,38 +20,17 @@ namespace model::planning {
 
 namespace {
 
+using detail::isMethod;
+using detail::isTails;
+using detail::isWithin;
+using detail::wholeSubjects;
+
 using distributions::FisherF;
 using distributions::Normal;
 using distributions::Policy;
 using distributions::upperQuantile;
 
 const SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
-
-// The number at or above v and at least the smallest, unless v is past the cap or not a
-// number at all.
-SampleSize wholeSubjects(double v)
-{
-    const double n = std::ceil(v);
-    if (!(n <= static_cast<double>(largestSampleSize)))
-        return {.outcome = SampleSize::Outcome::TooLarge};
-    return {.outcome = SampleSize::Outcome::Finite,
-            .n = std::max(static_cast<std::int64_t>(n), smallestSampleSize)};
-}
-
-bool isWithin(const Limits &limits, std::int64_t value)
-{
-    return limits.contains(static_cast<double>(value));
-}
-
-bool isTails(Tails tails)
-{
-    return tails == Tails::One || tails == Tails::Two;
-}
-
-bool isMethod(Method method)
-{
-    return method == Method::Exact || method == Method::Approximation;
-}
 
 bool isCriterion(Criterion criterion)
 {

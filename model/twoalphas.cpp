@@ -12,11 +12,17 @@
 #include <boost/math/tools/roots.hpp>
 
 #include "model/distributions.h"
+#include "model/planninginternal.h"
 #include "model/vectorstate.h"
 
 namespace model::planning {
 
 namespace {
+
+using detail::isMethod;
+using detail::isTails;
+using detail::isWithin;
+using detail::wholeSubjects;
 
 using distributions::FisherF;
 using distributions::Normal;
@@ -25,21 +31,6 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 const SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
 const SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
 const SampleSize equalAlphas{.outcome = SampleSize::Outcome::EqualAlphas};
-
-bool isWithin(const Limits &limits, std::int64_t value)
-{
-    return limits.contains(static_cast<double>(value));
-}
-
-bool isTails(Tails tails)
-{
-    return tails == Tails::One || tails == Tails::Two;
-}
-
-bool isMethod(Method method)
-{
-    return method == Method::Exact || method == Method::Approximation;
-}
 
 bool areCounts(std::int64_t k1, std::int64_t n1, std::int64_t k2, std::int64_t n2)
 {
@@ -98,16 +89,6 @@ double normalPower(double effect, double typeOneRate, Tails tails)
     if (tails == Tails::One)
         return power;
     return power + boost::math::cdf(Normal(), -effect - z);
-}
-
-// The number at or above v and at least the smallest, unless v is past the cap or not a number.
-SampleSize wholeSubjects(double v)
-{
-    const double n = std::ceil(v);
-    if (!(n <= static_cast<double>(largestSampleSize)))
-        return tooLarge;
-    return {.outcome = SampleSize::Outcome::Finite,
-            .n = std::max(static_cast<std::int64_t>(n), smallestSampleSize)};
 }
 
 // The fewest n from smallestSampleSize to the cap for which `reaches` holds, given that it holds
