@@ -415,7 +415,7 @@ PlanReading readPlan(std::string_view file)
             reader.readInputValue(*inputs, spec, plan.inputs[input]);
     }
     if (beforeTwoAlphas)
-        plan.inputs = fromTwoGroups(plan.inputs);
+        plan.inputs = fromTwoGroups(plan.inputs, plan.question);
     // Plans saved before the tables could show the subjects to recruit show the subjects needed.
     const Json *recruit = field(json, "tablesRecruit");
     if (recruit && !recruit->is_boolean())

@@ -283,8 +283,10 @@ std::vector<Input> sharedInputs()
     return shared;
 }
 
-Inputs fromTwoGroups(Inputs inputs)
+Inputs fromTwoGroups(Inputs inputs, Question shown)
 {
+    if (shown == Question::TwoAlphas)
+        inputs.method = Method::Approximation;
     inputs.design = Design::Independent;
     inputs[Input::Items1] = inputs[Input::Items];
     inputs[Input::Items2] = inputs[Input::Items];

@@ -209,8 +209,9 @@ const QuestionSpec *questionNamed(std::string_view name);
 // for one number of items and equal groups.
 inline constexpr std::string_view twoGroupsName = "twoGroups";
 // The inputs as such a plan or link meant them: independent groups with the number of items in
-// each and equal sizes.
-Inputs fromTwoGroups(Inputs inputs);
+// each and equal sizes. Shown on that question, which had Bonett's approximation alone, they
+// keep its answer by that method.
+Inputs fromTwoGroups(Inputs inputs, Question shown);
 // The input such a plan's or link's table ran over, as the Two alphas table takes it: the one
 // number of items is group 2's, beside group 2's alpha as the table starts.
 Input twoGroupsTableInput(Input input);

@@ -368,10 +368,12 @@ val twoGroups()
     return names;
 }
 
-// A page's plan as such a link meant it.
-val fromTwoGroups(const val &plan)
+// A page's plan as such a link meant it, opening on the question named.
+val fromTwoGroups(const val &plan, const std::string &shown)
 {
-    return planOf(mp::fromTwoGroups(inputsOf(plan)));
+    const mp::QuestionSpec *question = mp::questionNamed(shown);
+    return planOf(
+        mp::fromTwoGroups(inputsOf(plan), question ? question->question : mp::Question::Test));
 }
 
 // The input such a link's table ran over, by the name it has now.

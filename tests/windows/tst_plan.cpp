@@ -282,6 +282,16 @@ void tst_Plan::aTwoGroupsPlanOpensAsIndependentGroups()
     const mp::TableSetup &twoAlphas = reading.plan->tables[std::size_t(mp::Question::TwoAlphas)];
     QCOMPARE(twoAlphas.columnInput, mp::Input::Items2);
     QCOMPARE(twoAlphas.columns, (mp::Range{4, 8, 2}));
+    // Bonett's (2003) answer, as Two groups gave it whatever the method chosen for Test.
+    QCOMPARE(read.method, mp::Method::Approximation);
+    QCOMPARE(mp::answerText(mp::specOf(mp::Question::TwoAlphas).answer(read)),
+             "252 in group 1 and 252 in group 2 (504 subjects)");
+
+    // A plan shown on another question keeps its method there.
+    file.insert(u"question"_s, u"test"_s);
+    const PlanReading onTest = readPlan(QJsonDocument(file).toJson());
+    QVERIFY2(onTest.plan, qPrintable(onTest.problem));
+    QCOMPARE(onTest.plan->inputs.method, mp::Method::Exact);
 }
 
 void tst_Plan::choicesGoBackAsSaved_data()

@@ -117,7 +117,7 @@ export function readLink(model, fragment) {
   }
   if (missing.size > 0) ignored.push(m.linkCutShort([...missing]));
   if (ignored.length > 0) return { state: startingState(model), message: m.linkIgnored(ignored) };
-  if (old) state.plan = m.fromTwoGroups(state.plan);
+  if (old) state.plan = m.fromTwoGroups(state.plan, state.question);
   return { state, message: '' };
 }
 
