@@ -588,6 +588,8 @@ void tst_PlanningExports::allowingForDropoutGivesTheRecruits()
     auto *box = find<QCheckBox>(u"allowForDropout"_s);
     showTab(Tab(tab));
     setBox(m_window, u"dropout"_s, 10);
+    // Cells still worked out off the GUI thread read "…"; the exact two-group ones take longest.
+    QTRY_VERIFY(!cellsOf(table()).contains(u"…"_s));
     const QStringList needed = cellsOf(table());
     QVERIFY(!needed.isEmpty());
     const QAbstractItemModelTester tester(table(),
@@ -599,7 +601,7 @@ void tst_PlanningExports::allowingForDropoutGivesTheRecruits()
     QCOMPARE(box->isEnabled(), recruits);
     QCOMPARE(box->isChecked(), recruits);
     if (!recruits) {
-        QCOMPARE(cellsOf(table()), needed);
+        QTRY_COMPARE(cellsOf(table()), needed);
         QVERIFY(!exportedLines().first[0].contains(u"recruit"_s));
         // Chosen for a question of subjects, it waits there.
         showTab(TestTab);
@@ -614,7 +616,7 @@ void tst_PlanningExports::allowingForDropoutGivesTheRecruits()
     for (const QString &cell : needed)
         expected.append(recruited(cell, 10));
     QVERIFY(expected != needed);
-    QCOMPARE(cellsOf(table()), expected);
+    QTRY_COMPARE(cellsOf(table()), expected);
     QCOMPARE(resets.size(), 0);
     QVERIFY(!changes.isEmpty());
     QVERIFY2(exportedLines().first[0].endsWith(u"; to recruit, allowing for 10 % dropout"_s),
@@ -624,10 +626,10 @@ void tst_PlanningExports::allowingForDropoutGivesTheRecruits()
     expected.clear();
     for (const QString &cell : needed)
         expected.append(recruited(cell, 20));
-    QCOMPARE(cellsOf(table()), expected);
+    QTRY_COMPARE(cellsOf(table()), expected);
 
     toggle(box);
-    QCOMPARE(cellsOf(table()), needed);
+    QTRY_COMPARE(cellsOf(table()), needed);
     QCOMPARE(resets.size(), 0);
     QVERIFY(!exportedLines().first[0].contains(u"recruit"_s));
 }
