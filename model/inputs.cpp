@@ -127,6 +127,12 @@ std::int64_t whole(double value)
     return std::abs(value) <= largestCount ? std::llround(value) : 0;
 }
 
+double largestCorrelationHeld(double alpha1, double alpha2)
+{
+    const double scale = std::pow(10.0, specOf(Input::Correlation).decimals);
+    return std::floor(largestCorrelation(alpha1, alpha2) * scale) / scale;
+}
+
 } // namespace detail
 
 const InputSpec &specOf(Input input)
@@ -316,9 +322,9 @@ Inputs startingInputs(const TestQuestion &start)
         inputs[second] = start.alternativeAlpha;
     }
     // Within what the alphas allow, so that the question starts with an answer.
-    const double most = largestCorrelation(start.nullAlpha, start.alternativeAlpha);
-    if (most < inputs[Input::Correlation])
-        inputs[Input::Correlation] = std::floor(most * 1000) / 1000;
+    inputs[Input::Correlation]
+        = std::min(inputs[Input::Correlation],
+                   detail::largestCorrelationHeld(start.nullAlpha, start.alternativeAlpha));
     return inputs;
 }
 

@@ -20,17 +20,18 @@ namespace model::planning {
 
 namespace {
 
+using detail::fewestReaching;
+using detail::invalid;
 using detail::isMethod;
 using detail::isTails;
 using detail::isWithin;
+using detail::normalPower;
 using detail::wholeSubjects;
 
 using distributions::FisherF;
 using distributions::Normal;
 using distributions::Policy;
 using distributions::upperQuantile;
-
-const SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
 
 bool isCriterion(Criterion criterion)
 {
@@ -136,50 +137,6 @@ double effectFor(double power, double z, Tails tails)
         shortfall, 0.0, oneTail, boost::math::tools::eps_tolerance<double>(40), iterations,
         Policy());
     return (low + high) / 2.0;
-}
-
-// The fewest subjects for which `reaches` holds, given that it holds for every n past the
-// first that does: stepped out from `guess` in doubling steps until the answer is bracketed,
-// then halved. A good guess takes a few evaluations, a poor one a few dozen at most.
-template<typename Reaches> SampleSize fewestReaching(Reaches reaches, double guess)
-{
-    const SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
-    const double clamped = std::clamp(guess, static_cast<double>(smallestSampleSize),
-                                      static_cast<double>(largestSampleSize));
-    std::int64_t n = std::isfinite(clamped) ? std::llround(clamped) : largestSampleSize;
-    // reaches(above) holds and reaches(below) does not, or below is one short of the fewest.
-    std::int64_t below = smallestSampleSize - 1;
-    std::int64_t above = n;
-    std::int64_t step = 1;
-    if (reaches(n)) {
-        while (above > smallestSampleSize) {
-            const std::int64_t next = std::max(smallestSampleSize, above - step);
-            if (!reaches(next)) {
-                below = next;
-                break;
-            }
-            above = next;
-            step *= 2;
-        }
-    } else {
-        below = n;
-        for (;;) {
-            if (below == largestSampleSize)
-                return tooLarge;
-            const std::int64_t next = std::min(largestSampleSize, below + step);
-            if (reaches(next)) {
-                above = next;
-                break;
-            }
-            below = next;
-            step *= 2;
-        }
-    }
-    while (above - below > 1) {
-        const std::int64_t middle = below + (above - below) / 2;
-        (reaches(middle) ? above : below) = middle;
-    }
-    return {.outcome = SampleSize::Outcome::Finite, .n = above};
 }
 
 // Where the exact power at Bonett's answer falls short of or passes the target, the same
@@ -519,11 +476,7 @@ double power(const PowerQuestion &question, Method method)
     const double subjects = static_cast<double>(question.n);
     const double shift = std::sqrt((subjects - 2.0) * (items - 1.0) / (2.0 * items))
         * std::abs(logRatio(question.nullAlpha, question.alternativeAlpha));
-    const double z = criticalDeviate(question.typeOneRate, question.tails);
-    const double power = boost::math::cdf(Normal(), shift - z);
-    if (question.tails == Tails::One)
-        return power;
-    return power + boost::math::cdf(Normal(), -shift - z);
+    return normalPower(shift, question.typeOneRate, question.tails);
 }
 
 double expectedWidth(const PrecisionQuestion &question, std::int64_t n)

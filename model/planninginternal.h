@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/distributions.h"
 #include "model/planning.h"
 
 // What the files that answer planning's questions share.
 namespace model::planning::detail {
+
+inline constexpr SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
+inline constexpr SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
+inline constexpr SampleSize equalAlphas{.outcome = SampleSize::Outcome::EqualAlphas};
 
 inline bool isWithin(const Limits &limits, std::int64_t value)
 {
@@ -24,15 +29,69 @@ inline bool isMethod(Method method)
     return method == Method::Exact || method == Method::Approximation;
 }
 
+// Φ(d − z), with the far tail's Φ(−d − z) when two-tailed, so that equal alphas give the rate.
+inline double normalPower(double effect, double typeOneRate, Tails tails)
+{
+    using distributions::Normal;
+    const double z = criticalDeviate(typeOneRate, tails);
+    const double power = boost::math::cdf(Normal(), effect - z);
+    if (tails == Tails::One)
+        return power;
+    return power + boost::math::cdf(Normal(), -effect - z);
+}
+
 // The number at or above v and at least the smallest, unless v is past the cap or not a
 // number at all.
 inline SampleSize wholeSubjects(double v)
 {
     const double n = std::ceil(v);
     if (!(n <= static_cast<double>(largestSampleSize)))
-        return {.outcome = SampleSize::Outcome::TooLarge};
+        return tooLarge;
     return {.outcome = SampleSize::Outcome::Finite,
             .n = std::max(static_cast<std::int64_t>(n), smallestSampleSize)};
+}
+
+// The fewest subjects for which `reaches` holds, given that it holds for every n past the
+// first that does: stepped out from `guess` in doubling steps until the answer is bracketed,
+// then halved. A good guess takes a few evaluations, a poor one a few dozen at most.
+template<typename Reaches> SampleSize fewestReaching(Reaches reaches, double guess)
+{
+    const double clamped = std::clamp(guess, static_cast<double>(smallestSampleSize),
+                                      static_cast<double>(largestSampleSize));
+    std::int64_t n = std::isfinite(clamped) ? std::llround(clamped) : largestSampleSize;
+    // reaches(above) holds and reaches(below) does not, or below is one short of the fewest.
+    std::int64_t below = smallestSampleSize - 1;
+    std::int64_t above = n;
+    std::int64_t step = 1;
+    if (reaches(n)) {
+        while (above > smallestSampleSize) {
+            const std::int64_t next = std::max(smallestSampleSize, above - step);
+            if (!reaches(next)) {
+                below = next;
+                break;
+            }
+            above = next;
+            step *= 2;
+        }
+    } else {
+        below = n;
+        for (;;) {
+            if (below == largestSampleSize)
+                return tooLarge;
+            const std::int64_t next = std::min(largestSampleSize, below + step);
+            if (reaches(next)) {
+                above = next;
+                break;
+            }
+            below = next;
+            step *= 2;
+        }
+    }
+    while (above - below > 1) {
+        const std::int64_t middle = below + (above - below) / 2;
+        (reaches(middle) ? above : below) = middle;
+    }
+    return {.outcome = SampleSize::Outcome::Finite, .n = above};
 }
 
 } // namespace model::planning::detail

@@ -330,11 +330,10 @@ std::string inputsProblem(const QuestionSpec &question, const Inputs &inputs)
         return {};
     const double alpha1 = inputs[Input::ScaleAlpha1];
     const double alpha2 = inputs[Input::ScaleAlpha2];
-    const double most = largestCorrelation(alpha1, alpha2);
-    if (!(inputs[Input::Correlation] > most))
+    if (!(inputs[Input::Correlation] > largestCorrelation(alpha1, alpha2)))
         return {};
     return std::string(specOf(Input::Correlation).caption) + ": at most "
-        + valueText(Input::Correlation, std::floor(most * 1000) / 1000)
+        + valueText(Input::Correlation, detail::largestCorrelationHeld(alpha1, alpha2))
         + ", the square root of the two alphas' product: under the model the totals can "
           "correlate no more.";
 }

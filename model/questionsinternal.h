@@ -116,4 +116,8 @@ inline constexpr std::array<InputSpec, inputCount> inputSpecs{{
 // takes.
 std::int64_t whole(double value);
 
+// The largest correlation of the totals its box holds that the alphas allow: largestCorrelation()
+// rounded down to the box's decimals.
+double largestCorrelationHeld(double alpha1, double alpha2);
+
 } // namespace model::planning::detail

@@ -19,18 +19,20 @@ namespace model::planning {
 
 namespace {
 
+using detail::equalAlphas;
+using detail::fewestReaching;
+using detail::invalid;
 using detail::isMethod;
 using detail::isTails;
 using detail::isWithin;
+using detail::normalPower;
+using detail::tooLarge;
 using detail::wholeSubjects;
 
 using distributions::FisherF;
 using distributions::Normal;
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-const SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
-const SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
-const SampleSize equalAlphas{.outcome = SampleSize::Outcome::EqualAlphas};
 
 bool areCounts(std::int64_t k1, std::int64_t n1, std::int64_t k2, std::int64_t n2)
 {
@@ -79,55 +81,6 @@ double sameSubjectsFactor(const TwoAlphaQuestion &question)
 {
     return bonettFactor(question.k1) + bonettFactor(question.k2)
         - 4.0 * question.correlation * question.correlation;
-}
-
-// Φ(d − z), with the far tail's Φ(−d − z) when two-tailed, so that equal alphas give the rate.
-double normalPower(double effect, double typeOneRate, Tails tails)
-{
-    const double z = criticalDeviate(typeOneRate, tails);
-    const double power = boost::math::cdf(Normal(), effect - z);
-    if (tails == Tails::One)
-        return power;
-    return power + boost::math::cdf(Normal(), -effect - z);
-}
-
-// The fewest n from smallestSampleSize to the cap for which `reaches` holds, given that it holds
-// for every n past the first that does: out from `guess` in doubling steps until bracketed,
-// then halved, so that the n found is always one past an n that failed.
-template<typename Reaches> SampleSize fewestReaching(Reaches reaches, double guess)
-{
-    const double clamped = std::clamp(guess, static_cast<double>(smallestSampleSize),
-                                      static_cast<double>(largestSampleSize));
-    const std::int64_t start = std::isfinite(clamped) ? std::llround(clamped) : largestSampleSize;
-    std::int64_t below = smallestSampleSize - 1;
-    std::int64_t above = start;
-    if (reaches(start)) {
-        for (std::int64_t step = 1; above > smallestSampleSize; step *= 2) {
-            const std::int64_t next = std::max(smallestSampleSize, above - step);
-            if (!reaches(next)) {
-                below = next;
-                break;
-            }
-            above = next;
-        }
-    } else {
-        below = start;
-        for (std::int64_t step = 1;; step *= 2) {
-            if (below == largestSampleSize)
-                return tooLarge;
-            const std::int64_t next = std::min(largestSampleSize, below + step);
-            if (reaches(next)) {
-                above = next;
-                break;
-            }
-            below = next;
-        }
-    }
-    while (above - below > 1) {
-        const std::int64_t middle = below + (above - below) / 2;
-        (reaches(middle) ? above : below) = middle;
-    }
-    return {.outcome = SampleSize::Outcome::Finite, .n = above};
 }
 
 // U = (1 − α̂)/(1 − ρ) with n subjects and k items.

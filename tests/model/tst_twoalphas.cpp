@@ -65,15 +65,10 @@ TwoAlphaQuestion independent(std::int64_t k1, std::int64_t k2, double alpha1, do
 TwoAlphaQuestion sameSubjects(std::int64_t k1, std::int64_t k2, double alpha1, double alpha2,
                               double correlation)
 {
-    return {.design = Design::SameSubjects,
-            .k1 = k1,
-            .k2 = k2,
-            .alpha1 = alpha1,
-            .alpha2 = alpha2,
-            .typeOneRate = .05,
-            .tails = Tails::Two,
-            .power = .80,
-            .correlation = correlation};
+    TwoAlphaQuestion question = independent(k1, k2, alpha1, alpha2, 1);
+    question.design = Design::SameSubjects;
+    question.correlation = correlation;
+    return question;
 }
 
 // U = (1 − α̂)/(1 − ρ) with n subjects and k items.

@@ -1,35 +1,19 @@
 // The page as a whole in Chromium: what axe-core finds, narrow and zoomed screens, use offline and
 // from a folder, and that it asks for nothing beyond its own files.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-    axeViolations, browserMissing, calculatorStart, launch, loadModel, open, pageErrors, page, pageFiles, serve, until,
+    axeViolations, browserMissing, calculatorStart, inChromium, open, page, pageFiles, serve, until,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
 let m, browser, server;
 
-before(async () => {
-    if (skip)
-        return;
-    m = await loadModel();
-    browser = await launch();
-    server = await serve();
-});
-
-// An exception or a logged error in the page fails the test that caused it.
-afterEach(() => {
-    assert.deepEqual(pageErrors(), [], 'errors in the page');
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+inChromium(skip, (started) => ({ m, browser, server } = started));
 
 describe('accessibility', { skip }, () => {
     for (const colorScheme of ['light', 'dark']) {

@@ -1,29 +1,14 @@
 // Plans kept in the browser and moved as files: the page's storage, Save plan and Open plan, and
 // links cut short.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { readFileSync } from 'node:fs';
-import { browserMissing, calculatorStart, cases, launch, loadModel, open, pageErrors, plain, serve, until } from './support.mjs';
+import { browserMissing, calculatorStart, cases, inChromium, open, plain, until } from './support.mjs';
 
 const skip = browserMissing() || false;
 let m, browser, server;
 
-before(async () => {
-    if (skip)
-        return;
-    m = await loadModel();
-    browser = await launch();
-    server = await serve();
-});
-
-afterEach(() => {
-    assert.deepEqual(pageErrors(), [], 'errors in the page');
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+inChromium(skip, (started) => ({ m, browser, server } = started));
 
 // The Test answer for the example with some values changed.
 function answerWith(values) {

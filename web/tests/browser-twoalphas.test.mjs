@@ -1,34 +1,18 @@
 // The Two alphas question in Chromium: what each design shows and reads, the bound on the totals'
 // correlation, and links with the design, old Two groups links among them.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import { describe as described } from '../page/src/model.js';
 import { startingState } from '../page/src/link.js';
 import {
-    browserMissing, calculatorStart, launch, loadModel, oldTwoGroupsLink, open, pageErrors, plain, serve, shownTable,
-    until, wholeTable,
+    browserMissing, calculatorStart, inChromium, oldTwoGroupsLink, open, plain, shownTable, until, wholeTable,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
 let m, browser, server;
 
-before(async () => {
-    if (skip)
-        return;
-    m = await loadModel();
-    browser = await launch();
-    server = await serve();
-});
-
-afterEach(() => {
-    assert.deepEqual(pageErrors(), [], 'errors in the page');
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+inChromium(skip, (started) => ({ m, browser, server } = started));
 
 function withValues(plan, values) {
     return { ...plan, values: { ...plan.values, ...values } };

@@ -2,33 +2,16 @@
 // outputs a screen reader announces, against the desktop model's answers.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import {
-    browserMissing, calculatorStart, cases, launch, loadModel, open, pageErrors, plain, serve, shownTable, until,
-    wholeCurve, wholeTable,
+    browserMissing, calculatorStart, cases, inChromium, open, plain, shownTable, until, wholeCurve, wholeTable,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
 let m, browser, server;
 
-before(async () => {
-    if (skip)
-        return;
-    m = await loadModel();
-    browser = await launch();
-    server = await serve();
-});
-
-// An exception or a logged error in the page fails the test that caused it.
-afterEach(() => {
-    assert.deepEqual(pageErrors(), [], 'errors in the page');
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+inChromium(skip, (started) => ({ m, browser, server } = started));
 
 const planning = cases('planning-cases.json');
 const waiting = 'Waiting for a valid value';

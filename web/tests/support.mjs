@@ -1,9 +1,11 @@
 // What the tests share: the built page and model, the cases both builds are checked against,
 // a local server and Debian's Chromium.
+import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { dirname, extname, join, normalize, sep } from 'node:path';
+import { after, afterEach, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -324,4 +326,26 @@ export async function axeViolations(tab, options = {}) {
     const result = await tab.evaluate((o) => window.axe.run(document, o), options);
     return result.violations.flatMap((v) => v.nodes.map((node) =>
         `${v.id} (${v.impact}): ${v.help} at ${node.target.join(' ')}: ${plain(node.failureSummary)}`));
+}
+
+// A file of tests in Chromium: the model, the browser and the page's server, handed to `ready` once
+// started and closed at the end. An exception or a logged error in the page fails the test that
+// caused it.
+export function inChromium(skip, ready) {
+    let browser, server;
+    before(async () => {
+        if (skip)
+            return;
+        const m = await loadModel();
+        browser = await launch();
+        server = await serve();
+        ready({ m, browser, server });
+    });
+    afterEach(() => {
+        assert.deepEqual(pageErrors(), [], 'errors in the page');
+    });
+    after(async () => {
+        await browser?.close();
+        await server?.close();
+    });
 }

@@ -102,6 +102,15 @@ QString detailsText(mp::Question question, const mp::Inputs &inputs)
     return lines.join(u'\n');
 }
 
+// A choice's row on a question's page: the box, and its caption as the box's buddy.
+QComboBox *addChoiceRow(QFormLayout *form, const QString &name, std::string_view caption)
+{
+    QWidget *const parent = form->parentWidget();
+    QComboBox *choice = newChoice(name, qtText(caption), parent);
+    form->addRow(newCaption(qtText(caption), name + u"Caption"_s, choice, parent), choice);
+    return choice;
+}
+
 const QString planKey = u"planning/plan"_s;
 const QString savedKey = u"planning/saved"_s;
 const QString fileKey = u"planning/file"_s;
@@ -331,8 +340,7 @@ void PlanningWnd::createQuestions(QWidget *parent)
 
 void PlanningWnd::addCriterionRow(QFormLayout *form)
 {
-    QWidget *const parent = form->parentWidget();
-    m_criterion = newChoice(u"precisionCriterion"_s, qtText(captions::criterion), parent);
+    m_criterion = addChoiceRow(form, u"precisionCriterion"_s, captions::criterion);
     for (const mp::Criterion criterion : mp::allCriteria)
         m_criterion->addItem(qtText(mp::criterionText(criterion)), int(criterion));
     connect(m_criterion, &QComboBox::currentIndexChanged, this, [this] {
@@ -341,23 +349,16 @@ void PlanningWnd::addCriterionRow(QFormLayout *form)
         recompute();
         planChanged();
     });
-    form->addRow(newCaption(qtText(captions::criterion), u"precisionCriterionCaption"_s,
-                            m_criterion, parent),
-                 m_criterion);
 }
 
 void PlanningWnd::addDesignRow(QFormLayout *form)
 {
-    QWidget *const parent = form->parentWidget();
-    m_design = newChoice(u"twoAlphasDesign"_s, qtText(captions::design), parent);
+    m_design = addChoiceRow(form, u"twoAlphasDesign"_s, captions::design);
     for (const mp::Design design : mp::allDesigns)
         m_design->addItem(qtText(mp::designText(design)), int(design));
     connect(m_design, &QComboBox::currentIndexChanged, this, [this] {
         showPlan(mp::withDesign(plan(), mp::Design(m_design->currentData().toInt())));
     });
-    form->addRow(
-        newCaption(qtText(captions::design), u"twoAlphasDesignCaption"_s, m_design, parent),
-        m_design);
 }
 
 void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &page)
