@@ -167,7 +167,7 @@ describe('the chart', { skip }, () => {
                 for (const key of ['ArrowRight', 'ArrowRight', 'ArrowLeft']) {
                     const before = read.at(-1);
                     await p.page.keyboard.press(key);
-                    const now = await until(said, (x) => x.length === 1 && x[0] !== before, 2000);
+                    const now = await until(said, (x) => x.length === 1 && x[0] !== before);
                     assert.equal(now.length, 1, `after ${key}, the chart should read one point; it reads ${JSON.stringify(now)}`);
                     read.push(now[0]);
                 }
