@@ -450,7 +450,7 @@ void describedQuestions(Reader &in)
     mp::precisionQuestion(inputs);
     mp::twoAlphaQuestion(inputs);
     mp::isShown(input, inputs);
-    checked(mp::inputsProblem(in.question(), inputs), "inputs' problem");
+    checked(mp::inputsProblem(in.question().question, inputs), "inputs' problem");
     checked(std::string(mp::methodText(inputs.method)), "method text");
     checked(std::string(mp::criterionText(inputs.criterion)), "criterion text");
 

@@ -16,6 +16,15 @@ inline constexpr std::string_view method = "Method";
 inline constexpr std::string_view criterion = "Criterion";
 inline constexpr std::string_view design = "Design";
 inline constexpr std::string_view recruitAnswer = "Allowing for dropout";
+inline constexpr std::string_view secondAlpha = "Second alpha";
+inline constexpr std::string_view openScores = "Open Item Scores…";
+inline constexpr std::string_view pasteScores = "Paste Item Scores";
+inline constexpr std::string_view useForPlanning = "Use for Planning";
+inline constexpr std::string_view items = "Items";
+inline constexpr std::string_view itemTable = "Table of items";
+inline constexpr std::string_view scoresFilter = "Item scores (*.csv *.tsv *.txt *.dat)";
+inline constexpr std::string_view noScoresPasted
+    = "The clipboard holds no text to read as item scores.";
 inline constexpr std::string_view report = "Report";
 inline constexpr std::string_view copyReport = "Copy report";
 inline constexpr std::string_view chart = "Chart";

@@ -348,10 +348,28 @@ std::optional<Design> designOf(Input input)
     }
 }
 
+std::optional<Comparison> comparisonOf(Input input)
+{
+    switch (input) {
+    case Input::ObtainedItems2:
+    case Input::ObtainedSubjects2:
+        return Comparison::Independent;
+    case Input::ObtainedScaleItems2:
+    case Input::ObtainedCorrelation:
+        return Comparison::SameSubjects;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool isShown(Input input, const Inputs &inputs)
 {
+    if (input == Input::SecondObtainedAlpha)
+        return inputs.comparison != Comparison::None;
+    const std::optional<Comparison> comparison = comparisonOf(input);
     const std::optional<Design> design = designOf(input);
-    return !design || *design == inputs.design;
+    return (!design || *design == inputs.design)
+        && (!comparison || *comparison == inputs.comparison);
 }
 
 TestQuestion testQuestion(const Inputs &inputs)

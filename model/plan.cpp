@@ -337,11 +337,12 @@ std::string planFile(const Plan &plan, std::string_view version)
     const Json file{
         {"format", planFormat},
         {"tarnik", version},
-        {"question", specOf(plan.question).name},
+        {"question", nameOf(plan.question)},
         {"tails", tailsText(plan.inputs.tails)},
         {"method", nameOf(methodNames, plan.inputs.method)},
         {"criterion", nameOf(criterionNames, plan.inputs.criterion)},
         {"design", nameOf(designNames, plan.inputs.design)},
+        {"comparison", nameOf(comparisonNames, plan.inputs.comparison)},
         {"inputs", inputs},
         {"tables", tables},
         {"tablesRecruit", plan.tablesRecruit},
@@ -380,12 +381,12 @@ PlanReading readPlan(std::string_view file)
     Reader reader;
     const bool beforeTwoAlphas = number < 3;
     const std::string questionName = textOf(field(json, "question"));
-    const QuestionSpec *question = beforeTwoAlphas && questionName == twoGroupsName
-        ? &specOf(Question::TwoAlphas)
-        : questionNamed(questionName);
+    const std::optional<Question> question = beforeTwoAlphas && questionName == twoGroupsName
+        ? Question::TwoAlphas
+        : questionOfName(questionName);
     if (!question)
         reader.fail("it names no question of Tarnik's as the one shown");
-    plan.question = question ? question->question : Question::Test;
+    plan.question = question.value_or(Question::Test);
     const std::string tails = textOf(field(json, "tails"));
     if (tails != tailsText(Tails::Two) && tails != tailsText(Tails::One)) {
         reader.fail("its tails are neither \"" + std::string(tailsText(Tails::Two)) + "\" nor \""
@@ -403,12 +404,16 @@ PlanReading readPlan(std::string_view file)
     }
     if (!beforeTwoAlphas)
         reader.readChoice(json, "design", designNames, plan.inputs.design);
+    const bool beforeObtained = number < 4;
+    if (!beforeObtained)
+        reader.readChoice(json, "comparison", comparisonNames, plan.inputs.comparison);
     for (std::size_t i = 0; i < inputCount; ++i) {
         const auto input = Input(i);
         const InputSpec &spec = specOf(input);
         const bool added = (first && input == Input::Assurance)
             || (beforeTwoAlphas && designOf(input) && input != Input::Alpha1
-                && input != Input::Alpha2);
+                && input != Input::Alpha2)
+            || (beforeObtained && input >= Input::ObtainedAlpha);
         if (added)
             plan.inputs[input] = spec.starting;
         else

@@ -59,8 +59,9 @@ Plan examplePlan();
 
 // Raised whenever the file's layout changes; a newer file is refused rather than misread.
 // Format 2 added the method, the criterion and the assurance; format 3 the Two alphas question,
-// in place of Two groups, with its design and inputs.
-inline constexpr int planFormat = 3;
+// in place of Two groups, with its design and inputs; format 4 the Obtained alpha question, with
+// its comparison and inputs.
+inline constexpr int planFormat = 4;
 
 // A plan file: JSON in UTF-8 with its format and the version of Tarnik that wrote it. Takes a
 // plan whose values its inputs hold, as readPlan() gives them.

@@ -22,9 +22,12 @@ namespace {
 
 using detail::fewestReaching;
 using detail::invalid;
+using detail::invalidReport;
 using detail::isMethod;
 using detail::isTails;
 using detail::isWithin;
+using detail::noBreakHyphen;
+using detail::noBreakSpace;
 using detail::normalPower;
 using detail::wholeSubjects;
 
@@ -230,17 +233,6 @@ inline constexpr std::int64_t dropoutScale = 100'000;
 std::int64_t lostThousandths(double dropoutPercent)
 {
     return std::llround(dropoutPercent * 1000.0);
-}
-
-// Each number and its unit stay on one line.
-constexpr std::string_view noBreakSpace = "\u00A0";
-constexpr std::string_view noBreakHyphen = "\u2011";
-
-std::string invalidReport()
-{
-    std::string text(invalidText);
-    text.front() = 'N';
-    return text + ".";
 }
 
 // "an 8-item scale", "an 80 % interval": the number read aloud starts with a vowel.

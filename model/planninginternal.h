@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "model/distributions.h"
 #include "model/planning.h"
@@ -13,6 +15,18 @@ namespace model::planning::detail {
 inline constexpr SampleSize invalid{.outcome = SampleSize::Outcome::Invalid};
 inline constexpr SampleSize tooLarge{.outcome = SampleSize::Outcome::TooLarge};
 inline constexpr SampleSize equalAlphas{.outcome = SampleSize::Outcome::EqualAlphas};
+
+// Each number and its unit stay on one line.
+inline constexpr std::string_view noBreakSpace = "\u00A0";
+inline constexpr std::string_view noBreakHyphen = "\u2011";
+
+// A report's one sentence for inputs outside their limits.
+inline std::string invalidReport()
+{
+    std::string text(invalidText);
+    text.front() = 'N';
+    return text + ".";
+}
 
 inline bool isWithin(const Limits &limits, std::int64_t value)
 {

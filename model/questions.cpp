@@ -36,6 +36,17 @@ constexpr std::array twoAlphaReported{Input::TypeOneRate, Input::Dropout,     In
                                       Input::ScaleAlpha1, Input::ScaleAlpha2, Input::Correlation,
                                       Input::Power};
 
+constexpr std::array obtainedPageInputs{Input::Items,
+                                        Input::TypeOneRate,
+                                        Input::ObtainedAlpha,
+                                        Input::ObtainedSubjects,
+                                        Input::NullAlpha,
+                                        Input::SecondObtainedAlpha,
+                                        Input::ObtainedItems2,
+                                        Input::ObtainedSubjects2,
+                                        Input::ObtainedScaleItems2,
+                                        Input::ObtainedCorrelation};
+
 // Enough for a smooth curve at any window size.
 constexpr int sweepPoints = 400;
 
@@ -265,6 +276,36 @@ const QuestionSpec *questionNamed(std::string_view name)
     return named == questionSpecs.end() ? nullptr : &*named;
 }
 
+std::string_view nameOf(Question question)
+{
+    if (question == Question::Obtained)
+        return "obtained";
+    const auto index = std::size_t(question);
+    return index < questionSpecs.size() ? questionSpecs[index].name : std::string_view();
+}
+
+std::string_view tabOf(Question question)
+{
+    if (question == Question::Obtained)
+        return "Obtained alpha";
+    const auto index = std::size_t(question);
+    return index < questionSpecs.size() ? questionSpecs[index].tab : std::string_view();
+}
+
+std::optional<Question> questionOfName(std::string_view name)
+{
+    for (const Question question : allQuestions) {
+        if (nameOf(question) == name)
+            return question;
+    }
+    return std::nullopt;
+}
+
+std::span<const Input> obtainedInputs()
+{
+    return obtainedPageInputs;
+}
+
 std::vector<Input> pageInputs(const QuestionSpec &question)
 {
     std::vector<Input> own;
@@ -305,9 +346,16 @@ bool isRead(const QuestionSpec &question, Input input, const Inputs &inputs)
         && (input != Input::Assurance || inputs.criterion == Criterion::Assurance);
 }
 
-bool isEnabled(const QuestionSpec &question, Input input, const Inputs &inputs)
+bool isEnabled(Question question, Input input, const Inputs &inputs)
 {
-    return input == Input::Dropout || isRead(question, input, inputs);
+    if (question == Question::Obtained)
+        return contains(obtainedPageInputs, input) && isShown(input, inputs);
+    return input == Input::Dropout || isRead(specOf(question), input, inputs);
+}
+
+bool readsMethod(Question question)
+{
+    return question != Question::Obtained;
 }
 
 const ChartSpec &chartOf(const QuestionSpec &question, const Inputs &inputs)
@@ -324,9 +372,9 @@ std::optional<Method> fixedMethod(Question question, const Inputs &inputs)
         : std::nullopt;
 }
 
-std::string inputsProblem(const QuestionSpec &question, const Inputs &inputs)
+std::string inputsProblem(Question question, const Inputs &inputs)
 {
-    if (!isRead(question, Input::Correlation, inputs))
+    if (question != Question::TwoAlphas || !isRead(specOf(question), Input::Correlation, inputs))
         return {};
     const double alpha1 = inputs[Input::ScaleAlpha1];
     const double alpha2 = inputs[Input::ScaleAlpha2];

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "model/itemscores.h"
+#include "model/obtained.h"
 #include "model/planning.h"
 #include "model/twoalphas.h"
 
@@ -40,9 +42,16 @@ enum class Input {
     ScaleItems2,
     ScaleAlpha1,
     ScaleAlpha2,
-    Correlation, // the last: inputCount follows from it
+    Correlation,
+    ObtainedAlpha,
+    ObtainedSubjects,
+    SecondObtainedAlpha,
+    ObtainedItems2,
+    ObtainedSubjects2,
+    ObtainedScaleItems2,
+    ObtainedCorrelation, // the last: inputCount follows from it
 };
-inline constexpr std::size_t inputCount = std::size_t(Input::Correlation) + 1;
+inline constexpr std::size_t inputCount = std::size_t(Input::ObtainedCorrelation) + 1;
 
 // How an input's values are written, and how far a table's range over it may be typed. No
 // enumerator is zero, so a description that leaves one out fails its compile-time check.
@@ -111,6 +120,12 @@ double steppedValue(const InputSpec &spec, double value, int steps);
 // values with all the input's decimals, a proportion without its zero (".700", "10.0").
 std::string boxText(const InputSpec &spec, double value);
 
+// What the Obtained alpha question compares the alpha with: nothing, the alpha of an
+// independent group, or that of a second scale the same subjects answered.
+enum class Comparison { None, Independent, SameSubjects };
+inline constexpr std::array allComparisons{Comparison::None, Comparison::Independent,
+                                           Comparison::SameSubjects};
+
 // The values a question is answered for.
 struct Inputs
 {
@@ -121,6 +136,7 @@ struct Inputs
     Method method = Method::Exact;
     Criterion criterion = Criterion::TwoStage;
     Design design = Design::Independent; // of the Two alphas question
+    Comparison comparison = Comparison::None; // of the Obtained alpha question
 
     double operator[](Input input) const { return values[std::size_t(input)]; }
     double &operator[](Input input) { return values[std::size_t(input)]; }
@@ -134,7 +150,8 @@ Inputs startingInputs(const TestQuestion &start);
 
 // The design an input of the Two alphas question belongs to; none for the other inputs.
 std::optional<Design> designOf(Input input);
-// Whether a window shows the input with the inputs' choices: an input of a design only with it.
+// Whether a window shows the input with the inputs' choices: an input of a design or a
+// comparison only with it.
 bool isShown(Input input, const Inputs &inputs);
 
 // The question the inputs ask, with their method or criterion, counts rounded to whole numbers.
@@ -148,7 +165,11 @@ TwoAlphaQuestion twoAlphaQuestion(const Inputs &inputs);
 // A sample size, or the power.
 using Answer = std::variant<SampleSize, double>;
 
-enum class Question { Test, Power, Precision, TwoAlphas };
+// The planning questions, then the Obtained alpha question, asked after the study: it has no
+// sample size, chart or table, but intervals and tests of the alpha obtained.
+enum class Question { Test, Power, Precision, TwoAlphas, Obtained };
+inline constexpr std::array allQuestions{Question::Test, Question::Power, Question::Precision,
+                                         Question::TwoAlphas, Question::Obtained};
 
 enum class AnswerKind { Subjects = 1, Power };
 // An interval has two sides whatever the tests use.
@@ -201,10 +222,20 @@ struct QuestionSpec
     std::string (*note)(const Inputs &inputs);
 };
 
+// The planning questions, each with an answer, a chart and a table: every question but
+// Obtained, in their order.
 std::span<const QuestionSpec> questions();
+// Takes a planning question.
 const QuestionSpec &specOf(Question question);
-// The question a plan file or a link names so (its QuestionSpec::name); null for another name.
+// The planning question a plan file or a link names so (its QuestionSpec::name); null for
+// another name.
 const QuestionSpec *questionNamed(std::string_view name);
+// Any question's name in plan files and links, and its tab: "obtained", "Obtained alpha" for
+// the one after the study. Empty for a value that is none of them.
+std::string_view nameOf(Question question);
+std::string_view tabOf(Question question);
+// The question of that name, the Obtained alpha question among them; none for another name.
+std::optional<Question> questionOfName(std::string_view name);
 // What plans and links named the Two alphas question before it took two designs, when it asked
 // for one number of items and equal groups.
 inline constexpr std::string_view twoGroupsName = "twoGroups";
@@ -220,8 +251,9 @@ Input twoGroupsTableInput(Input input);
 // shown, and the assurance only for its criterion.
 bool isRead(const QuestionSpec &question, Input input, const Inputs &inputs);
 // Whether a window takes a value in the input's box while the question is shown: the inputs it
-// reads, and the expected dropout, which the subjects to recruit read on every question.
-bool isEnabled(const QuestionSpec &question, Input input, const Inputs &inputs);
+// reads, and the expected dropout, which the subjects to recruit read on every planning
+// question.
+bool isEnabled(Question question, Input input, const Inputs &inputs);
 // The chart of the question's answer with the inputs' design.
 const ChartSpec &chartOf(const QuestionSpec &question, const Inputs &inputs);
 
@@ -320,7 +352,7 @@ inline constexpr std::string_view sameSubjectsMethodText
     = "Same subjects: the delta method's normal approximation; no exact sample size is given here.";
 // Why the inputs have no answer although each is within its limits, in a sentence naming the
 // box: a correlation of the scale totals above √(ρ₁ρ₂). Empty otherwise.
-std::string inputsProblem(const QuestionSpec &question, const Inputs &inputs);
+std::string inputsProblem(Question question, const Inputs &inputs);
 // The answer as a number to plot, or nothing where there is none or it is invalid.
 std::optional<double> plotted(const Answer &answer);
 // "ρ₁ = .82: 95 subjects": the answer with the chart's input at x, rounded to the input's
@@ -341,6 +373,9 @@ double answerTickStep(const QuestionSpec &question, double top);
 // The method a question answers by whatever the choice, where it offers none: the same
 // subjects' design has the delta method's approximation alone.
 std::optional<Method> fixedMethod(Question question, const Inputs &inputs);
+// Whether the choice of method changes what the question shows: not after the study, where
+// every method's interval is shown.
+bool readsMethod(Question question);
 // Whether the question's table can show the subjects to recruit: a power is no number of them.
 bool recruits(const QuestionSpec &question);
 // Why a table cannot be made, in a sentence; empty when it can.
@@ -376,6 +411,62 @@ std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input 
 // same subjects the one method there is, the exact power with the correlation known and the
 // test to run. None where there is nothing to say, as for inputs outside their limits.
 std::vector<std::string> detailsOf(Question question, const Inputs &inputs);
+
+// After the study: the Obtained alpha question.
+
+// Its inputs, the shared ones first, as its page shows them; those of a comparison only with it.
+std::span<const Input> obtainedInputs();
+// The choices of comparison as a window offers them: "None", "Independent group", "Same
+// subjects". Empty for a value that is none of them.
+std::string_view comparisonText(Comparison comparison);
+inline constexpr std::array<Named<Comparison>, 3> comparisonNames{
+    {{Comparison::None, "none"},
+     {Comparison::Independent, "independent"},
+     {Comparison::SameSubjects, "same subjects"}}};
+// The comparison an input belongs to; none for the inputs every comparison shows or none does.
+std::optional<Comparison> comparisonOf(Input input);
+
+// The alpha obtained, and the second one, with the inputs' counts rounded to whole numbers.
+// Takes any inputs, as testQuestion() does.
+ObtainedAlpha obtainedAlpha(const Inputs &inputs);
+ObtainedAlpha secondObtainedAlpha(const Inputs &inputs);
+
+// "Feldt's interval", "Bonett's interval", "Normal-theory interval". Empty for a value that is
+// none of them.
+std::string_view intervalCaption(IntervalMethod method);
+inline constexpr std::string_view nullTestCaption = "Test of H0";
+inline constexpr std::string_view differenceCaption = "Test of the difference";
+
+// ".242 to .881", ".290 to 1" for a lower limit alone (one-tailed); an approximate interval with
+// its exact coverage, rounded down as a chance is: ".282 to .887; covers 94.8 %". invalidText
+// for inputs outside their limits.
+std::string intervalText(const Inputs &inputs, IntervalMethod method);
+// Feldt's F test of the alpha under the null hypothesis: "F(19, 19) = 1.67, p = .139".
+// invalidText for inputs outside their limits.
+std::string nullTestText(const Inputs &inputs);
+// The second alpha's test, exact p first: "Exact p = .013 (W = 1.58); Bonett's z = 2.41,
+// p = .016" for an independent group, "Log-ratio z = 2.41, p = .016" for the same subjects.
+// Empty with no comparison; invalidText for inputs outside their limits.
+std::string differenceText(const Inputs &inputs);
+// "95 % interval", the confidence 1 − the Type I error rate, where a question gives an
+// interval (Precision and Obtained alpha); empty elsewhere and for a rate outside its limits.
+std::string confidenceText(Question question, const Inputs &inputs);
+// One paragraph in APA style: "Coefficient alpha was .70, 95 % CI [.24, .88] (Feldt, 1965),
+// n = 20, k = 2; H0: α = .50, F(19, 19) = 1.67, p = .139.", then the comparison's test. The
+// sentence of invalidText for inputs outside their limits.
+std::string obtainedReport(const Inputs &inputs);
+
+// The inputs with the alpha, the number of items and the subjects that item scores gave, the
+// alpha held to its box's decimals; or why they cannot take them, in a sentence.
+struct ScoresTaken
+{
+    std::optional<Inputs> inputs;
+    std::string problem;
+};
+ScoresTaken withScores(Inputs inputs, const scores::ScoresAnalysis &analysis);
+// The obtained alpha as the next study's planning value on Precision and its alternative on
+// Test.
+Inputs usedForPlanning(Inputs inputs);
 
 // The works the methods come from, as HTML paragraphs in UTF-8.
 std::string_view referencesHtml();
