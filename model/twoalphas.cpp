@@ -19,7 +19,9 @@ namespace model::planning {
 
 namespace {
 
+using detail::bonettFactor;
 using detail::equalAlphas;
+using detail::feldtU;
 using detail::fewestReaching;
 using detail::invalid;
 using detail::isMethod;
@@ -63,13 +65,6 @@ double complementRatio(const TwoAlphaQuestion &question)
     return (1.0 - question.alpha1) / (1.0 - question.alpha2);
 }
 
-// 2k/(k − 1): with n − 2, the variance of ln(1 − α̂) by Bonett's approximation.
-double bonettFactor(std::int64_t k)
-{
-    const double items = static_cast<double>(k);
-    return 2.0 * items / (items - 1.0);
-}
-
 double independentVariance(const TwoAlphaQuestion &question, std::int64_t n1, std::int64_t n2)
 {
     return bonettFactor(question.k1) / (static_cast<double>(n1) - 2.0)
@@ -81,13 +76,6 @@ double sameSubjectsFactor(const TwoAlphaQuestion &question)
 {
     return bonettFactor(question.k1) + bonettFactor(question.k2)
         - 4.0 * question.correlation * question.correlation;
-}
-
-// U = (1 − α̂)/(1 − ρ) with n subjects and k items.
-FisherF feldtU(std::int64_t n, std::int64_t k)
-{
-    const double between = static_cast<double>(n) - 1.0;
-    return FisherF(between * (static_cast<double>(k) - 1.0), between);
 }
 
 // The mean and variance of ln X by the delta method, near enough to start a root-finder and
