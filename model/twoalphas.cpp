@@ -172,6 +172,18 @@ public:
         return sum;
     }
 
+    // 1 − cdf(w) from the upper tails themselves, which keep their digits where cdf rounds to 1.
+    double survival(double w) const
+    {
+        double sum = 0;
+        for (std::size_t j = 0; j < y_.weights.size(); ++j) {
+            const double at = w * y_.reciprocals[j];
+            if (std::isfinite(at))
+                sum += y_.weights[j] * boost::math::cdf(boost::math::complement(x_, at));
+        }
+        return sum;
+    }
+
     double pdf(double w) const
     {
         double sum = 0;
@@ -397,6 +409,20 @@ double ratioNullDistribution(std::int64_t k1, std::int64_t n1, std::int64_t k2, 
     if (std::isinf(q))
         return 1.0;
     return equalAlphaRatio(k1, n1, k2, n2).cdf(q);
+}
+
+std::array<double, 2> ratioNullTails(std::int64_t k1, std::int64_t n1, std::int64_t k2,
+                                     std::int64_t n2, double q)
+{
+    clearUpperVectorState();
+    if (!areCounts(k1, n1, k2, n2) || std::isnan(q))
+        return {notANumber, notANumber};
+    if (q <= 0.0)
+        return {0.0, 1.0};
+    if (std::isinf(q))
+        return {1.0, 0.0};
+    const Product null = equalAlphaRatio(k1, n1, k2, n2);
+    return {null.cdf(q), null.survival(q)};
 }
 
 std::array<double, 2> ratioRejectionBounds(std::int64_t k1, std::int64_t n1, std::int64_t k2,
