@@ -22,6 +22,8 @@ enum class Kind { Regular, Folder, Pipe, Device, Other };
 
 // Why a file of that kind and size in bytes is not read as a plan, or empty when it may be.
 std::string refusal(Kind kind, std::int64_t size);
+// The same for a file that may hold at most `largest` bytes, `what` naming it: "a plan".
+std::string refusal(Kind kind, std::int64_t size, std::int64_t largest, std::string_view what);
 
 // Text that came from a file as a message quotes it: at most this many characters.
 inline constexpr std::size_t longestQuoted = 200;
