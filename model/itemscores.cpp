@@ -34,7 +34,7 @@ std::string_view trimmed(std::string_view text)
 
 bool isBlank(std::string_view line)
 {
-    return std::ranges::all_of(line, isSpace);
+    return std::all_of(line.begin(), line.end(), isSpace);
 }
 
 // A separator of none stands for runs of spaces.
@@ -144,7 +144,7 @@ std::optional<double> scoreOf(std::string_view cell, bool decimalComma)
         copy[comma] = '.';
         return readNumber(copy);
     }
-    std::ranges::copy(cell, buffer);
+    std::copy(cell.begin(), cell.end(), buffer);
     buffer[comma] = '.';
     return readNumber({buffer, cell.size()});
 }
@@ -154,18 +154,19 @@ std::string counted(std::int64_t n, std::string_view one, std::string_view many)
     return groupedText(n) + " " + std::string(n == 1 ? one : many);
 }
 
-// Sums of squares and products about the means, over the scores scaled by a power of two that
-// keeps them below one, so that no sum overflows whatever the scores.
+// Sums of squares and products about the means. Each item's scores are scaled by a power of
+// two that keeps them below one, and a total of items by the largest of theirs, so that no sum
+// overflows, nor vanishes beside the others, whatever the scores.
 struct Sums
 {
-    int exponent = 0; // a score is its scaled value times 2 to this
-    double scale = 1; // 2 to minus the exponent
-    std::vector<double> means; // scaled
-    std::vector<double> squares; // of each item
-    std::vector<double> withRest; // products of each item with the total of the others
-    std::vector<double> restSquares; // of the total of the others
-    double itemSquares = 0; // the items' squares summed
-    double totalSquares = 0; // of the total
+    std::vector<int> exponents; // an item's score is its scaled value times 2 to its exponent
+    std::vector<double> means; // each in its item's scale, as are its squares
+    std::vector<double> squares;
+    std::vector<double> withRest; // of the item and the total of the others
+    std::vector<double> restSquares; // of the total of the others, in its own scale
+    std::vector<double> othersSquares; // the other items' squares summed, in the same scale
+    double itemSquares = 0; // in the total's scale, as is the total's
+    double totalSquares = 0;
 };
 
 // Two passes, the second about the means, and the total of the other items as the total less
@@ -174,20 +175,43 @@ Sums sumsOf(const ItemScores &scores)
 {
     const std::size_t k = scores.names.size();
     const auto n = std::size_t(scores.rows);
+    const auto score = [&scores, k](std::size_t row, std::size_t j) {
+        return scores.scores[row * k + j];
+    };
     Sums sums;
-    double largest = 0;
-    for (const double score : scores.scores)
-        largest = std::max(largest, std::abs(score));
-    if (largest > 0)
-        std::frexp(largest, &sums.exponent);
+    if (k == 0)
+        return sums;
+
+    std::vector<double> largest(k, 0);
+    for (std::size_t row = 0; row < n; ++row)
+        for (std::size_t j = 0; j < k; ++j)
+            largest[j] = std::max(largest[j], std::abs(score(row, j)));
     // Scores so small that their squares vanish even scaled do not vary, as far as alpha goes.
-    sums.exponent = std::max(sums.exponent, std::numeric_limits<double>::min_exponent);
-    sums.scale = std::ldexp(1.0, -sums.exponent);
+    sums.exponents.assign(k, std::numeric_limits<double>::min_exponent);
+    for (std::size_t j = 0; j < k; ++j) {
+        int exponent = 0;
+        std::frexp(largest[j], &exponent);
+        sums.exponents[j] = std::max(sums.exponents[j], exponent);
+    }
+    // The others' total for the largest item is in the scale of the largest of the others.
+    const auto largestItem = std::size_t(
+        std::max_element(sums.exponents.begin(), sums.exponents.end()) - sums.exponents.begin());
+    const int largestExponent = sums.exponents[largestItem];
+    int othersExponent = std::numeric_limits<double>::min_exponent;
+    for (std::size_t j = 0; j < k; ++j)
+        if (j != largestItem)
+            othersExponent = std::max(othersExponent, sums.exponents[j]);
+    std::vector<double> scale(k), toTotal(k), toOthers(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        scale[j] = std::ldexp(1.0, -sums.exponents[j]);
+        toTotal[j] = std::ldexp(1.0, sums.exponents[j] - largestExponent);
+        toOthers[j] = j == largestItem ? 0 : std::ldexp(1.0, sums.exponents[j] - othersExponent);
+    }
 
     sums.means.assign(k, 0);
     for (std::size_t row = 0; row < n; ++row)
         for (std::size_t j = 0; j < k; ++j)
-            sums.means[j] += scores.scores[row * k + j] * sums.scale;
+            sums.means[j] += score(row, j) * scale[j];
     for (double &mean : sums.means)
         mean /= double(n);
 
@@ -197,21 +221,43 @@ Sums sumsOf(const ItemScores &scores)
     std::vector<double> deviations(k);
     for (std::size_t row = 0; row < n; ++row) {
         double total = 0;
+        double othersOfLargest = 0;
         for (std::size_t j = 0; j < k; ++j) {
-            deviations[j] = scores.scores[row * k + j] * sums.scale - sums.means[j];
-            total += deviations[j];
+            deviations[j] = score(row, j) * scale[j] - sums.means[j];
+            total += deviations[j] * toTotal[j];
+            othersOfLargest += deviations[j] * toOthers[j];
         }
         sums.totalSquares += total * total;
         for (std::size_t j = 0; j < k; ++j) {
             const double item = deviations[j];
-            const double rest = total - item;
+            const double rest = j == largestItem ? othersOfLargest : total - item * toTotal[j];
             sums.squares[j] += item * item;
             sums.withRest[j] += item * rest;
             sums.restSquares[j] += rest * rest;
         }
     }
-    for (const double squares : sums.squares)
-        sums.itemSquares += squares;
+
+    // Summed before and after each item, not as the whole less the item, which could cancel.
+    std::vector<double> inTotal(k);
+    for (std::size_t j = 0; j < k; ++j)
+        inTotal[j] = std::ldexp(sums.squares[j], 2 * (sums.exponents[j] - largestExponent));
+    sums.othersSquares.assign(k, 0);
+    double before = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+        sums.othersSquares[j] = before;
+        before += inTotal[j];
+    }
+    sums.itemSquares = before;
+    double after = 0;
+    for (std::size_t j = k; j-- > 0;) {
+        sums.othersSquares[j] += after;
+        after += inTotal[j];
+    }
+    sums.othersSquares[largestItem] = 0;
+    for (std::size_t j = 0; j < k; ++j)
+        if (j != largestItem)
+            sums.othersSquares[largestItem]
+                += std::ldexp(sums.squares[j], 2 * (sums.exponents[j] - othersExponent));
     return sums;
 }
 
@@ -276,7 +322,7 @@ ScoresReading readScores(std::string_view text)
     Cells cells(line, separator);
     for (Cell cell; cells.next(cell);)
         first.push_back(cell);
-    const bool header = std::ranges::any_of(first, [decimalComma](const Cell &cell) {
+    const bool header = std::any_of(first.begin(), first.end(), [decimalComma](const Cell &cell) {
         return !isMissing(cell.text) && !scoreOf(cell.text, decimalComma);
     });
     const std::size_t k = first.size();
@@ -291,7 +337,7 @@ ScoresReading readScores(std::string_view text)
     // Room for every line's scores, but never more than the text could hold, a digit and a
     // separator to each.
     const std::string_view rest = text.substr(std::min(at, text.size()));
-    const std::size_t lines = std::size_t(std::ranges::count(rest, '\n')) + 1;
+    const std::size_t lines = std::size_t(std::count(rest.begin(), rest.end(), '\n')) + 1;
     const std::size_t most = text.size() / 2 + 1;
     scores.scores.reserve(lines > most / k ? most : lines * k);
     for (bool more = !header || nextLine(line); more; more = nextLine(line)) {
@@ -370,16 +416,17 @@ ScoresAnalysis analyse(const ItemScores &scores)
     for (std::size_t j = 0; j < k; ++j) {
         const double squares = sums.squares[j];
         const double rest = sums.restSquares[j];
-        const double others = sums.itemSquares - squares;
+        const double others = sums.othersSquares[j];
         // The rest of the total does not vary where its spread is rounding alone.
-        const bool restVaries = rest > noSpread * others;
+        const bool restVaries = rest > 0 && rest > noSpread * others;
         const double correlation = restVaries && squares > 0
             ? std::clamp(sums.withRest[j] / (std::sqrt(squares) * std::sqrt(rest)), -1.0, 1.0)
             : notANumber;
+        const int exponent = sums.exponents[j];
         analysis.items.push_back(
             {.name = scores.names[j],
-             .mean = std::ldexp(sums.means[j], sums.exponent),
-             .standardDeviation = std::ldexp(std::sqrt(squares / (n - 1)), sums.exponent),
+             .mean = std::ldexp(sums.means[j], exponent),
+             .standardDeviation = std::ldexp(std::sqrt(squares / (n - 1)), exponent),
              .correctedCorrelation = correlation,
              .alphaIfDeleted = k > 2 ? alphaOf(double(k - 1), others, rest) : notANumber});
     }
@@ -422,8 +469,9 @@ std::string itemTableText(const ScoresAnalysis &analysis, Format format)
         if (csv)
             return csvField(text);
         std::string plain(text);
-        std::ranges::replace_if(
-            plain, [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+        std::replace_if(
+            plain.begin(), plain.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
+            ' ');
         return plain;
     };
 

@@ -138,6 +138,27 @@ void compareWithDefinitions(const ScoresAnalysis &analysis, const ItemScores &ta
     }
 }
 
+// Pearson's correlation of two items of a table.
+double correlationOf(const ItemScores &table, std::size_t first, std::size_t second)
+{
+    const auto k = table.names.size();
+    const auto n = std::size_t(table.rows);
+    double meanOfFirst = 0, meanOfSecond = 0;
+    for (std::size_t row = 0; row < n; ++row) {
+        meanOfFirst += table.scores[row * k + first] / double(n);
+        meanOfSecond += table.scores[row * k + second] / double(n);
+    }
+    double product = 0, firstSquares = 0, secondSquares = 0;
+    for (std::size_t row = 0; row < n; ++row) {
+        const double x = table.scores[row * k + first] - meanOfFirst;
+        const double y = table.scores[row * k + second] - meanOfSecond;
+        product += x * y;
+        firstSquares += x * x;
+        secondSquares += y * y;
+    }
+    return product / std::sqrt(firstSquares * secondSquares);
+}
+
 const QList<double> sixByThree{4, 3, 5, 2, 2, 3, 5, 4, 4, 3, 3, 2, 1, 2, 1, 4, 5, 4};
 const QList<double> eightByFour{0.5, -1.25, 2, 3, 1.5, 0,  2.5, 2, -0.5, -2,  1, 4, 2, 1, 3.5, 1,
                                 1,   -0.5,  2, 3, 0,   -1, 1.5, 2, 2.5,  0.5, 3, 5, 1, 0, 2,   1};
@@ -159,6 +180,7 @@ private slots:
     void twoItems();
     void shiftedOrScaled_data();
     void shiftedOrScaled();
+    void farScales();
     void readingText_data();
     void readingText();
     void cellText_data();
@@ -375,6 +397,7 @@ void TestItemScores::twoItems()
         text += QByteArray::number(i + 1) + '\t' + QByteArray::number(second[i]) + '\n';
     const ScoresReading reading = readScores(viewOf(text));
     QVERIFY2(reading.scores, reading.problem.c_str());
+    COMPARE_CLOSE(correlationOf(*reading.scores, 0, 1), correlation);
     const ScoresAnalysis analysis = analyse(*reading.scores);
 
     // With equal variances, alpha is the Spearman–Brown step-up of the correlation.
@@ -428,6 +451,31 @@ void TestItemScores::shiftedOrScaled()
         QVERIFY(near(is.correctedCorrelation, was.correctedCorrelation));
         QVERIFY(near(is.alphaIfDeleted, was.alphaIfDeleted));
     }
+}
+
+// Items whose scales lie hundreds of decades apart: each keeps its mean and deviation, and the
+// largest makes the total of the others.
+void TestItemScores::farScales()
+{
+    const ItemScores plain = scoresOf(3, sixByThree);
+    ItemScores far = plain;
+    const double scales[] = {1e300, 1e-300, 1};
+    for (std::size_t i = 0; i < far.scores.size(); ++i)
+        far.scores[i] *= scales[i % 3];
+    const ScoresAnalysis before = analyse(plain);
+    const ScoresAnalysis after = analyse(far);
+
+    QVERIFY(std::isfinite(after.alpha) && after.alpha <= 1);
+    for (std::size_t j = 0; j < 3; ++j) {
+        QVERIFY(std::abs(after.items[j].mean / (before.items[j].mean * scales[j]) - 1) < 1e-12);
+        QVERIFY(std::abs(after.items[j].standardDeviation
+                             / (before.items[j].standardDeviation * scales[j])
+                         - 1)
+                < 1e-12);
+    }
+    COMPARE_CLOSE(after.items[0].correctedCorrelation, correlationOf(plain, 0, 2));
+    COMPARE_CLOSE(after.items[1].correctedCorrelation, correlationOf(plain, 1, 0));
+    COMPARE_CLOSE(after.items[2].correctedCorrelation, correlationOf(plain, 2, 0));
 }
 
 void TestItemScores::readingText_data()
