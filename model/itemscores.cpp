@@ -149,9 +149,23 @@ std::optional<double> scoreOf(std::string_view cell, bool decimalComma)
     return readNumber({buffer, cell.size()});
 }
 
+// Pieces appended one by one: g++ 12 warns, wrongly, of an overflow at "…" + a string.
+template<typename... Pieces> std::string joined(const Pieces &...pieces)
+{
+    std::string text;
+    (text.append(std::string_view(pieces)), ...);
+    return text;
+}
+
 std::string counted(std::int64_t n, std::string_view one, std::string_view many)
 {
-    return groupedText(n) + " " + std::string(n == 1 ? one : many);
+    return joined(groupedText(n), " ", n == 1 ? one : many);
+}
+
+std::string leftOutText(std::int64_t rows)
+{
+    return joined(counted(rows, "row", "rows"), " with a missing score ",
+                  rows == 1 ? "was" : "were", " left out");
 }
 
 // Sums of squares and products about the means. Each item's scores are scaled by a power of
@@ -328,11 +342,12 @@ ScoresReading readScores(std::string_view text)
     const std::size_t k = first.size();
     for (std::size_t j = 0; j < k; ++j) {
         std::string name = header ? unquoted(first[j]) : std::string();
-        scores.names.push_back(name.empty() ? "Item " + std::to_string(j + 1) : std::move(name));
+        scores.names.push_back(name.empty() ? joined("Item ", std::to_string(j + 1))
+                                            : std::move(name));
     }
     if (std::int64_t(k) < fewestItems)
-        return refused("There is a single column of scores: alpha needs at least "
-                       + std::to_string(fewestItems) + " items, one to a column.");
+        return refused(joined("There is a single column of scores: alpha needs at least ",
+                              std::to_string(fewestItems), " items, one to a column."));
 
     // Room for every line's scores, but never more than the text could hold, a digit and a
     // separator to each.
@@ -355,9 +370,9 @@ ScoresReading readScores(std::string_view text)
             } else if (const std::optional<double> score = scoreOf(cell.text, decimalComma)) {
                 scores.scores.push_back(*score);
             } else {
-                return refused("Row " + std::to_string(lineNumber) + ", column "
-                               + std::to_string(count) + ": \"" + planfiles::quoted(cell.text)
-                               + "\" is not a number.");
+                return refused(joined("Row ", std::to_string(lineNumber), ", column ",
+                                      std::to_string(count), ": \"", planfiles::quoted(cell.text),
+                                      "\" is not a number."));
             }
         }
         // A row of empty cells alone is a spreadsheet's blank line.
@@ -366,9 +381,9 @@ ScoresReading readScores(std::string_view text)
             continue;
         }
         if (count != k)
-            return refused("Row " + std::to_string(lineNumber) + " has "
-                           + groupedText(std::int64_t(count)) + " cells where the first line has "
-                           + groupedText(std::int64_t(k)) + ".");
+            return refused(joined(
+                "Row ", std::to_string(lineNumber), " has ", groupedText(std::int64_t(count)),
+                " cells where the first line has ", groupedText(std::int64_t(k)), "."));
         if (missing) {
             scores.scores.resize(start);
             ++scores.leftOut;
@@ -378,22 +393,22 @@ ScoresReading readScores(std::string_view text)
     }
 
     if (scores.rows < fewestRows) {
-        std::string problem = "Alpha needs the scores of at least " + std::to_string(fewestRows)
-            + " subjects with none missing; there " + (scores.rows == 1 ? "is " : "are ")
-            + std::to_string(scores.rows);
+        std::string problem
+            = joined("Alpha needs the scores of at least ", std::to_string(fewestRows),
+                     " subjects with none missing; there ", scores.rows == 1 ? "is " : "are ",
+                     std::to_string(scores.rows));
         if (scores.leftOut > 0)
-            problem += ", and " + counted(scores.leftOut, "row", "rows") + " with a missing score "
-                + (scores.leftOut == 1 ? "was" : "were") + " left out";
-        return refused(problem + ".");
+            problem.append(", and ").append(leftOutText(scores.leftOut));
+        return refused(problem.append("."));
     }
     for (std::size_t j = 0; j < k; ++j) {
         bool varies = false;
         for (std::size_t i = j + k; i < scores.scores.size() && !varies; i += k)
             varies = scores.scores[i] != scores.scores[j];
         if (!varies)
-            return refused("Every subject has the same score on the item \""
-                           + planfiles::quoted(scores.names[j])
-                           + "\": alpha needs items whose scores vary.");
+            return refused(joined("Every subject has the same score on the item \"",
+                                  planfiles::quoted(scores.names[j]),
+                                  "\": alpha needs items whose scores vary."));
     }
     const Sums sums = sumsOf(scores);
     if (std::isnan(alphaOf(double(k), sums.itemSquares, sums.totalSquares)))
@@ -435,11 +450,10 @@ ScoresAnalysis analyse(const ItemScores &scores)
 
 std::string readingText(const ScoresAnalysis &analysis)
 {
-    std::string text = "Read " + counted(analysis.n, "subject", "subjects") + " and "
-        + counted(analysis.k, "item", "items") + ".";
+    std::string text = joined("Read ", counted(analysis.n, "subject", "subjects"), " and ",
+                              counted(analysis.k, "item", "items"), ".");
     if (analysis.leftOut > 0)
-        text += " " + counted(analysis.leftOut, "row", "rows") + " with a missing score "
-            + (analysis.leftOut == 1 ? "was" : "were") + " left out.";
+        text.append(" ").append(leftOutText(analysis.leftOut)).append(".");
     return text;
 }
 
