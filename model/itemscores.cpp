@@ -96,7 +96,7 @@ public:
                 ++after;
             // A quote left open, or text after the closing one, leaves the cell as it stands.
             if (close < m_line.size() && (after == m_line.size() || ends(m_line[after]))) {
-                cell = {m_line.substr(start + 1, close - start - 1), true};
+                cell = {trimmed(m_line.substr(start + 1, close - start - 1)), true};
                 m_at = after + 1;
                 return true;
             }
@@ -333,8 +333,8 @@ ScoresReading readScores(std::string_view text)
 
     ItemScores scores;
     std::vector<Cell> first;
-    Cells cells(line, separator);
-    for (Cell cell; cells.next(cell);)
+    Cell cell;
+    for (Cells cells(line, separator); cells.next(cell);)
         first.push_back(cell);
     const bool header = std::any_of(first.begin(), first.end(), [decimalComma](const Cell &cell) {
         return !isMissing(cell.text) && !scoreOf(cell.text, decimalComma);
@@ -360,7 +360,6 @@ ScoresReading readScores(std::string_view text)
         std::size_t count = 0;
         bool missing = false;
         bool empty = true;
-        Cell cell;
         for (Cells cells(line, separator); cells.next(cell);) {
             if (++count > k)
                 continue;

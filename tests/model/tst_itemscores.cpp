@@ -215,7 +215,7 @@ void TestItemScores::reads_data()
         << "\"item one\"  \"item two\"\n1 2\n2 4\n4 3\n"_ba
         << QStringList{u"item one"_s, u"item two"_s} << scores << 0;
     QTest::newRow("quoted cells, a comma and quotes inside")
-        << "\"a, first\",\"say \"\"b\"\"\"\n\"1\",2\n2, \"4\" \n 4 ,3\n"_ba
+        << "\"a, first\",\"say \"\"b\"\"\"\n\"1\",2\n2, \" 4 \" \n 4 ,3\n"_ba
         << QStringList{u"a, first"_s, u"say \"b\""_s} << scores << 0;
     QTest::newRow("empty header cells named by their place")
         << "\tb\t\n1\t2\t1\n2\t4\t1\n4\t3\t2\n"_ba << QStringList{u"Item 1"_s, u"b"_s, u"Item 3"_s}
