@@ -302,11 +302,21 @@ void tst_ObtainedTab::scoresThatCannotBeReadAreSaid()
 void tst_ObtainedTab::pasteReadsScores()
 {
     QGuiApplication::clipboard()->setText(u"1\t2\n2\t3\n3\t3\n4\t6\n5\t4\n"_s);
-    auto *tabs = find<QTabWidget>(u"questions"_s);
-    find<QPushButton>(u"openScores"_s)->setFocus();
-    QTest::keyClick(tabs->currentWidget(), Qt::Key_V, Qt::ControlModifier);
+    auto *open = find<QPushButton>(u"openScores"_s);
+    open->setFocus();
+    QTest::keyClick(open, Qt::Key_V, Qt::ControlModifier);
     QTRY_VERIFY(scoresMessage().startsWith(u"Read "_s));
     QCOMPARE(m_window->plan().inputs[mp::Input::ObtainedAlpha], 0.843);
+
+    // In a box, Ctrl+V pastes into the box.
+    QGuiApplication::clipboard()->setText(u".9"_s);
+    auto *alpha = find<QDoubleSpinBox>(page + u"ObtainedAlpha"_s);
+    alpha->setFocus();
+    alpha->selectAll();
+    QTest::keyClick(alpha, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(alpha, Qt::Key_Return);
+    QCOMPARE(m_window->plan().inputs[mp::Input::ObtainedAlpha], 0.9);
+    QVERIFY(scoresMessage().startsWith(u"Read "_s));
 
     QGuiApplication::clipboard()->clear();
     find<QPushButton>(u"pasteScores"_s)->click();

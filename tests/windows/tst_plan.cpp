@@ -147,7 +147,7 @@ void tst_Plan::aFileGivesBackThePlan()
 void tst_Plan::theFileSaysWhatItIs()
 {
     const QJsonObject file = QJsonDocument::fromJson(planFile(changedPlan())).object();
-    QCOMPARE(file.value(u"format"_s).toInt(), 3);
+    QCOMPARE(file.value(u"format"_s).toInt(), 4);
     QCOMPARE(file.value(u"tarnik"_s).toString(), u"3.0"_s);
     QCOMPARE(file.value(u"question"_s).toString(), u"precision"_s);
     QCOMPARE(file.value(u"tails"_s).toString(), u"one-tailed"_s);
@@ -169,7 +169,7 @@ void tst_Plan::refusedWithTheReason_data()
     QTest::newRow("JSON of something else")
         << QByteArray("{\"name\": \"x\"}") << u"it is not a Tarnik plan"_s;
     QTest::newRow("a newer format")
-        << withField(u"format"_s, 4) << u"it was saved by a newer Tarnik (3.0, plan format 4)"_s;
+        << withField(u"format"_s, 5) << u"it was saved by a newer Tarnik (3.0, plan format 5)"_s;
     QTest::newRow("a design of no known name")
         << withField(u"design"_s, u"paired"_s)
         << u"its design is none of \"independent\", \"same subjects\""_s;

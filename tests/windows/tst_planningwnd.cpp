@@ -490,8 +490,9 @@ void tst_PlanningWnd::aResizableWindowOfItsOwn()
     const QSize before = m_window->size();
     m_window->resize(before + QSize(200, 100));
     QTRY_COMPARE(m_window->size(), before + QSize(200, 100));
-    QCOMPARE(find<QTabWidget>(u"questions"_s)->count(), 4);
-    const QStringList tabs{u"Test"_s, u"Power"_s, u"Precision"_s, u"Two alphas"_s};
+    QCOMPARE(find<QTabWidget>(u"questions"_s)->count(), 5);
+    const QStringList tabs{u"Test"_s, u"Power"_s, u"Precision"_s, u"Two alphas"_s,
+                           u"Obtained alpha"_s};
     for (int i = 0; i < tabs.size(); ++i)
         QCOMPARE(find<QTabWidget>(u"questions"_s)->tabText(i), tabs[i]);
 }
@@ -2045,6 +2046,9 @@ void tst_PlanningWnd::captionsNameTheirInputs()
         u"Alpha of scale 1"_s,
         u"Alpha of scale 2"_s,
         u"Correlation of the scale totals"_s,
+        u"Obtained alpha"_s,
+        u"Second obtained alpha"_s,
+        u"Subjects in group 2"_s,
         u"Expected dropout (%)"_s,
         u"Replications"_s,
         u"Seed"_s,

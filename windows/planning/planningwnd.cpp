@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,12 +23,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -388,13 +389,26 @@ void PlanningWnd::createObtainedPage()
     m_obtained.scoresMessage = newNote(u"scoresMessage"_s, page);
     form->addRow(m_obtained.scoresMessage);
 
-    // Ctrl+V anywhere on the tabs but in a box, which takes it first, reads pasted scores.
-    auto *shortcut = new QShortcut(QKeySequence::Paste, m_questions);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] {
-        if (shownQuestion() == mp::Question::Obtained)
-            pasteScores();
-    });
+    // Ctrl+V on the tab reads pasted scores, wherever the focus is but in a box that takes text.
+    page->installEventFilter(this);
+    for (QWidget *child : page->findChildren<QWidget *>())
+        child->installEventFilter(this);
+    m_questions->tabBar()->installEventFilter(this);
+}
+
+bool PlanningWnd::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (!key || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+        || shownQuestion() != mp::Question::Obtained || qobject_cast<QAbstractSpinBox *>(watched))
+        return TopLevelWindow::eventFilter(watched, event);
+    if (const auto *field = qobject_cast<QLineEdit *>(watched); field && !field->isReadOnly())
+        return TopLevelWindow::eventFilter(watched, event);
+    // Taken before the Edit menu's Paste, which has nowhere to paste here.
+    if (event->type() == QEvent::KeyPress)
+        pasteScores();
+    event->accept();
+    return true;
 }
 
 void PlanningWnd::addComparisonRow(QFormLayout *form)
