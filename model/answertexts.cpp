@@ -284,6 +284,8 @@ std::vector<std::string> detailsOf(Question question, const Inputs &inputs)
         if (std::string other = otherMethodText(question, inputs); !other.empty())
             return {std::move(other)};
         return {};
+    case Question::Obtained:
+        return {};
     }
     return {};
 }

@@ -27,6 +27,10 @@ inline constexpr std::string_view saveTable = "Save table…";
 inline constexpr std::string_view scoresFilter = "Item scores (*.csv *.tsv *.txt *.dat)";
 inline constexpr std::string_view noScoresPasted
     = "The clipboard holds no text to read as item scores.";
+inline constexpr std::string_view noScoresYet
+    = "Open or paste item scores, subjects in rows and items in columns, to see their items here.";
+inline constexpr std::string_view itemTableFile = "obtained-items.csv";
+inline constexpr std::string_view readingScores = "Reading the item scores…";
 inline constexpr std::string_view report = "Report";
 inline constexpr std::string_view copyReport = "Copy report";
 inline constexpr std::string_view chart = "Chart";

@@ -11,8 +11,9 @@
 // columns. They give the obtained alpha and a table of the items.
 namespace model::scores {
 
-// A file of scores larger than this is refused unread.
+// A file of scores larger than this is refused unread; a refusal calls such a file so.
 inline constexpr std::int64_t largestScoresFile = 64 * 1024 * 1024;
+inline constexpr std::string_view scoresWords = "a file of item scores";
 // Fewer than these give no alpha.
 inline constexpr std::int64_t fewestItems = 2;
 inline constexpr std::int64_t fewestRows = 3;
@@ -72,6 +73,10 @@ inline constexpr std::array<std::string_view, 5> columnCaptions{
 // A cell as a window shows it: the name, "3.45", "1.02", ".45", "−.12", ".812"; the empty text
 // where there is no number.
 std::string cellText(const ItemStatistics &item, Column column);
+
+// Why the scores in the file at path cannot be read: "Tarnik cannot read the item scores in
+// /home/a/scores.csv: Row 12, column 3: "x" is not a number."
+std::string cannotRead(std::string_view path, std::string_view problem);
 
 enum class Format { TabSeparated, Csv };
 // The item table as text, with a header row ("Item", "Mean", "SD", "Corrected item–total r",

@@ -980,6 +980,8 @@ std::optional<SimulationQuestion> checkOf(planning::Question question,
                                                         .correlation = same ? two.correlation : 0.0,
                                                         .method = inputs.method}};
     }
+    case planning::Question::Obtained: // its coverages are exact
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -44,6 +44,8 @@ std::string_view referenceOf(const QuestionSpec &question, const Inputs &inputs)
         if (inputs.design == Design::SameSubjects)
             return sameSubjectsReference;
         return inputs.method == Method::Exact ? referenceOf(inputs.method) : twoGroupReference;
+    case Question::Obtained: // has no table
+        return {};
     }
     return {};
 }

@@ -51,22 +51,32 @@ PlanReading readPlan(const QByteArray &file)
     return {std::move(reading.plan), qtText(reading.problem)};
 }
 
-PlanReading readPlanFile(const QString &path)
+FileReading readOrdinaryFile(const QString &path, qint64 largest, std::string_view what)
 {
     // A path that names nothing is left to the opening, which says so in the system's words.
     if (const QFileInfo info(path); info.exists()) {
-        if (const std::string refused = pf::refusal(kindOf(path, info), info.size());
+        if (const std::string refused = pf::refusal(kindOf(path, info), info.size(), largest, what);
             !refused.empty())
-            return {std::nullopt, qtText(refused)};
+            return {{}, qtText(refused)};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
-    // The file may have grown since it was looked at: one byte past a plan's size tells.
-    const QByteArray bytes = file.read(pf::largestPlan + 1);
-    if (bytes.size() > pf::largestPlan)
-        return {std::nullopt, qtText(pf::refusal(pf::Kind::Regular, file.size()))};
-    return readPlan(bytes);
+        return {{}, file.errorString()};
+    // The file may have grown since it was looked at: one byte past the limit tells.
+    QByteArray bytes = file.read(largest + 1);
+    if (bytes.size() > largest)
+        return {{}, qtText(pf::refusal(pf::Kind::Regular, file.size(), largest, what))};
+    if (file.error() != QFileDevice::NoError)
+        return {{}, file.errorString()};
+    return {std::move(bytes), {}};
+}
+
+PlanReading readPlanFile(const QString &path)
+{
+    const FileReading read = readOrdinaryFile(path, pf::largestPlan, pf::planWords);
+    if (!read.problem.isEmpty())
+        return {std::nullopt, read.problem};
+    return readPlan(read.bytes);
 }
 
 bool holdsAPlanOrNothing(const QString &path)

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -32,11 +33,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 
 #include "model/captions.h"
 #include "model/planfiles.h"
 #include "version.h"
 #include "windows/planning/chartpanel.h"
+#include "windows/planning/itempanel.h"
 #include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
 #include "windows/planning/simulationpanel.h"
@@ -46,6 +49,7 @@ using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 namespace captions = model::planning::captions;
 namespace pf = model::planfiles;
+namespace ms = model::scores;
 using mp::Input;
 
 namespace {
@@ -177,8 +181,11 @@ PlanningWnd::PlanningWnd(Calculator calculator)
     results->setChildrenCollapsible(false);
     m_chart = new ChartPanel(results);
     m_table = new TablePanel(results);
+    m_items = new ItemPanel(results);
+    m_items->hide();
     results->setStretchFactor(0, 1);
     results->setStretchFactor(1, 1);
+    results->setStretchFactor(2, 1);
     sides->setStretchFactor(1, 1);
     createReferences(content);
 
@@ -336,6 +343,71 @@ void PlanningWnd::createQuestions(QWidget *parent)
         form->addRow(answers.note);
         m_answers.push_back(answers);
     }
+    createObtainedPage();
+}
+
+void PlanningWnd::createObtainedPage()
+{
+    const QString name = qtText(mp::nameOf(mp::Question::Obtained));
+    auto *page = new QWidget;
+    page->setObjectName(name + u"Page"_s);
+    m_questions->addTab(page, qtText(mp::tabOf(mp::Question::Obtained)));
+    auto *form = new QFormLayout(page);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    for (const Input input : mp::obtainedInputs()) {
+        if (mp::specOf(input).shared)
+            continue;
+        if (input == Input::SecondObtainedAlpha)
+            addComparisonRow(form);
+        addInputRow(form, input, name);
+    }
+
+    // Wide enough for the longest limits and coverage, and for the model's words.
+    const QStringList intervalTexts{waiting, qtText(mp::invalidText),
+                                    u"\u2212.999 to \u2212.999; covers 99.9\u00A0%"_s};
+    static_assert(mp::allIntervalMethods.size() == 3, "a field's name for each method");
+    const std::array fields{u"Feldt"_s, u"Bonett"_s, u"NormalTheory"_s};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        m_obtained.intervals.push_back(
+            addAnswerRow(form, qtText(mp::intervalCaption(mp::allIntervalMethods[i])),
+                         name + fields[i], intervalTexts));
+    }
+    m_obtained.nullTest = addAnswerRow(form, qtText(mp::nullTestCaption), name + u"NullTest"_s,
+                                       {waiting, qtText(mp::invalidText)});
+    m_obtained.difference
+        = addAnswerRow(form, qtText(mp::differenceCaption), name + u"Difference"_s,
+                       {waiting, qtText(mp::invalidText)});
+
+    QPushButton *open = newButton(qtText(captions::openScores), u"openScores"_s, page);
+    QPushButton *paste = newButton(qtText(captions::pasteScores), u"pasteScores"_s, page);
+    QPushButton *use = newButton(qtText(captions::useForPlanning), u"useForPlanning"_s, page);
+    connect(open, &QPushButton::clicked, this, &PlanningWnd::askForScores);
+    connect(paste, &QPushButton::clicked, this, &PlanningWnd::pasteScores);
+    connect(use, &QPushButton::clicked, this, &PlanningWnd::useForPlanning);
+    form->addRow(buttonRow({open, paste, use}));
+    m_obtained.scoresMessage = newNote(u"scoresMessage"_s, page);
+    form->addRow(m_obtained.scoresMessage);
+
+    // Ctrl+V anywhere on the tabs but in a box, which takes it first, reads pasted scores.
+    auto *shortcut = new QShortcut(QKeySequence::Paste, m_questions);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (shownQuestion() == mp::Question::Obtained)
+            pasteScores();
+    });
+}
+
+void PlanningWnd::addComparisonRow(QFormLayout *form)
+{
+    m_comparison = addChoiceRow(form, u"obtainedComparison"_s, captions::secondAlpha);
+    for (const mp::Comparison comparison : mp::allComparisons)
+        m_comparison->addItem(qtText(mp::comparisonText(comparison)), int(comparison));
+    connect(m_comparison, &QComboBox::currentIndexChanged, this, [this] {
+        m_inputs.comparison = mp::Comparison(m_comparison->currentData().toInt());
+        showChoices();
+        recompute();
+        planChanged();
+    });
 }
 
 void PlanningWnd::addCriterionRow(QFormLayout *form)
@@ -392,12 +464,17 @@ void PlanningWnd::addInputRow(QFormLayout *form, Input input, const QString &pag
         m_sides->addWidget(twoSided);
         m_sides->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(m_sides);
+        m_confidence = new QLabel(field);
+        m_confidence->setObjectName(u"confidence"_s);
+        m_confidence->hide();
+        row->addWidget(m_confidence);
         row->addStretch();
     }
     box->setObjectName(name);
     form->addRow(newCaption(qtText(spec.caption), name + u"Caption"_s, box, parent), field);
     box->setAccessibleName(qtText(spec.accessibleName));
-    m_boxes.push_back({input, box, mp::questionNamed(page.toStdString())});
+    m_boxes.push_back(
+        {input, box, page.isEmpty() ? std::nullopt : mp::questionOfName(page.toStdString())});
     connect(box, &QDoubleSpinBox::valueChanged, this,
             [this, input, box](double value) { setInput(input, value, box); });
     connect(box, &NumberBox::problemChanged, this,
@@ -467,9 +544,14 @@ void PlanningWnd::createReferences(QWidget *parent)
     sourcesLayout->addWidget(list);
 }
 
+mp::Question PlanningWnd::shownQuestion() const
+{
+    return mp::Question(std::max(m_questions->currentIndex(), 0));
+}
+
 const mp::QuestionSpec &PlanningWnd::currentQuestion() const
 {
-    return mp::questions()[std::size_t(std::max(m_questions->currentIndex(), 0))];
+    return mp::specOf(m_planning);
 }
 
 // An input shown on two pages is one value: both boxes follow it.
@@ -504,7 +586,7 @@ void PlanningWnd::setProblem(const NumberBox *box, const QString &problem)
 // what leaving a box kept.
 void PlanningWnd::showInputMessage()
 {
-    const QString clash = qtText(mp::inputsProblem(currentQuestion(), m_inputs));
+    const QString clash = qtText(mp::inputsProblem(shownQuestion(), m_inputs));
     const QString message = !m_problems.empty() ? m_problems.back().second
         : !clash.isEmpty()                      ? clash
                                                 : m_note;
@@ -521,30 +603,42 @@ void PlanningWnd::showInputMessage()
 // counts for its criterion alone, and a design shows its own inputs.
 void PlanningWnd::showChoices()
 {
-    const mp::QuestionSpec &question = currentQuestion();
-    const std::optional<mp::Method> fixed = mp::fixedMethod(question.question, m_inputs);
-    m_method->setEnabled(!fixed);
+    const mp::Question shown = shownQuestion();
+    const std::optional<mp::Method> fixed = mp::fixedMethod(shown, m_inputs);
+    m_method->setEnabled(!fixed && mp::readsMethod(shown));
     {
         const QSignalBlocker quiet(m_method);
         m_method->setCurrentIndex(m_method->findData(int(fixed.value_or(m_inputs.method))));
     }
     // A page's boxes follow its own question, the boxes above every question the one shown.
     for (const auto &[input, box, page] : m_boxes) {
-        box->setEnabled(mp::isEnabled(page ? *page : question, input, m_inputs));
+        box->setEnabled(mp::isEnabled(page.value_or(shown), input, m_inputs));
         if (auto *form = qobject_cast<QFormLayout *>(box->parentWidget()->layout()); form && page)
             form->setRowVisible(box, mp::isShown(input, m_inputs));
     }
+    if (auto *form = qobject_cast<QFormLayout *>(m_obtained.difference->parentWidget()->layout()))
+        form->setRowVisible(m_obtained.difference, m_inputs.comparison != mp::Comparison::None);
 }
 
+// After the study there is no chart, table or simulation, but the items of the scores read.
 void PlanningWnd::questionChanged()
 {
+    const mp::Question shown = shownQuestion();
+    const bool planning = shown != mp::Question::Obtained;
+    if (planning)
+        m_planning = shown;
     const mp::QuestionSpec &question = currentQuestion();
-    m_sides->setCurrentIndex(question.sides == mp::Sides::Two ? 1 : 0);
+    m_sides->setCurrentIndex(planning && question.sides == mp::Sides::Two ? 1 : 0);
     showChoices();
     showInputMessage();
+    m_simulation->setVisible(planning);
+    m_chart->setVisible(planning);
+    m_table->setVisible(planning);
+    m_items->setVisible(!planning);
     m_simulation->setQuestion(question);
     m_chart->setQuestion(question);
     m_table->setQuestion(question);
+    showConfidence();
     showReport();
     planChanged();
 }
@@ -578,16 +672,41 @@ void PlanningWnd::recompute()
         labels.note->setText(note);
         labels.note->setVisible(!note.isEmpty());
     }
+    showObtained(valid);
+    showConfidence();
     m_simulation->setInputs(m_inputs);
     m_chart->setInputs(m_inputs);
     m_table->setInputs(m_inputs);
     showReport();
 }
 
+void PlanningWnd::showConfidence()
+{
+    const QString confidence = qtText(mp::confidenceText(shownQuestion(), m_inputs));
+    m_confidence->setText(confidence);
+    m_confidence->setVisible(!confidence.isEmpty());
+}
+
+void PlanningWnd::showObtained(bool valid)
+{
+    for (std::size_t i = 0; i < mp::allIntervalMethods.size(); ++i) {
+        m_obtained.intervals[i]->setText(
+            valid ? qtText(mp::intervalText(m_inputs, mp::allIntervalMethods[i])) : waiting);
+    }
+    m_obtained.nullTest->setText(valid ? qtText(mp::nullTestText(m_inputs)) : waiting);
+    m_obtained.difference->setText(valid ? qtText(mp::differenceText(m_inputs)) : waiting);
+    for (QLineEdit *field : {m_obtained.nullTest, m_obtained.difference})
+        field->home(false);
+}
+
 void PlanningWnd::showReport()
 {
-    m_report->setPlainText(m_problems.empty() ? qtText(currentQuestion().report(m_inputs))
-                                              : waiting + u'.');
+    if (!m_problems.empty())
+        m_report->setPlainText(waiting + u'.');
+    else if (shownQuestion() == mp::Question::Obtained)
+        m_report->setPlainText(qtText(mp::obtainedReport(m_inputs)));
+    else
+        m_report->setPlainText(qtText(currentQuestion().report(m_inputs)));
 }
 
 void PlanningWnd::calculatorChanged()
@@ -597,7 +716,7 @@ void PlanningWnd::calculatorChanged()
 
 Plan PlanningWnd::plan() const
 {
-    return {m_inputs, currentQuestion().question, m_table->setups(), m_table->recruiting(),
+    return {m_inputs, shownQuestion(), m_table->setups(), m_table->recruiting(),
             m_simulation->setup()};
 }
 
@@ -611,7 +730,8 @@ void PlanningWnd::showPlan(const Plan &plan)
     }
     for (const auto &[choice, value] : {std::pair{m_tails, int(m_inputs.tails)},
                                         {m_criterion, int(m_inputs.criterion)},
-                                        {m_design, int(m_inputs.design)}}) {
+                                        {m_design, int(m_inputs.design)},
+                                        {m_comparison, int(m_inputs.comparison)}}) {
         const QSignalBlocker quiet(choice);
         choice->setCurrentIndex(choice->findData(value));
     }
@@ -790,4 +910,104 @@ void PlanningWnd::copyReport() const
 {
     // Raw, so that the no-break spaces that keep "10 %" together stay in what is pasted.
     QGuiApplication::clipboard()->setText(m_report->document()->toRawText());
+}
+
+void PlanningWnd::askForScores()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, qtText(captions::openScores).chopped(1),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        qtText(captions::scoresFilter) + u";;All files (*)"_s);
+    if (!path.isEmpty())
+        readScoresFile(path);
+}
+
+void PlanningWnd::pasteScores()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        setScoresMessage(qtText(captions::noScoresPasted));
+        return;
+    }
+    readScoresText(text);
+}
+
+namespace {
+
+ScoresRead analysed(const QByteArray &bytes)
+{
+    const ms::ScoresReading reading = ms::readScores(std::string_view(bytes.data(), bytes.size()));
+    if (!reading.scores)
+        return {std::nullopt, qtText(reading.problem)};
+    return {ms::analyse(*reading.scores), {}};
+}
+
+} // namespace
+
+void PlanningWnd::readScoresFile(const QString &path)
+{
+    readScores([path] {
+        const FileReading file = readOrdinaryFile(path, ms::largestScoresFile, ms::scoresWords);
+        if (!file.problem.isEmpty())
+            return ScoresRead{std::nullopt, file.problem};
+        ScoresRead read = analysed(file.bytes);
+        if (!read.analysis)
+            read.problem = qtText(ms::cannotRead(QDir::toNativeSeparators(path).toStdString(),
+                                                 read.problem.toStdString()));
+        return read;
+    });
+}
+
+void PlanningWnd::readScoresText(const QString &text)
+{
+    readScores([bytes = text.toUtf8()] { return analysed(bytes); });
+}
+
+// A large file takes a moment: the window goes on answering meanwhile.
+void PlanningWnd::readScores(std::function<ScoresRead()> read)
+{
+    if (!m_scoresJob) {
+        m_scoresJob = std::make_unique<BackgroundJob<ScoresRead>>(
+            u"scores"_s, [this](std::optional<ScoresRead> done) {
+                if (done)
+                    scoresRead(*done);
+            });
+    }
+    setScoresMessage(qtText(captions::readingScores));
+    m_scoresJob->start(
+        [read = std::move(read)](QPromise<ScoresRead> &) { return std::optional(read()); });
+}
+
+void PlanningWnd::scoresRead(const ScoresRead &read)
+{
+    if (!read.analysis) {
+        setScoresMessage(read.problem);
+        return;
+    }
+    m_items->setAnalysis(*read.analysis);
+    const mp::ScoresTaken taken = mp::withScores(m_inputs, *read.analysis);
+    if (!taken.inputs) {
+        setScoresMessage(qtText(taken.problem));
+        return;
+    }
+    Plan changed = plan();
+    changed.inputs = *taken.inputs;
+    showPlan(changed);
+    setScoresMessage(qtText(ms::readingText(*read.analysis)));
+}
+
+void PlanningWnd::setScoresMessage(const QString &message)
+{
+    QLabel *label = m_obtained.scoresMessage;
+    label->setText(message);
+    label->setVisible(!message.isEmpty());
+    QAccessibleEvent alert(label, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void PlanningWnd::useForPlanning()
+{
+    Plan changed = plan();
+    changed.inputs = mp::usedForPlanning(m_inputs);
+    showPlan(changed);
 }

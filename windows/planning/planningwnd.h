@@ -5,15 +5,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "model/itemscores.h"
 #include "model/questions.h"
+#include "windows/planning/backgroundjob.h"
 #include "windows/planning/plan.h"
 #include "windows/toplevel.h"
 
 class ChartPanel;
+class ItemPanel;
 class NumberBox;
 class QComboBox;
 class QFormLayout;
@@ -25,6 +29,13 @@ class QTabWidget;
 class QTimer;
 class SimulationPanel;
 class TablePanel;
+
+// Item scores read off the GUI thread: their analysis, or why there is none.
+struct ScoresRead
+{
+    std::optional<model::scores::ScoresAnalysis> analysis;
+    QString problem;
+};
 
 // Planning a study beyond the calculator's one question: a tab for each of the model's
 // planning questions, answered at every change, with a chart along one input, a table over
@@ -59,6 +70,10 @@ public:
 
     // What the calculator shows has changed.
     void calculatorChanged();
+    // Reads item scores from the file at path, or from text, off the GUI thread, into the
+    // Obtained alpha question; says why where they cannot be read.
+    void readScoresFile(const QString &path);
+    void readScoresText(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,6 +92,8 @@ private:
     void createInputs(QWidget *parent);
     void createStudyInputs(QWidget *parent);
     void createQuestions(QWidget *parent);
+    void createObtainedPage();
+    void addComparisonRow(QFormLayout *form);
     void createReport(QWidget *parent);
     void createReferences(QWidget *parent);
     void addCriterionRow(QFormLayout *form);
@@ -85,6 +102,8 @@ private:
     QLineEdit *addAnswerRow(QFormLayout *form, const QString &caption, const QString &name,
                             const QStringList &texts);
 
+    model::planning::Question shownQuestion() const;
+    // The planning question shown, or the last one shown while Obtained alpha is.
     const model::planning::QuestionSpec &currentQuestion() const;
     void setInput(model::planning::Input input, double value, const NumberBox *changed);
     void setProblem(const NumberBox *box, const QString &problem);
@@ -93,6 +112,14 @@ private:
     void questionChanged();
     void recompute();
     void showReport();
+    void showObtained(bool valid);
+    void showConfidence();
+    void askForScores();
+    void pasteScores();
+    void readScores(std::function<ScoresRead()> read);
+    void scoresRead(const ScoresRead &read);
+    void setScoresMessage(const QString &message);
+    void useForPlanning();
     void showPlan(const Plan &plan);
     void showOpened(const QString &path, const Plan &read);
     void planChanged();
@@ -115,7 +142,7 @@ private:
     {
         model::planning::Input input;
         NumberBox *box;
-        const model::planning::QuestionSpec *page; // none for a box shown above every question
+        std::optional<model::planning::Question> page; // none for a box above every question
     };
     std::vector<Box> m_boxes;
     std::vector<std::pair<const NumberBox *, QString>> m_problems; // boxes with invalid text
@@ -124,10 +151,23 @@ private:
     QComboBox *m_method = nullptr;
     QComboBox *m_criterion = nullptr;
     QComboBox *m_design = nullptr;
+    QComboBox *m_comparison = nullptr;
+    QLabel *m_confidence = nullptr; // beside the rate, on the questions with an interval
     QStackedWidget *m_sides = nullptr; // the tails, or words that say the interval has two sides
     QLabel *m_inputMessage = nullptr;
     QTabWidget *m_questions = nullptr;
-    std::vector<Answers> m_answers; // one for each question
+    std::vector<Answers> m_answers; // one for each planning question
+    model::planning::Question m_planning = model::planning::Question::Test; // its last tab
+    struct Obtained
+    {
+        std::vector<QLineEdit *> intervals; // in allIntervalMethods' order
+        QLineEdit *nullTest;
+        QLineEdit *difference;
+        QLabel *scoresMessage;
+    };
+    Obtained m_obtained{};
+    ItemPanel *m_items = nullptr;
+    std::unique_ptr<BackgroundJob<ScoresRead>> m_scoresJob;
     QPlainTextEdit *m_report = nullptr;
     SimulationPanel *m_simulation = nullptr;
     ChartPanel *m_chart = nullptr;
