@@ -1,16 +1,16 @@
 // Speed of the calculation alone, of the exact answers one by one and as a table, of two alphas'
-// exact answers one by one and as a table on two threads, of one slider step through the control
-// window's handlers (field text and result included), of a drag with the window repainting at every
-// step, and of the planning window answering an input change on each tab: answers, curve, a 50 x 50
-// table and the report; then with the largest table, 100 x 100, whose every cell a screen reader's
-// bridge hears of when accessibility is active; and the simulation check, 10,000 replications of
-// 135 subjects x 5 items of each kind and of two groups of 164 x 10 and 328 x 10, and its Cancel
-// inside a replication of 10,000,000 subjects x
-// 1000 items; the model's heavy paths before the GUI exists and inside it, side by side; and
-// opening a plan file of 1 MiB.
+// exact answers one by one and as a table on two threads, of an obtained alpha's whole answer
+// (three intervals, the test of one alpha and both tests of two), of one slider step through the
+// control window's handlers (field text and result included), of a drag with the window repainting
+// at every step, and of the planning window answering an input change on each tab: answers, curve,
+// a 50 x 50 table and the report; then with the largest table, 100 x 100, whose every cell a screen
+// reader's bridge hears of when accessibility is active; and the simulation check, 10,000
+// replications of 135 subjects x 5 items of each kind and of two groups of 164 x 10 and 328 x 10,
+// and its Cancel inside a replication of 10,000,000 subjects x 1000 items; the model's heavy paths
+// before the GUI exists and inside it, side by side; and opening a plan file of 1 MiB.
 //
-//   tarnik_bench model | exact | twoalphas | steps | drag | planning | simulation | cancel | gui
-//                | planfile
+//   tarnik_bench model | exact | twoalphas | obtained | steps | drag | planning | simulation
+//                | cancel | gui | planfile
 //   (drag wants a display)
 
 #include <QAccessible>
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "model/numbertext.h"
+#include "model/obtained.h"
 #include "model/planfiles.h"
 #include "model/planning.h"
 #include "model/samplesize.h"
@@ -278,6 +279,34 @@ void benchTwoAlphas()
                 "subjects in group 1 in all)\n",
                 alphas.size(), threads, p(alphas.front()).c_str(), p(alphas.back()).c_str(),
                 median(seconds), static_cast<long long>(subjects));
+}
+
+// An obtained alpha's whole answer on one core, as its tab asks for it at each change: the three
+// intervals with their coverage, Feldt's test of one alpha, two independent groups' test with
+// the exact p from W's null distribution, and the same subjects' test.
+void benchObtained()
+{
+    using namespace model::planning;
+    const ObtainedAlpha first{.alpha = .85, .k = 10, .n = 200};
+    const ObtainedAlpha second{.alpha = .80, .k = 12, .n = 300};
+    constexpr double nullAlpha = .80;
+    constexpr double correlation = .5;
+    double checksum = 0;
+    IndependentTest independent{};
+    const double us = medianMicros(
+        [&] {
+            checksum = 0;
+            for (const IntervalMethod method : allIntervalMethods)
+                checksum += interval(first, .05, Tails::Two, method).coverage;
+            checksum += oneAlphaTest(first, nullAlpha, Tails::Two).p;
+            independent = independentTest(first, second, Tails::Two);
+            checksum += sameSubjectsTest(first, second.alpha, second.k, correlation, Tails::Two).p;
+        },
+        [] {});
+    std::printf("obtained, whole answer (.85, k 10, n 200; null .80; group 2 or scale 2 .80, k 12, "
+                "n 300; r .50; .05 two-tailed): two groups' exact %s, median %.1f us "
+                "(checksum %.4f)\n",
+                pText(independent.exactP).c_str(), us, checksum);
 }
 
 // Every slider dragged end to end, `runs` times, `afterStep` run after each step (painting, or
@@ -759,6 +788,8 @@ int main(int argc, char *argv[])
         benchExact();
     else if (mode == u"twoalphas"_s)
         benchTwoAlphas();
+    else if (mode == u"obtained"_s)
+        benchObtained();
     else if (mode == u"steps"_s)
         benchSliderSteps();
     else if (mode == u"drag"_s)
@@ -772,8 +803,7 @@ int main(int argc, char *argv[])
     else if (mode == u"planfile"_s)
         benchPlanFile();
     else
-        qFatal(
-            "usage: tarnik_bench model | exact | twoalphas | steps | drag | planning | simulation "
-            "| cancel | gui | planfile");
+        qFatal("usage: tarnik_bench model | exact | twoalphas | obtained | steps | drag | planning "
+               "| simulation | cancel | gui | planfile");
     return 0;
 }

@@ -20,6 +20,7 @@ namespace model::planning {
 
 namespace {
 
+using detail::feldtF;
 using detail::fewestReaching;
 using detail::invalid;
 using detail::invalidReport;
@@ -90,13 +91,6 @@ SampleSize testSampleSize(double factor, std::int64_t k, double alpha1, double a
     if (logRatio(alpha1, alpha2) == 0.0)
         return {.outcome = SampleSize::Outcome::EqualAlphas};
     return wholeSubjects(bonettSubjects(factor, k, alpha1, alpha2, typeOneRate, tails, power));
-}
-
-// The distribution of (1 − α) / (1 − α̂) with n subjects and k items.
-FisherF feldtF(std::int64_t n, std::int64_t k)
-{
-    const double between = static_cast<double>(n) - 1.0;
-    return FisherF(between, between * (static_cast<double>(k) - 1.0));
 }
 
 // W = (1 − ρ₀) / (1 − α̂) is F under H0 and λF under H1, so H1 moves each critical value of F

@@ -28,6 +28,27 @@ inline std::string invalidReport()
     return text + ".";
 }
 
+// 2k/(k − 1): with n − 2, the variance of ln(1 − α̂) by Bonett's approximation.
+inline double bonettFactor(std::int64_t k)
+{
+    const double items = static_cast<double>(k);
+    return 2.0 * items / (items - 1.0);
+}
+
+// U = (1 − α̂)/(1 − ρ) with n subjects and k items.
+inline distributions::FisherF feldtU(std::int64_t n, std::int64_t k)
+{
+    const double between = static_cast<double>(n) - 1.0;
+    return distributions::FisherF(between * (static_cast<double>(k) - 1.0), between);
+}
+
+// Its reciprocal (1 − ρ)/(1 − α̂), the exact test's statistic under H0.
+inline distributions::FisherF feldtF(std::int64_t n, std::int64_t k)
+{
+    const double between = static_cast<double>(n) - 1.0;
+    return distributions::FisherF(between, between * (static_cast<double>(k) - 1.0));
+}
+
 inline bool isWithin(const Limits &limits, std::int64_t value)
 {
     return limits.contains(static_cast<double>(value));

@@ -19,7 +19,9 @@ namespace model::planning {
 
 namespace {
 
+using detail::bonettFactor;
 using detail::equalAlphas;
+using detail::feldtU;
 using detail::fewestReaching;
 using detail::invalid;
 using detail::isMethod;
@@ -63,13 +65,6 @@ double complementRatio(const TwoAlphaQuestion &question)
     return (1.0 - question.alpha1) / (1.0 - question.alpha2);
 }
 
-// 2k/(k − 1): with n − 2, the variance of ln(1 − α̂) by Bonett's approximation.
-double bonettFactor(std::int64_t k)
-{
-    const double items = static_cast<double>(k);
-    return 2.0 * items / (items - 1.0);
-}
-
 double independentVariance(const TwoAlphaQuestion &question, std::int64_t n1, std::int64_t n2)
 {
     return bonettFactor(question.k1) / (static_cast<double>(n1) - 2.0)
@@ -81,13 +76,6 @@ double sameSubjectsFactor(const TwoAlphaQuestion &question)
 {
     return bonettFactor(question.k1) + bonettFactor(question.k2)
         - 4.0 * question.correlation * question.correlation;
-}
-
-// U = (1 − α̂)/(1 − ρ) with n subjects and k items.
-FisherF feldtU(std::int64_t n, std::int64_t k)
-{
-    const double between = static_cast<double>(n) - 1.0;
-    return FisherF(between * (static_cast<double>(k) - 1.0), between);
 }
 
 // The mean and variance of ln X by the delta method, near enough to start a root-finder and
@@ -180,6 +168,18 @@ public:
         for (std::size_t j = 0; j < y_.weights.size(); ++j) {
             const double at = w * y_.reciprocals[j];
             sum += y_.weights[j] * (std::isinf(at) ? 1.0 : boost::math::cdf(x_, at));
+        }
+        return sum;
+    }
+
+    // 1 − cdf(w) from the upper tails themselves, which keep their digits where cdf rounds to 1.
+    double survival(double w) const
+    {
+        double sum = 0;
+        for (std::size_t j = 0; j < y_.weights.size(); ++j) {
+            const double at = w * y_.reciprocals[j];
+            if (std::isfinite(at))
+                sum += y_.weights[j] * boost::math::cdf(boost::math::complement(x_, at));
         }
         return sum;
     }
@@ -409,6 +409,20 @@ double ratioNullDistribution(std::int64_t k1, std::int64_t n1, std::int64_t k2, 
     if (std::isinf(q))
         return 1.0;
     return equalAlphaRatio(k1, n1, k2, n2).cdf(q);
+}
+
+std::array<double, 2> ratioNullTails(std::int64_t k1, std::int64_t n1, std::int64_t k2,
+                                     std::int64_t n2, double q)
+{
+    clearUpperVectorState();
+    if (!areCounts(k1, n1, k2, n2) || std::isnan(q))
+        return {notANumber, notANumber};
+    if (q <= 0.0)
+        return {0.0, 1.0};
+    if (std::isinf(q))
+        return {1.0, 0.0};
+    const Product null = equalAlphaRatio(k1, n1, k2, n2);
+    return {null.cdf(q), null.survival(q)};
 }
 
 std::array<double, 2> ratioRejectionBounds(std::int64_t k1, std::int64_t n1, std::int64_t k2,

@@ -71,6 +71,10 @@ double power(const TwoAlphaQuestion &question, std::int64_t n1, Method method);
 // equal, G(q) = P(U1 ≤ q·U2); 0 for q ≤ 0. NaN for counts outside their limits or q NaN.
 double ratioNullDistribution(std::int64_t k1, std::int64_t n1, std::int64_t k2, std::int64_t n2,
                              double q);
+// G(q) and 1 − G(q), each summed from its own tail, so that a small upper tail keeps the digits
+// that 1 − G would lose. NaN for what G refuses.
+std::array<double, 2> ratioNullTails(std::int64_t k1, std::int64_t n1, std::int64_t k2,
+                                     std::int64_t n2, double q);
 // The exact test's rejection bounds on W, q_lo = G⁻¹(a/2) and q_hi = G⁻¹(1 − a/2) two-tailed;
 // one-tailed G⁻¹(a) and G⁻¹(1 − a), the test using the one toward the alternative. NaN for
 // inputs outside their limits.

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -344,6 +345,10 @@ void tst_TwoAlphas::nullDistributionAgreesWithItsQuantileForm()
             const double check = quantileFormG(k1, n1, k2, n2, q);
             QVERIFY2(std::abs(model - check) < 1e-9,
                      qPrintable(u"q %1: %2 against %3"_s.arg(q).arg(model).arg(check)));
+            const auto [lower, upper] = ratioNullTails(k1, n1, k2, n2, q);
+            QCOMPARE(lower, model);
+            QVERIFY2(std::abs(upper - (1 - check)) < 1e-9,
+                     qPrintable(u"q %1: upper %2 against %3"_s.arg(q).arg(upper).arg(1 - check)));
         }
     }
 }
@@ -642,6 +647,11 @@ void tst_TwoAlphas::nullDistributionOutsideItsSupport()
     QVERIFY(std::isnan(ratioNullDistribution(10, 50, 5, 30, std::nan(""))));
     QVERIFY(std::isnan(ratioNullDistribution(10, 2, 5, 30, 1)));
     QVERIFY(std::isnan(ratioNullDistribution(1, 50, 5, 30, 1)));
+    const double infinity = std::numeric_limits<double>::infinity();
+    QCOMPARE(ratioNullTails(10, 50, 5, 30, 0), (std::array{0.0, 1.0}));
+    QCOMPARE(ratioNullTails(10, 50, 5, 30, infinity), (std::array{1.0, 0.0}));
+    QVERIFY(std::isnan(ratioNullTails(10, 50, 5, 30, std::nan(""))[1]));
+    QVERIFY(std::isnan(ratioNullTails(10, 50, 1, 30, 1)[1]));
     QVERIFY(std::isnan(ratioRejectionBounds(10, 50, 5, 30, 0, Tails::Two)[0]));
     QVERIFY(std::isnan(ratioRejectionBounds(10, 50, 5, 10'000'001, .05, Tails::Two)[1]));
     QVERIFY(std::isnan(model::planning::feldtFTestSize(10, 50, 1001, 30, .05, Tails::One)));

@@ -40,7 +40,7 @@ QByteArray fiveSubjects()
 
 // The Obtained alpha tab of the planning window: its answers, its choice of comparison, item
 // scores from a file or the clipboard, and its values carried into planning.
-class tst_Obtained final : public QObject
+class tst_ObtainedTab final : public QObject
 {
     Q_OBJECT
 
@@ -78,13 +78,13 @@ private:
     QTemporaryDir m_folder;
 };
 
-void tst_Obtained::initTestCase()
+void tst_ObtainedTab::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
 }
 
-void tst_Obtained::init()
+void tst_ObtainedTab::init()
 {
     QSettings(QSettings::IniFormat, QSettings::UserScope, u"Tarnik"_s, u"Tarnik"_s).clear();
     m_window = PlanningWnd::instance([] { return std::nullopt; });
@@ -92,12 +92,12 @@ void tst_Obtained::init()
     showObtained();
 }
 
-void tst_Obtained::cleanup()
+void tst_ObtainedTab::cleanup()
 {
     removeAllWindows();
 }
 
-void tst_Obtained::enter(const QString &name, double value) const
+void tst_ObtainedTab::enter(const QString &name, double value) const
 {
     auto *box = find<QDoubleSpinBox>(name);
     box->setFocus();
@@ -107,13 +107,13 @@ void tst_Obtained::enter(const QString &name, double value) const
     QCOMPARE(box->value(), value);
 }
 
-void tst_Obtained::enter(const Entries &entries) const
+void tst_ObtainedTab::enter(const Entries &entries) const
 {
     for (const auto &[name, value] : entries)
         enter(name, value);
 }
 
-void tst_Obtained::choose(const QString &box, std::string_view text) const
+void tst_ObtainedTab::choose(const QString &box, std::string_view text) const
 {
     auto *choice = find<QComboBox>(box);
     const int index = choice->findText(qtText(text));
@@ -121,7 +121,7 @@ void tst_Obtained::choose(const QString &box, std::string_view text) const
     choice->setCurrentIndex(index);
 }
 
-void tst_Obtained::researchValues_data()
+void tst_ObtainedTab::researchValues_data()
 {
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<mp::Tails>("tails");
@@ -163,7 +163,7 @@ void tst_Obtained::researchValues_data()
 }
 
 // The answers as published, typed as a user would.
-void tst_Obtained::researchValues()
+void tst_ObtainedTab::researchValues()
 {
     QFETCH(Entries, entries);
     QFETCH(mp::Tails, tails);
@@ -181,7 +181,7 @@ void tst_Obtained::researchValues()
 
 // After the study nothing is recruited, no method is chosen and no curve is drawn: the items of
 // the scores show in their place.
-void tst_Obtained::theTabHasNoChartTableOrDropout()
+void tst_ObtainedTab::theTabHasNoChartTableOrDropout()
 {
     QVERIFY(!find<QDoubleSpinBox>(u"dropout"_s)->isEnabled());
     QVERIFY(!find<QComboBox>(u"method"_s)->isEnabled());
@@ -194,7 +194,7 @@ void tst_Obtained::theTabHasNoChartTableOrDropout()
     QVERIFY(!find<QTableView>(u"itemTable"_s)->isVisible());
 }
 
-void tst_Obtained::comparisonChoosesItsInputs_data()
+void tst_ObtainedTab::comparisonChoosesItsInputs_data()
 {
     QTest::addColumn<mp::Comparison>("comparison");
     QTest::addColumn<QStringList>("shown");
@@ -218,7 +218,7 @@ void tst_Obtained::comparisonChoosesItsInputs_data()
         << QStringList{items2, subjects2} << u"Log-ratio z"_s;
 }
 
-void tst_Obtained::comparisonChoosesItsInputs()
+void tst_ObtainedTab::comparisonChoosesItsInputs()
 {
     QFETCH(mp::Comparison, comparison);
     QFETCH(QStringList, shown);
@@ -238,7 +238,7 @@ void tst_Obtained::comparisonChoosesItsInputs()
 }
 
 // A file's scores give α̂, k and n, and their items' table; the rows left out are counted.
-void tst_Obtained::scoresFillTheInputs()
+void tst_ObtainedTab::scoresFillTheInputs()
 {
     const QString path = m_folder.filePath(u"scores.csv"_s);
     {
@@ -261,7 +261,7 @@ void tst_Obtained::scoresFillTheInputs()
     QCOMPARE(items->index(0, 1).data().toString(), u"3.00"_s);
 }
 
-void tst_Obtained::scoresThatCannotBeReadAreSaid_data()
+void tst_ObtainedTab::scoresThatCannotBeReadAreSaid_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<qint64>("size"); // where the file is made this large instead
@@ -276,7 +276,7 @@ void tst_Obtained::scoresThatCannotBeReadAreSaid_data()
 }
 
 // Nothing changes, and the message says why.
-void tst_Obtained::scoresThatCannotBeReadAreSaid()
+void tst_ObtainedTab::scoresThatCannotBeReadAreSaid()
 {
     QFETCH(QByteArray, contents);
     QFETCH(qint64, size);
@@ -299,7 +299,7 @@ void tst_Obtained::scoresThatCannotBeReadAreSaid()
 }
 
 // Ctrl+V on the tab, outside a box, reads the clipboard's scores.
-void tst_Obtained::pasteReadsScores()
+void tst_ObtainedTab::pasteReadsScores()
 {
     QGuiApplication::clipboard()->setText(u"1\t2\n2\t3\n3\t3\n4\t6\n5\t4\n"_s);
     auto *tabs = find<QTabWidget>(u"questions"_s);
@@ -314,7 +314,7 @@ void tst_Obtained::pasteReadsScores()
 }
 
 // The alpha obtained becomes the next study's planning value and alternative.
-void tst_Obtained::usedForPlanning()
+void tst_ObtainedTab::usedForPlanning()
 {
     enter(page + u"ObtainedAlpha"_s, 0.853);
     find<QPushButton>(u"useForPlanning"_s)->click();
@@ -324,7 +324,7 @@ void tst_Obtained::usedForPlanning()
 }
 
 // "95 % interval" beside the rate where a question gives an interval, and only there.
-void tst_Obtained::confidenceIsWrittenBesideTheRate()
+void tst_ObtainedTab::confidenceIsWrittenBesideTheRate()
 {
     auto *confidence = find<QLabel>(u"confidence"_s);
     QVERIFY(confidence->isVisible());
@@ -339,7 +339,7 @@ void tst_Obtained::confidenceIsWrittenBesideTheRate()
 }
 
 // The tab shown and the comparison come back with the plan, in the next run too.
-void tst_Obtained::theTabIsKeptInThePlan()
+void tst_ObtainedTab::theTabIsKeptInThePlan()
 {
     choose(u"obtainedComparison"_s, mp::comparisonText(mp::Comparison::SameSubjects));
     enter(page + u"ObtainedCorrelation"_s, 0.45);
@@ -353,5 +353,5 @@ void tst_Obtained::theTabIsKeptInThePlan()
     QVERIFY(find<QDoubleSpinBox>(page + u"ObtainedCorrelation"_s)->isVisible());
 }
 
-QTEST_MAIN(tst_Obtained)
-#include "tst_obtained.moc"
+QTEST_MAIN(tst_ObtainedTab)
+#include "tst_obtainedtab.moc"
