@@ -7,10 +7,11 @@
 // reader's bridge hears of when accessibility is active; and the simulation check, 10,000
 // replications of 135 subjects x 5 items of each kind and of two groups of 164 x 10 and 328 x 10,
 // and its Cancel inside a replication of 10,000,000 subjects x 1000 items; the model's heavy paths
-// before the GUI exists and inside it, side by side; and opening a plan file of 1 MiB.
+// before the GUI exists and inside it, side by side; opening a plan file of 1 MiB; and reading
+// and analysing 1,000,000 item scores.
 //
 //   tarnik_bench model | exact | twoalphas | obtained | steps | drag | planning | simulation
-//                | cancel | gui | planfile
+//                | cancel | gui | planfile | scores
 //   (drag wants a display)
 
 #include <QAccessible>
@@ -34,9 +35,12 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "model/itemscores.h"
 #include "model/numbertext.h"
 #include "model/obtained.h"
 #include "model/planfiles.h"
@@ -105,6 +109,48 @@ void benchModel()
         seconds.push_back(sweep(checksum));
     std::printf("model: %.1f million evaluations/s (median of %zu sweeps of %.0f; checksum %.0f)\n",
                 evaluations / median(seconds) / 1e6, seconds.size(), evaluations, checksum);
+}
+
+// 100,000 subjects x 10 items scored 1 to 5 with a header, as a file of scores holds them: read,
+// then analysed. Each item is the subject's level give or take one, so that alpha is high.
+void benchScores()
+{
+    namespace sc = model::scores;
+    constexpr int subjects = 100'000;
+    constexpr int items = 10;
+    std::string text = "Q1";
+    for (int j = 2; j <= items; ++j)
+        text += ",Q" + std::to_string(j);
+    text += '\n';
+    std::mt19937 random(20261213);
+    for (int i = 0; i < subjects; ++i) {
+        const int level = 1 + int(random() % 5);
+        for (int j = 0; j < items; ++j) {
+            if (j > 0)
+                text += ',';
+            text += char('0' + std::clamp(level + int(random() % 3) - 1, 1, 5));
+        }
+        text += '\n';
+    }
+
+    using Millis = std::chrono::duration<double, std::milli>;
+    std::vector<double> reading, analysing;
+    double alpha = 0;
+    for (int run = 0; run < 7; ++run) {
+        const auto start = Clock::now();
+        const sc::ScoresReading read = sc::readScores(text);
+        const auto readAt = Clock::now();
+        if (!read.scores)
+            qFatal("the scores were refused: %s", read.problem.c_str());
+        alpha = sc::analyse(*read.scores).alpha;
+        reading.push_back(Millis(readAt - start).count());
+        analysing.push_back(Millis(Clock::now() - readAt).count());
+    }
+    std::printf("scores: %s scores (%.1f MB) read in %.0f ms, analysed in %.0f ms (medians of %zu "
+                "runs; alpha %.3f)\n",
+                model::groupedText(std::int64_t(subjects) * items).c_str(),
+                double(text.size()) / 1e6, median(reading), median(analysing), reading.size(),
+                alpha);
 }
 
 // The exact test and the interval's criteria alone, on one core: single answers, typical and the
@@ -784,6 +830,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (mode == u"model"_s)
         benchModel();
+    else if (mode == u"scores"_s)
+        benchScores();
     else if (mode == u"exact"_s)
         benchExact();
     else if (mode == u"twoalphas"_s)
@@ -804,6 +852,6 @@ int main(int argc, char *argv[])
         benchPlanFile();
     else
         qFatal("usage: tarnik_bench model | exact | twoalphas | obtained | steps | drag | planning "
-               "| simulation | cancel | gui | planfile");
+               "| simulation | cancel | gui | planfile | scores");
     return 0;
 }

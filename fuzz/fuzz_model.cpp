@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/itemscores.h"
 #include "model/numbertext.h"
 #include "model/plan.h"
 #include "model/planning.h"
@@ -398,6 +399,7 @@ mp::Inputs anyInputs(Reader &in)
     inputs.method = in.method();
     inputs.criterion = in.criterion();
     inputs.design = in.design();
+    inputs.comparison = mp::allComparisons[in.byte() % mp::allComparisons.size()];
     return inputs;
 }
 
@@ -453,6 +455,25 @@ void describedQuestions(Reader &in)
     checked(mp::inputsProblem(in.question().question, inputs), "inputs' problem");
     checked(std::string(mp::methodText(inputs.method)), "method text");
     checked(std::string(mp::criterionText(inputs.criterion)), "criterion text");
+
+    // After the study: any inputs give limits, coverages and p values in words or numbers.
+    for (const mp::IntervalMethod method : mp::allIntervalMethods) {
+        checkedWords(mp::intervalText(inputs, method), "interval");
+        const mp::Interval limits
+            = mp::interval(mp::obtainedAlpha(inputs), in.number(), in.tails(), method);
+        expect(std::isnan(limits.coverage) || (limits.coverage >= 0 && limits.coverage <= 1),
+               "coverage");
+    }
+    checkedWords(mp::nullTestText(inputs), "test of one alpha");
+    checkedWords(mp::differenceText(inputs), "test of two alphas");
+    checkedWords(mp::obtainedReport(inputs), "obtained report");
+    for (const mp::Question question : mp::allQuestions) {
+        checked(mp::confidenceText(question, inputs), "confidence");
+        mp::isEnabled(question, input, inputs);
+    }
+    const double p = mp::oneAlphaTest(mp::obtainedAlpha(inputs), in.number(), in.tails()).p;
+    expect(std::isnan(p) || (p >= 0 && p <= 1), "p of one alpha");
+    checked(mp::pText(in.number()), "any p");
 
     // The simulation check takes any question; a replication runs where it is small.
     namespace ms = model::simulation;
@@ -551,13 +572,65 @@ void numberTexts(Reader &in)
     }
 }
 
+// The rest of the input as item scores: when it gives some, they are analysed and written out.
+void itemScores(Reader &in)
+{
+    namespace sc = model::scores;
+    const sc::ScoresReading reading = sc::readScores(in.rest());
+    expect(reading.scores.has_value() == reading.problem.empty(), "item scores", "problem");
+    // A problem quotes a cell, which may read "nan".
+    if (!reading.scores) {
+        expect(reading.problem.ends_with('.') || reading.problem.ends_with('?'),
+               "why there are no scores", reading.problem);
+        return;
+    }
+    const sc::ItemScores &scores = *reading.scores;
+    const auto k = std::int64_t(scores.names.size());
+    expect(k >= sc::fewestItems && scores.rows >= sc::fewestRows && scores.leftOut >= 0,
+           "item scores", "too few");
+    expect(scores.scores.size() == std::size_t(scores.rows * k), "item scores", "count");
+    expect(std::ranges::all_of(scores.scores, [](double x) { return std::isfinite(x); }),
+           "item scores", "not finite");
+
+    const sc::ScoresAnalysis analysis = sc::analyse(scores);
+    expect(analysis.k == k && analysis.n == scores.rows && analysis.leftOut == scores.leftOut
+               && analysis.items.size() == scores.names.size(),
+           "scores analysed", "counts");
+    expect(std::isfinite(analysis.alpha) && analysis.alpha <= 1, "alpha");
+    checkedWords(sc::readingText(analysis), "scores read");
+    sc::ScoresAnalysis named = analysis;
+    for (std::size_t j = 0; j < analysis.items.size(); ++j) {
+        const sc::ItemStatistics &item = analysis.items[j];
+        expect(std::isfinite(item.mean) && !(item.standardDeviation <= 0)
+                   && !std::isnan(item.standardDeviation),
+               "item's mean and deviation");
+        expect(std::isnan(item.correctedCorrelation)
+                   || (item.correctedCorrelation >= -1 && item.correctedCorrelation <= 1),
+               "item's correlation");
+        expect(k == 2 ? std::isnan(item.alphaIfDeleted) : !(item.alphaIfDeleted > 1),
+               "alpha if the item is deleted");
+        expect(sc::cellText(item, sc::Column::Item) == item.name, "item's name");
+        for (const sc::Column column :
+             {sc::Column::Mean, sc::Column::StandardDeviation, sc::Column::CorrectedCorrelation,
+              sc::Column::AlphaIfDeleted})
+            checked(sc::cellText(item, column), "item's cell");
+        // The names are the input's own words.
+        named.items[j].name = "Q" + std::to_string(j + 1);
+    }
+    for (const sc::Format format : {sc::Format::TabSeparated, sc::Format::Csv}) {
+        const std::string table = checked(sc::itemTableText(named, format), "item table");
+        expect(std::ranges::count(table, '\n') == k + 1, "item table", "lines");
+        sc::itemTableText(analysis, format);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     try {
         Reader in(data, size);
-        switch (in.byte() % 4) {
+        switch (in.byte() % 5) {
         case 0:
             planningQuestions(in);
             break;
@@ -567,8 +640,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 2:
             describedQuestions(in);
             break;
-        default:
+        case 3:
             numberTexts(in);
+            break;
+        default:
+            itemScores(in);
             break;
         }
     } catch (const std::exception &error) {

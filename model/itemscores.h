@@ -62,7 +62,7 @@ struct ScoresAnalysis
 // Coefficient alpha of the scores and each item's statistics. Takes scores readScores() gave.
 ScoresAnalysis analyse(const ItemScores &scores);
 
-// What the window says the scores gave: "Read 20 subjects and 2 items; 3 rows with a missing
+// What the window says the scores gave: "Read 20 subjects and 2 items. 3 rows with a missing
 // score were left out."
 std::string readingText(const ScoresAnalysis &analysis);
 

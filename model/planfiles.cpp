@@ -6,12 +6,17 @@ namespace model::planfiles {
 
 std::string refusal(Kind kind, std::int64_t size)
 {
+    return refusal(kind, size, largestPlan, planWords);
+}
+
+std::string refusal(Kind kind, std::int64_t size, std::int64_t largest, std::string_view what)
+{
     switch (kind) {
     case Kind::Regular:
-        if (size <= largestPlan)
+        if (size <= largest)
             return {};
-        return "it holds " + groupedText(size) + " bytes, more than a plan can (at most "
-            + groupedText(largestPlan) + ")";
+        return "it holds " + groupedText(size) + " bytes, more than " + std::string(what)
+            + " can (at most " + groupedText(largest) + ")";
     case Kind::Folder:
         return "it is a folder, not a file";
     case Kind::Pipe:

@@ -15,13 +15,17 @@ inline constexpr std::string_view mimeType = "application/x-tarnikplan";
 inline constexpr std::string_view typeName = "Tarnik plan";
 
 // A plan takes a few kilobytes: a larger file is no plan, and reading it would only cost memory.
+// A refusal calls a plan file so.
 inline constexpr std::int64_t largestPlan = 1024 * 1024;
+inline constexpr std::string_view planWords = "a plan";
 
 // What a path names, as the file system says before anything is read.
 enum class Kind { Regular, Folder, Pipe, Device, Other };
 
 // Why a file of that kind and size in bytes is not read as a plan, or empty when it may be.
 std::string refusal(Kind kind, std::int64_t size);
+// The same for a file that may hold at most `largest` bytes, `what` naming it: "a plan".
+std::string refusal(Kind kind, std::int64_t size, std::int64_t largest, std::string_view what);
 
 // Text that came from a file as a message quotes it: at most this many characters.
 inline constexpr std::size_t longestQuoted = 200;

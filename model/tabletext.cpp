@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/csvfield.h"
 #include "model/numbertext.h"
 
 namespace model::planning {
@@ -48,19 +49,6 @@ std::string_view referenceOf(const QuestionSpec &question, const Inputs &inputs)
         return {};
     }
     return {};
-}
-
-std::string csvField(std::string_view text)
-{
-    if (text.find_first_of(",\"") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"')
-            quoted += c;
-    }
-    return quoted + '"';
 }
 
 } // namespace

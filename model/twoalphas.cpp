@@ -393,9 +393,11 @@ double power(const TwoAlphaQuestion &question, std::int64_t n1, Method method)
     clearUpperVectorState();
     if (!isValidDesign(question) || !isWithin(subjectLimits, n1) || !isMethod(method))
         return notANumber;
-    if (question.design == Design::SameSubjects)
-        return sameSubjectsPower(question, n1, method);
-    return independentPower(question, n1, method);
+    // Both tails' sums can pass 1 by a rounding error where the power is all but certain.
+    const double power = question.design == Design::SameSubjects
+        ? sameSubjectsPower(question, n1, method)
+        : independentPower(question, n1, method);
+    return std::clamp(power, 0.0, 1.0);
 }
 
 double ratioNullDistribution(std::int64_t k1, std::int64_t n1, std::int64_t k2, std::int64_t n2,

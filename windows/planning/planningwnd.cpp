@@ -948,9 +948,8 @@ void PlanningWnd::readScoresFile(const QString &path)
 {
     readScores([path] {
         const FileReading file = readOrdinaryFile(path, ms::largestScoresFile, ms::scoresWords);
-        if (!file.problem.isEmpty())
-            return ScoresRead{std::nullopt, file.problem};
-        ScoresRead read = analysed(file.bytes);
+        ScoresRead read = file.problem.isEmpty() ? analysed(file.bytes)
+                                                 : ScoresRead{std::nullopt, file.problem};
         if (!read.analysis)
             read.problem = qtText(ms::cannotRead(QDir::toNativeSeparators(path).toStdString(),
                                                  read.problem.toStdString()));
