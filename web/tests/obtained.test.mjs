@@ -52,7 +52,8 @@ test('intervals, tests and report of an obtained alpha', () => {
     assert.match(one.report, /one-sided 95\u00a0% CI \[\.35, 1\].*p = \.137, one-tailed\.$/);
     // Outside its limits, every field says so in words.
     const outside = m.obtainedAnswer({ ...twoItems('independent'), values: { ...twoItems().values, obtainedSubjects: 2 } });
-    assert.ok(outside.intervals.every((text) => text === outside.nullTest && /^[A-Z]/.test(text)), JSON.stringify(outside));
+    const invalid = 'no answer: an input is outside its limits';
+    assert.deepEqual([...outside.intervals, outside.nullTest, outside.difference], Array(5).fill(invalid));
     assert.equal(outside.report, 'No answer: an input is outside its limits.');
 });
 
@@ -97,7 +98,7 @@ test('item scores fill the obtained alpha, items and subjects, and table the ite
     assert.equal(read.problem, '');
     assert.deepEqual([read.analysis.k, read.analysis.n, read.analysis.leftOut], [3, 5, 1]);
     assert.ok(Math.abs(read.analysis.alpha - alpha) < 1e-12, `${read.analysis.alpha} against ${alpha}`);
-    assert.match(read.reading, /^Read 5 subjects and 3 items; 1 row\b/);
+    assert.equal(read.reading, 'Read 5 subjects and 3 items. 1 row with a missing score was left out.');
     assert.deepEqual(read.columns, ['Item', 'Mean', 'SD', 'Corrected item–total r', 'Alpha if item deleted']);
     assert.deepEqual(read.rows.map((row) => row.slice(0, 2)), [['q1', '3.00'], ['q2', '3.40'], ['q3', '3.60']]);
     // Alpha without an item is the alpha of the other two.
