@@ -36,7 +36,7 @@ export function copies(button, status, textOf, what) {
 }
 
 // Saves text as a file the browser downloads.
-export function download(text, type, name) {
+export function saveText(text, type, name) {
   const url = URL.createObjectURL(new Blob([text], { type }));
   const link = el('a', { href: url, download: name, hidden: true });
   document.body.append(link);

@@ -1,4 +1,4 @@
-import { download, el } from './dom.js';
+import { el, saveText } from './dom.js';
 
 // Plans saved and opened as files, which the model reads and writes as the desktop does, so that
 // a plan saved on one opens on the other with the same answers.
@@ -18,7 +18,7 @@ export function buildPlanFiles(container, m, app, open, say) {
     else say(m.cannotOpenPlan(file.name, reading.problem));
   });
   saveButton.addEventListener('click', () => {
-    download(m.planFile(app), 'application/json', m.fileName(app.question, 'plan', 'tarnikplan'));
+    saveText(m.planFile(app), 'application/json', m.fileName(app.question, 'plan', 'tarnikplan'));
   });
   container.append(el('div', { class: 'buttons plan-files' }, openButton, saveButton, chooser));
   return {

@@ -1,4 +1,4 @@
-import { copies, download, el, later } from './dom.js';
+import { copies, el, later, saveText } from './dom.js';
 
 // Item scores after the study, opened from a file or pasted: the model reads them, fills the
 // obtained alpha, items and subjects, and tables the items. The scores themselves are kept
@@ -29,7 +29,7 @@ export function buildScores(area, results, model, app) {
   let read = null; // the scores last read, as the model tables them
 
   copies(copyButton, copyStatus, () => read.tsv, 'table');
-  saveButton.addEventListener('click', () => download(read.csv, 'text/csv;charset=utf-8', captions.itemTableFile));
+  saveButton.addEventListener('click', () => saveText(read.csv, 'text/csv;charset=utf-8', captions.itemTableFile));
 
   function say(text) {
     status.textContent = text;

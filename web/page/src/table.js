@@ -1,4 +1,4 @@
-import { capitalised, download, el, inSlices } from './dom.js';
+import { capitalised, el, inSlices, saveText } from './dom.js';
 import { NumberBox } from './numberbox.js';
 
 const bounds = ['from', 'to', 'step'];
@@ -61,7 +61,7 @@ export function buildTable(container, model, app) {
   download.addEventListener('click', () => {
     const args = argumentsNow();
     if (!args || m.tableLayout(...args.slice(0, 6)).problem) return;
-    download(m.tableCsv(...args), 'text/csv;charset=utf-8', m.fileName(app.question, 'table', 'csv'));
+    saveText(m.tableCsv(...args), 'text/csv;charset=utf-8', m.fileName(app.question, 'table', 'csv'));
   });
   container.append(
     el('section', { class: 'group', id: 'tableGroup', 'aria-labelledby': 'tableHeading' },
