@@ -53,10 +53,18 @@ std::string oneOf(const std::vector<std::string> &names)
     return joined(names, " or ");
 }
 
+std::string fileName(Question question, std::string_view what, std::string_view extension)
+{
+    const std::string_view name = nameOf(question);
+    if (name.empty())
+        return {};
+    return std::string(name) + "-" + std::string(what) + "." + std::string(extension);
+}
+
 std::string fileName(const QuestionSpec &question, std::string_view what,
                      std::string_view extension)
 {
-    return std::string(question.name) + "-" + std::string(what) + "." + std::string(extension);
+    return fileName(question.question, what, extension);
 }
 
 } // namespace model::planning::captions

@@ -22,6 +22,8 @@ inline constexpr std::string_view pasteScores = "Paste Item Scores";
 inline constexpr std::string_view useForPlanning = "Use for Planning";
 inline constexpr std::string_view items = "Items";
 inline constexpr std::string_view itemTable = "Table of items";
+inline constexpr std::string_view copyTable = "Copy table";
+inline constexpr std::string_view saveTable = "Save table…";
 inline constexpr std::string_view scoresFilter = "Item scores (*.csv *.tsv *.txt *.dat)";
 inline constexpr std::string_view noScoresPasted
     = "The clipboard holds no text to read as item scores.";
@@ -67,7 +69,9 @@ std::string linkCalculatorProblem();
 std::string linkTableProblem(const QuestionSpec &question);
 std::string oneOf(const std::vector<std::string> &names);
 
-// What a file saved for the question is called: "test-table.csv", "power-chart.png".
+// What a file saved for the question is called: "test-table.csv", "power-chart.png",
+// "obtained-items.csv". Empty for a value that is no question.
+std::string fileName(Question question, std::string_view what, std::string_view extension);
 std::string fileName(const QuestionSpec &question, std::string_view what,
                      std::string_view extension);
 

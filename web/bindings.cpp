@@ -1,22 +1,26 @@
 // The model as the page sees it: plain JavaScript values in, the model's own texts out, so that
 // every answer, report and table reads as the desktop's does, character for character.
 //
-// A plan from the page is { values: { items: 5, … }, tails, method, criterion, design }, the values
-// named as the model names its inputs. A name the model does not know, or a value that is not a
-// number, reaches the model as NaN, which it answers in words.
+// A plan from the page is { values: { items: 5, … }, tails, method, criterion, design, comparison
+// }, the values named as the model names its inputs. A name the model does not know, or a value
+// that is not a number, reaches the model as NaN, which it answers in words.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/captions.h"
+#include "model/itemscores.h"
 #include "model/numbertext.h"
 #include "model/plan.h"
 #include "model/planfiles.h"
@@ -77,6 +81,7 @@ mp::Inputs inputsOf(const val &plan)
     inputs.method = choiceNamed(mp::methodNames, plan["method"]);
     inputs.criterion = choiceNamed(mp::criterionNames, plan["criterion"]);
     inputs.design = choiceNamed(mp::designNames, plan["design"]);
+    inputs.comparison = choiceNamed(mp::comparisonNames, plan["comparison"]);
     return inputs;
 }
 
@@ -93,6 +98,7 @@ val planOf(const mp::Inputs &inputs)
     plan.set("method", text(mp::nameOf(mp::methodNames, inputs.method)));
     plan.set("criterion", text(mp::nameOf(mp::criterionNames, inputs.criterion)));
     plan.set("design", text(mp::nameOf(mp::designNames, inputs.design)));
+    plan.set("comparison", text(mp::nameOf(mp::comparisonNames, inputs.comparison)));
     return plan;
 }
 
@@ -164,6 +170,9 @@ val inputs()
         input.set("table", spec.table ? rangeOf(*spec.table) : val::null());
         const std::optional<mp::Design> design = mp::designOf(spec.input);
         input.set("design", design ? text(mp::nameOf(mp::designNames, *design)) : val::null());
+        const std::optional<mp::Comparison> comparison = mp::comparisonOf(spec.input);
+        input.set("comparison",
+                  comparison ? text(mp::nameOf(mp::comparisonNames, *comparison)) : val::null());
         list.call<void>("push", input);
     }
     return list;
@@ -219,6 +228,11 @@ val tails()
 val designs()
 {
     return choices(mp::designNames, mp::designText);
+}
+
+val comparisons()
+{
+    return choices(mp::comparisonNames, mp::comparisonText);
 }
 
 std::string waitingText()
@@ -305,14 +319,137 @@ val tableOf(const mp::TableSetup &setup)
     return table;
 }
 
+// The Obtained alpha question as its tab lays it out: its inputs, the shared ones first, and its
+// own; the input the choice of comparison comes before; its fields' captions.
+val obtained()
+{
+    constexpr mp::Question question = mp::Question::Obtained;
+    const std::span<const mp::Input> all = mp::obtainedInputs();
+    std::vector<mp::Input> own;
+    for (const mp::Input input : all) {
+        if (!mp::specOf(input).shared)
+            own.push_back(input);
+    }
+    // The choice comes before the first input that no comparison at all leaves hidden.
+    mp::Inputs none;
+    none.comparison = mp::Comparison::None;
+    const auto compared = std::find_if(own.begin(), own.end(),
+                                       [&](mp::Input input) { return !mp::isShown(input, none); });
+    val intervals = val::array();
+    for (const mp::IntervalMethod method : mp::allIntervalMethods)
+        intervals.call<void>("push", text(mp::intervalCaption(method)));
+    val object = val::object();
+    object.set("name", text(mp::nameOf(question)));
+    object.set("tab", text(mp::tabOf(question)));
+    // Its intervals and tests take the tails chosen.
+    object.set("sides", text("chosen"));
+    object.set("inputs", inputNames(all));
+    object.set("pageInputs", inputNames(own));
+    object.set("comparisonBefore",
+               compared == own.end() ? val::null() : text(mp::specOf(*compared).name));
+    object.set("intervalCaptions", intervals);
+    object.set("nullTestCaption", text(mp::nullTestCaption));
+    object.set("differenceCaption", text(mp::differenceCaption));
+    return object;
+}
+
+// What the Obtained alpha question shows for the plan: each method's interval, the test of the
+// alpha under the null hypothesis and of the difference from the second alpha, and the report.
+val obtainedAnswer(const val &plan)
+{
+    const mp::Inputs inputs = inputsOf(plan);
+    val intervals = val::array();
+    for (const mp::IntervalMethod method : mp::allIntervalMethods)
+        intervals.call<void>("push", mp::intervalText(inputs, method));
+    val object = val::object();
+    object.set("intervals", intervals);
+    object.set("nullTest", mp::nullTestText(inputs));
+    object.set("difference", mp::differenceText(inputs));
+    object.set("report", mp::obtainedReport(inputs));
+    object.set("problem", mp::inputsProblem(mp::Question::Obtained, inputs));
+    return object;
+}
+
+// "95 % interval" beside the Type I error rate, where the question gives an interval.
+std::string confidenceText(const std::string &name, const val &plan)
+{
+    const std::optional<mp::Question> question = mp::questionOfName(name);
+    return question ? mp::confidenceText(*question, inputsOf(plan)) : std::string();
+}
+
+// A count the page handed back as the model gave it; 0, which no count takes, for anything else.
+std::int64_t countOf(const val &value)
+{
+    const double number = numberOf(value);
+    return std::isfinite(number) ? std::int64_t(number) : 0;
+}
+
+// The scores a text or a file's bytes hold: why there are none, or what they give ({alpha, k, n,
+// leftOut}), the line that says so, and the item table as cells and as text to copy and save.
+val readScores(const std::string &bytes)
+{
+    namespace ms = model::scores;
+    const ms::ScoresReading reading = ms::readScores(bytes);
+    val object = val::object();
+    object.set("problem", reading.problem);
+    if (!reading.scores) {
+        object.set("analysis", val::null());
+        return object;
+    }
+    const ms::ScoresAnalysis analysis = ms::analyse(*reading.scores);
+    val numbers = val::object();
+    numbers.set("alpha", analysis.alpha);
+    numbers.set("k", double(analysis.k));
+    numbers.set("n", double(analysis.n));
+    numbers.set("leftOut", double(analysis.leftOut));
+    object.set("analysis", numbers);
+    object.set("reading", ms::readingText(analysis));
+    val columns = val::array();
+    for (const std::string_view caption : ms::columnCaptions)
+        columns.call<void>("push", text(caption));
+    object.set("columns", columns);
+    val rows = val::array();
+    for (const ms::ItemStatistics &item : analysis.items) {
+        val row = val::array();
+        for (std::size_t column = 0; column < ms::columnCaptions.size(); ++column)
+            row.call<void>("push", ms::cellText(item, ms::Column(column)));
+        rows.call<void>("push", row);
+    }
+    object.set("rows", rows);
+    object.set("tsv", ms::itemTableText(analysis, ms::Format::TabSeparated));
+    object.set("csv", ms::itemTableText(analysis, ms::Format::Csv));
+    return object;
+}
+
+// The plan with the alpha, items and subjects of scores readScores() gave, or why it cannot take
+// them: {plan, problem}.
+val withScores(const val &plan, const val &analysis)
+{
+    model::scores::ScoresAnalysis numbers{.alpha = numberOf(analysis["alpha"]),
+                                          .k = countOf(analysis["k"]),
+                                          .n = countOf(analysis["n"]),
+                                          .leftOut = countOf(analysis["leftOut"]),
+                                          .items = {}};
+    const mp::ScoresTaken taken = mp::withScores(inputsOf(plan), numbers);
+    val object = val::object();
+    object.set("plan", taken.inputs ? planOf(*taken.inputs) : val::null());
+    object.set("problem", taken.problem);
+    return object;
+}
+
+// The plan with its obtained alpha as the next study's planning values.
+val usedForPlanning(const val &plan)
+{
+    return planOf(mp::usedForPlanning(inputsOf(plan)));
+}
+
 // The page's state as a plan and back: its plan of values and choices, the question shown, each
 // question's table by name, and whether the tables allow for dropout.
 mp::Plan planFromState(const val &state)
 {
     mp::Plan plan;
     plan.inputs = inputsOf(state["plan"]);
-    const mp::QuestionSpec *shown = mp::questionNamed(textOf(state["question"]));
-    plan.question = shown ? shown->question : mp::Question::Test;
+    plan.question = mp::questionOfName(textOf(state["question"])).value_or(mp::Question::Test);
     // The page holds a table for every question; its ranges are checked as a file's are.
     const val tables = state["tables"];
     for (const mp::QuestionSpec &question : mp::questions())
@@ -341,7 +478,7 @@ val stateOf(const mp::Plan &plan)
                    tableOf(plan.tables[std::size_t(question.question)]));
     val state = val::object();
     state.set("plan", planOf(plan.inputs));
-    state.set("question", text(mp::specOf(plan.question).name));
+    state.set("question", text(mp::nameOf(plan.question)));
     state.set("tables", tables);
     state.set("recruit", plan.tablesRecruit);
     val simulation = val::object();
@@ -371,9 +508,8 @@ val twoGroups()
 // A page's plan as such a link meant it, opening on the question named.
 val fromTwoGroups(const val &plan, const std::string &shown)
 {
-    const mp::QuestionSpec *question = mp::questionNamed(shown);
     return planOf(
-        mp::fromTwoGroups(inputsOf(plan), question ? question->question : mp::Question::Test));
+        mp::fromTwoGroups(inputsOf(plan), mp::questionOfName(shown).value_or(mp::Question::Test)));
 }
 
 // The input such a link's table ran over, by the name it has now.
@@ -406,6 +542,20 @@ std::string planFileRefusal(double bytes)
                                      static_cast<std::int64_t>(bytes));
 }
 
+// Why a file of that many bytes is not read as item scores, or nothing.
+std::string scoresFileRefusal(double bytes)
+{
+    return model::planfiles::refusal(model::planfiles::Kind::Regular,
+                                     static_cast<std::int64_t>(bytes),
+                                     model::scores::largestScoresFile, model::scores::scoresWords);
+}
+
+// Why the scores in a file cannot be read, with its name.
+std::string cannotReadScores(const std::string &name, const std::string &problem)
+{
+    return model::scores::cannotRead(name, problem);
+}
+
 // Why a plan file cannot be opened, with its name, text from the file quoted as the desktop does.
 std::string cannotOpenPlan(const std::string &name, const std::string &problem)
 {
@@ -436,7 +586,7 @@ double steppedValue(const std::string &name, bool table, double value, int steps
 // Whether the question shown takes a value in the input's box.
 bool isEnabled(const std::string &questionName, const std::string &name, const val &plan)
 {
-    const mp::QuestionSpec *question = mp::questionNamed(questionName);
+    const std::optional<mp::Question> question = mp::questionOfName(questionName);
     const std::optional<mp::Input> input = mp::inputNamed(name);
     return question && input && mp::isEnabled(*question, *input, inputsOf(plan));
 }
@@ -492,7 +642,7 @@ val answer(const std::string &name, const val &plan, const val &calculatorPositi
                    ? question->note(inputs)
                    : std::string());
     object.set("report", question->report(inputs));
-    object.set("problem", mp::inputsProblem(*question, inputs));
+    object.set("problem", mp::inputsProblem(question->question, inputs));
     return object;
 }
 
@@ -571,6 +721,13 @@ std::string fixedMethod(const std::string &name, const val &plan)
     const std::optional<mp::Method> fixed
         = question ? mp::fixedMethod(question->question, inputsOf(plan)) : std::nullopt;
     return fixed ? std::string(mp::nameOf(mp::methodNames, *fixed)) : std::string();
+}
+
+// Whether the choice of method changes what the question shows.
+bool readsMethod(const std::string &name)
+{
+    const std::optional<mp::Question> question = mp::questionOfName(name);
+    return question && mp::readsMethod(*question);
 }
 
 bool recruits(const std::string &name)
@@ -792,7 +949,20 @@ val captions()
                                       {"tableColumnsName", c::tableColumnsName},
                                       {"allowForDropout", c::allowForDropout},
                                       {"allowForDropoutTip", c::allowForDropoutTip},
-                                      {"tableOfAnswers", c::tableOfAnswers}})
+                                      {"tableOfAnswers", c::tableOfAnswers},
+                                      {"secondAlpha", c::secondAlpha},
+                                      {"openScores", c::openScores},
+                                      {"pasteScores", c::pasteScores},
+                                      {"useForPlanning", c::useForPlanning},
+                                      {"items", c::items},
+                                      {"itemTable", c::itemTable},
+                                      {"copyTable", c::copyTable},
+                                      {"saveTable", c::saveTable},
+                                      {"scoresFilter", c::scoresFilter},
+                                      {"noScoresPasted", c::noScoresPasted},
+                                      {"noScoresYet", c::noScoresYet},
+                                      {"itemTableFile", c::itemTableFile},
+                                      {"readingScores", c::readingScores}})
         object.set(name, text(words));
     return object;
 }
@@ -830,10 +1000,10 @@ std::string oneOf(const val &names)
     return mp::captions::oneOf(texts(names));
 }
 
-// What a file saved for the question is called: "test-table.csv".
+// What a file saved for the question is called: "test-table.csv", "obtained-items.csv".
 std::string fileName(const std::string &name, const std::string &what, const std::string &extension)
 {
-    const mp::QuestionSpec *question = mp::questionNamed(name);
+    const std::optional<mp::Question> question = mp::questionOfName(name);
     return question ? mp::captions::fileName(*question, what, extension) : std::string();
 }
 
@@ -880,6 +1050,14 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("criteria", &criteria);
     function("tails", &tails);
     function("designs", &designs);
+    function("comparisons", &comparisons);
+    function("obtained", &obtained);
+    function("obtainedAnswer", &obtainedAnswer);
+    function("confidenceText", &confidenceText);
+    function("readScores", &readScores);
+    function("withScores", &withScores);
+    function("usedForPlanning", &usedForPlanning);
+    function("readsMethod", &readsMethod);
     function("waitingText", &waitingText);
     function("example", &example);
     function("readInput", &readInput);
@@ -896,6 +1074,8 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("twoGroupsTableInput", &twoGroupsTableInput);
     function("planFileRefusal", &planFileRefusal);
     function("cannotOpenPlan", &cannotOpenPlan);
+    function("scoresFileRefusal", &scoresFileRefusal);
+    function("cannotReadScores", &cannotReadScores);
     function("steppedValue", &steppedValue);
     function("isEnabled", &isEnabled);
     function("isShown", &isShown);

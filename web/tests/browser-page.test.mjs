@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-    axeViolations, browserMissing, calculatorStart, inChromium, open, page, pageFiles, serve, until,
+    axeViolations, browserMissing, calculatorStart, inChromium, open, page, pageFiles, serve, tabsOf, until,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
@@ -20,7 +20,7 @@ describe('accessibility', { skip }, () => {
         test(`axe-core finds nothing on any tab, ${colorScheme} colours`, async (t) => {
             const context = await browser.newContext({ colorScheme });
             const p = await open(context, server.url, m);
-            for (const question of m.questions()) {
+            for (const question of tabsOf(m)) {
                 await t.test(question.tab, async () => {
                     await p.show(question.name);
                     const found = await axeViolations(p.page);
@@ -94,7 +94,7 @@ describe('narrow and zoomed screens', { skip }, () => {
         test(`no sideways scrolling on ${screen.name}`, async (t) => {
             const context = await browser.newContext({ viewport: screen.viewport });
             const p = await open(context, server.url, m);
-            for (const question of m.questions()) {
+            for (const question of tabsOf(m)) {
                 await t.test(question.tab, async () => {
                     await p.show(question.name);
                     const { scroll, client, wide } = await p.page.evaluate(() => {

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import {
-    browserMissing, calculatorStart, cases, inChromium, open, plain, shownTable, until, wholeCurve, wholeTable,
+    browserMissing, calculatorStart, cases, inChromium, open, plain, shownTable, tabsOf, until, wholeCurve, wholeTable,
 } from './support.mjs';
 
 const skip = browserMissing() || false;
@@ -96,7 +96,7 @@ describe('what each question reads', { skip }, () => {
         const p = await open(context, server.url, m);
         const plan = m.example();
         const shared = m.inputs().filter((x) => x.shared).map((x) => x.name);
-        for (const question of m.questions()) {
+        for (const question of tabsOf(m)) {
             await t.test(question.tab, async () => {
                 await p.show(question.name);
                 if (question.sides === 'chosen') {
@@ -105,7 +105,8 @@ describe('what each question reads', { skip }, () => {
                     assert.ok(!await p.tails().isVisible(), 'no choice of tails');
                     assert.ok(await p.study().getByText('two-sided', { exact: true }).isVisible(), '"two-sided" instead');
                 }
-                assert.equal(await p.method().isEnabled(), !m.fixedMethod(question.name, plan), 'the Method box is enabled');
+                assert.equal(await p.method().isEnabled(), !m.fixedMethod(question.name, plan) && m.readsMethod(question.name),
+                    'the Method box is enabled');
                 for (const name of shared)
                     assert.equal(await p.box(name).isEnabled(), m.isEnabled(question.name, name, plan), `${name} is enabled`);
                 for (const name of question.pageInputs)
@@ -535,7 +536,7 @@ describe('keyboard only', { skip }, () => {
         const p = await open(context, server.url, m);
         await tabTo(p, async () => (await focused(p)).role === 'tab', 'the tab list');
         assert.equal((await focused(p)).text, 'Test', 'Tab lands on the selected tab');
-        const tabs = m.questions().map((q) => q.tab);
+        const tabs = tabsOf(m).map((q) => q.tab);
         const steps = [
             ['ArrowRight', tabs[1]], ['ArrowRight', tabs[2]], ['ArrowLeft', tabs[1]],
             ['End', tabs.at(-1)], ['Home', tabs[0]], ['ArrowLeft', tabs.at(-1)], ['ArrowRight', tabs[0]],

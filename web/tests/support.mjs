@@ -154,7 +154,7 @@ export class Planner {
         this.page = page;
         this.m = m;
         this.inputs = Object.fromEntries(m.inputs().map((input) => [input.name, input]));
-        this.questions = Object.fromEntries(m.questions().map((question) => [question.name, question]));
+        this.questions = Object.fromEntries(tabsOf(m).map((question) => [question.name, question]));
     }
 
     tab(question) {
@@ -197,12 +197,18 @@ export class Planner {
         return this.panel().getByLabel(this.m.captions().design, { exact: true });
     }
 
+    comparison() {
+        return this.panel().getByLabel(this.m.captions().secondAlpha, { exact: true });
+    }
+
     output(caption) {
         return this.page.getByRole('status', { name: caption, exact: true });
     }
 
+    // After the study, the first interval stands for the answer.
     answer(question) {
-        return this.output(this.questions[question].answerCaption);
+        const q = this.questions[question];
+        return this.output(q.answerCaption ?? q.intervalCaptions[0]);
     }
 
     recruit() {
@@ -230,6 +236,10 @@ export class Planner {
         if (await this.design().count()) {
             const design = this.m.designs().find((x) => x.name === plan.design) ?? this.m.designs()[0];
             await this.design().selectOption({ label: design.text });
+        }
+        if (await this.comparison().count()) {
+            const comparison = this.m.comparisons().find((x) => x.name === plan.comparison);
+            await this.comparison().selectOption({ label: comparison.text });
         }
         if (q.sides === 'chosen' && await this.tails().isVisible())
             await this.tails().selectOption({ label: `${plan.tails}-tailed` });
@@ -281,6 +291,11 @@ export class Planner {
         for (const [position, at] of Object.entries(positions))
             await this.setSlider(position, at);
     }
+}
+
+// Every tab: the planning questions, then the Obtained alpha question.
+export function tabsOf(m) {
+    return [...m.questions(), m.obtained()];
 }
 
 // A whole link as the page wrote it while Two alphas was Two groups, with one number of items

@@ -222,7 +222,8 @@ export function buildChart(container, model, app) {
     }
   }).observe(frame);
 
-  // A name from the start, before the first curve is in.
-  svg.setAttribute('aria-label', m.chartOf(app.question, app.plan).name);
+  // A name from the start, before the first curve is in; the Obtained alpha tab has no chart.
+  const first = m.chartOf(app.question, app.plan);
+  if (first) svg.setAttribute('aria-label', first.name);
   return { draw, stop: () => stop() };
 }

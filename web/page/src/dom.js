@@ -18,6 +18,33 @@ export function el(tag, attributes = {}, ...children) {
   return node;
 }
 
+// A button that puts text on the clipboard, saying beside it whether it did; `what` names what to
+// select and copy instead where the browser refuses.
+export function copies(button, status, textOf, what) {
+  let timer = 0;
+  button.addEventListener('click', async () => {
+    clearTimeout(timer);
+    try {
+      if (!navigator.clipboard) throw new Error('this browser gives the page no clipboard here');
+      await navigator.clipboard.writeText(textOf());
+      status.textContent = 'Copied';
+      timer = setTimeout(() => (status.textContent = ''), 3000);
+    } catch (error) {
+      status.textContent = `Not copied: ${error && error.message ? error.message : error}. Select the ${what} and copy it instead.`;
+    }
+  });
+}
+
+// Saves text as a file the browser downloads.
+export function saveText(text, type, name) {
+  const url = URL.createObjectURL(new Blob([text], { type }));
+  const link = el('a', { href: url, download: name, hidden: true });
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
 export function capitalised(name) {
   return name.charAt(0).toUpperCase() + name.slice(1);
 }

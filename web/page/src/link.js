@@ -34,7 +34,8 @@ export function writeLink(model, state) {
     pairs.push(value(about.name));
     if (about.takesTails) pairs.push(['tails', state.plan.tails]);
   }
-  pairs.push(['method', state.plan.method], ['criterion', state.plan.criterion], ['design', state.plan.design]);
+  pairs.push(['method', state.plan.method], ['criterion', state.plan.criterion], ['design', state.plan.design],
+    ['comparison', state.plan.comparison]);
   for (const about of inputs.values()) if (!about.shared) pairs.push(value(about.name));
   pairs.push(['c', m.calculatorSliders().map((slider) => state.calc[slider.key]).join(',')]);
   for (const question of model.questions) {
@@ -52,7 +53,7 @@ export function writeLink(model, state) {
 // The state a link gives, read as the boxes read typing; any value it spoils sends the page
 // back to the starting example, with every such value named.
 export function readLink(model, fragment) {
-  const { m, inputs, byName } = model;
+  const { m, inputs, byName, obtained } = model;
   const state = startingState(model);
   const ignored = [];
   const refuse = (key, text, why) => ignored.push(m.linkIgnoredValue(key, text, why));
@@ -60,6 +61,8 @@ export function readLink(model, fragment) {
   const methods = m.methods().map((method) => method.name);
   const criteria = m.criteria().map((criterion) => criterion.name);
   const designs = m.designs().map((design) => design.name);
+  const comparisons = m.comparisons().map((comparison) => comparison.name);
+  const questionNames = [...byName.keys(), obtained.name];
   const pairs = fragment.split('&').filter(Boolean).map((pair) => {
     const at = pair.indexOf('=');
     return [decode(at < 0 ? pair : pair.slice(0, at)), at < 0 ? '' : decode(pair.slice(at + 1))];
@@ -77,6 +80,13 @@ export function readLink(model, fragment) {
     for (const about of inputs.values()) if (about.design) missing.delete(about.name);
     missing.add(oldTable);
   }
+  // A link from before the Obtained alpha question lacks its comparison and its own inputs, all of
+  // them, and takes their starting values.
+  const planned = new Set(model.questions.flatMap((question) => question.inputs));
+  const sinceObtained = ['comparison', ...obtained.inputs.filter((name) => !planned.has(name))];
+  if (!pairs.some(([key]) => sinceObtained.includes(key))) {
+    for (const key of sinceObtained) missing.delete(key);
+  }
   for (const [key, text] of pairs) {
     missing.delete(key);
     if (inputs.has(key)) {
@@ -85,8 +95,8 @@ export function readLink(model, fragment) {
       else refuse(key, text, reading.problem);
     } else if (key === 'q') {
       if (text === twoGroups.name) state.question = twoGroups.question;
-      else if (byName.has(text)) state.question = text;
-      else refuse(key, text, oneOf([...byName.keys()]));
+      else if (questionNames.includes(text)) state.question = text;
+      else refuse(key, text, oneOf(questionNames));
     } else if (key === 'tails') {
       if (text === 'two' || text === 'one') state.plan.tails = text;
       else refuse(key, text, oneOf(m.tails().map((tails) => tails.name)));
@@ -99,6 +109,9 @@ export function readLink(model, fragment) {
     } else if (key === 'design') {
       if (designs.includes(text)) state.plan.design = text;
       else refuse(key, text, oneOf(designs));
+    } else if (key === 'comparison') {
+      if (comparisons.includes(text)) state.plan.comparison = text;
+      else refuse(key, text, oneOf(comparisons));
     } else if (key === 'recruit') {
       if (text === '1' || text === '0') state.recruit = text === '1';
       else refuse(key, text, oneOf(['1', '0']));

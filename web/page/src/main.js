@@ -5,6 +5,7 @@ import { buildPlanning } from './planning.js';
 import { buildChart } from './chart.js';
 import { buildTable } from './table.js';
 import { buildPlanFiles } from './planfile.js';
+import { buildScores } from './scores.js';
 import { readLink, startingState, writeLink } from './link.js';
 
 const status = document.getElementById('status');
@@ -33,7 +34,14 @@ function start(m) {
       if (name === app.question) return;
       app.question = name;
       planning.showQuestion();
-      table.showSetup();
+      if (planningShown()) table.showSetup();
+      recompute();
+      remember();
+    },
+    // A plan the model changed: every box shows it.
+    setPlan(plan) {
+      app.plan = plan;
+      planning.showPlan();
       recompute();
       remember();
     },
@@ -67,20 +75,27 @@ function start(m) {
   const results = document.getElementById('planningResults');
   const chart = buildChart(results, model, app);
   const table = buildTable(results, model, app);
+  const scores = buildScores(planning.scoresArea, results, model, app);
+  const planningGroups = ['chartGroup', 'tableGroup'].map((id) => document.getElementById(id));
   document.getElementById('references').innerHTML = m.references();
 
-  const redrawChart = later(() => chart.draw());
-  const redrawTable = later(() => table.draw(), () => table.pause());
+  // A planning question has a chart and a table; the Obtained alpha tab shows its items there.
+  const planningShown = () => model.byName.has(app.question);
+  const redrawChart = later(() => planningShown() && chart.draw());
+  const redrawTable = later(() => planningShown() && table.draw(), () => table.pause());
 
   // The answer at once, the chart and the table just after it. A tab's answer is worked out
   // when the tab is chosen.
   function recompute() {
     planning.showEnabled();
     planFiles.showEnabled();
+    scores.showEnabled();
     planning.showAnswer(app.question);
     // What is still being worked out is for the old inputs.
     chart.stop();
     table.stop();
+    for (const group of planningGroups) group.hidden = !planningShown();
+    scores.showTable();
     redrawChart();
     redrawTable();
   }
@@ -108,7 +123,7 @@ function start(m) {
     Object.assign(app, state, { plan: designed.plan, tables: designed.tables });
     calculator.show(app.calc);
     planning.showPlan();
-    table.showSetup();
+    if (planningShown()) table.showSetup();
     recompute();
     say(message);
   }

@@ -1,4 +1,4 @@
-import { el } from './dom.js';
+import { el, saveText } from './dom.js';
 
 // Plans saved and opened as files, which the model reads and writes as the desktop does, so that
 // a plan saved on one opens on the other with the same answers.
@@ -18,12 +18,7 @@ export function buildPlanFiles(container, m, app, open, say) {
     else say(m.cannotOpenPlan(file.name, reading.problem));
   });
   saveButton.addEventListener('click', () => {
-    const url = URL.createObjectURL(new Blob([m.planFile(app)], { type: 'application/json' }));
-    const link = el('a', { href: url, download: m.fileName(app.question, 'plan', 'tarnikplan'), hidden: true });
-    document.body.append(link);
-    link.click();
-    link.remove();
-    URL.revokeObjectURL(url);
+    saveText(m.planFile(app), 'application/json', m.fileName(app.question, 'plan', 'tarnikplan'));
   });
   container.append(el('div', { class: 'buttons plan-files' }, openButton, saveButton, chooser));
   return {

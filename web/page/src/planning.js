@@ -1,11 +1,11 @@
-import { el, capitalised } from './dom.js';
+import { el, capitalised, copies } from './dom.js';
 import { NumberBox } from './numberbox.js';
 
 
 // The Study group, the question tabs with their answers, and the report. `app` holds the
 // plan and is told of every change.
 export function buildPlanning(container, model, app) {
-  const { m, inputs, questions } = model;
+  const { m, inputs, questions, obtained } = model;
   const captions = m.captions();
   const boxes = []; // every box, with the input it holds
   const lines = []; // every question's own rows, with the input each holds
@@ -50,20 +50,34 @@ export function buildPlanning(container, model, app) {
     return { label: el('label', { for: id, text: caption }), select };
   }
 
+  function choiceRow({ label, select }) {
+    return el('div', { class: 'row' }, label, el('div', { class: 'field' }, select));
+  }
+
+  // A read-only field of an answer, under its caption.
+  function field(id, caption) {
+    const output = el('output', { id, class: 'answer' });
+    const line = el('div', { class: 'row' }, el('label', { for: id, id: id + 'Caption', text: caption }),
+      el('div', { class: 'field' }, output));
+    return { output, line };
+  }
+
   // Study: the inputs every question shares.
   const study = el('section', { class: 'group', id: 'studyGroup', 'aria-labelledby': 'studyHeading' },
     el('h3', { id: 'studyHeading', text: captions.study }));
   const tails = choice('tails', captions.tails, m.tails());
   const tailsChoice = el('span', { class: 'tails' }, tails.label, tails.select);
   const twoSided = el('span', { class: 'two-sided', id: 'twoSided', text: captions.twoSided, hidden: true });
+  // The interval's confidence, on the tabs that give one.
+  const confidence = el('span', { class: 'confidence', id: 'confidence' });
   const form = el('div', { class: 'form' });
   for (const about of inputs.values()) {
     if (!about.shared) continue;
     const box = newBox(about.name, about.name);
-    form.append(about.takesTails ? row(box, tailsChoice, twoSided) : row(box));
+    form.append(about.takesTails ? row(box, tailsChoice, twoSided, confidence) : row(box));
   }
   const method = choice('method', captions.method, m.methods());
-  form.append(el('div', { class: 'row' }, method.label, el('div', { class: 'field' }, method.select)));
+  form.append(choiceRow(method));
   study.append(form);
   tails.select.addEventListener('change', () => {
     app.plan.tails = tails.select.value;
@@ -82,8 +96,8 @@ export function buildPlanning(container, model, app) {
   const answers = new Map();
   let criterion = null;
   const designs = []; // the Design boxes' selects
-  for (const question of questions) {
-    const name = question.name;
+
+  function addTab(name, text) {
     const tab = el('button', {
       type: 'button',
       role: 'tab',
@@ -91,11 +105,24 @@ export function buildPlanning(container, model, app) {
       'aria-controls': name + 'Page',
       'aria-selected': 'false',
       tabindex: '-1',
-      text: question.tab,
+      text,
     });
     tab.addEventListener('click', () => app.setQuestion(name));
     tablist.append(tab);
     const page = el('div', { role: 'tabpanel', id: name + 'Page', 'aria-labelledby': tab.id, class: 'page', hidden: true });
+    pages.append(page);
+    tabs.set(name, { tab, page });
+    return page;
+  }
+
+  // Why inputs each within its limits have no answer together.
+  function inputsProblem(name) {
+    return el('p', { id: name + 'InputsProblem', class: 'problem inputs-problem', role: 'status', hidden: true });
+  }
+
+  for (const question of questions) {
+    const name = question.name;
+    const page = addTab(name, question.tab);
     const pageForm = el('div', { class: 'form' });
     let design = null;
     for (const input of question.pageInputs) {
@@ -105,7 +132,7 @@ export function buildPlanning(container, model, app) {
           app.plan.criterion = criterion.select.value;
           app.changed();
         });
-        pageForm.append(el('div', { class: 'row' }, criterion.label, el('div', { class: 'field' }, criterion.select)));
+        pageForm.append(choiceRow(criterion));
       }
       // The choice of design comes before the inputs of either design.
       if (inputs.get(input).design && !design) {
@@ -113,32 +140,53 @@ export function buildPlanning(container, model, app) {
         const { select } = design;
         select.addEventListener('change', () => app.setDesign(select.value));
         designs.push(select);
-        pageForm.append(el('div', { class: 'row' }, design.label, el('div', { class: 'field' }, design.select)));
+        pageForm.append(choiceRow(design));
       }
       const line = row(newBox(input, name + capitalised(input)));
       lines.push({ name: input, line });
       pageForm.append(line);
     }
-    // Why inputs each within its limits have no answer together.
-    const problem = el('p', { id: name + 'InputsProblem', class: 'problem inputs-problem', role: 'status', hidden: true });
-    const answer = el('output', { id: name + 'Answer', class: 'answer' });
-    const recruit = el('output', { id: name + 'Recruit', class: 'answer' });
+    const problem = inputsProblem(name);
+    const answer = field(name + 'Answer', question.answerCaption);
+    const recruit = field(name + 'Recruit', captions.recruitAnswer);
     const details = el('div', { id: name + 'Details', class: 'details' });
     const note = el('p', { id: name + 'Note', class: 'note', hidden: true });
-    pageForm.append(
-      problem,
-      el('div', { class: 'row' }, el('label', { for: answer.id, id: answer.id + 'Caption', text: question.answerCaption }),
-        el('div', { class: 'field' }, answer)),
-      el('div', { class: 'row' }, el('label', { for: recruit.id, id: recruit.id + 'Caption', text: captions.recruitAnswer }),
-        el('div', { class: 'field' }, recruit)),
-    );
+    pageForm.append(problem, answer.line, recruit.line);
     page.append(pageForm, details, note);
-    pages.append(page);
-    tabs.set(name, { tab, page });
-    answers.set(name, { answer, recruit, details, note, problem });
+    answers.set(name, { answer: answer.output, recruit: recruit.output, details, note, problem });
   }
+
+  // After the study: the alpha obtained, its intervals and tests. Item scores are read below them.
+  const obtainedPage = addTab(obtained.name, obtained.tab);
+  const obtainedForm = el('div', { class: 'form' });
+  let comparison = null;
+  for (const input of obtained.pageInputs) {
+    // The choice of a second alpha comes before its inputs.
+    if (input === obtained.comparisonBefore) {
+      comparison = choice(obtained.name + 'Comparison', captions.secondAlpha, m.comparisons());
+      comparison.select.addEventListener('change', () => {
+        app.plan.comparison = comparison.select.value;
+        app.changed();
+      });
+      obtainedForm.append(choiceRow(comparison));
+    }
+    const line = row(newBox(input, obtained.name + capitalised(input)));
+    lines.push({ name: input, line });
+    obtainedForm.append(line);
+  }
+  const obtainedFields = {
+    problem: inputsProblem(obtained.name),
+    intervals: obtained.intervalCaptions.map((caption, i) => field(`${obtained.name}Interval${i + 1}`, caption)),
+    nullTest: field(obtained.name + 'NullTest', obtained.nullTestCaption),
+    difference: field(obtained.name + 'Difference', obtained.differenceCaption),
+  };
+  obtainedForm.append(obtainedFields.problem, ...[...obtainedFields.intervals, obtainedFields.nullTest, obtainedFields.difference]
+    .map(({ line }) => line));
+  const scoresArea = el('div', { class: 'scores' });
+  obtainedPage.append(obtainedForm, scoresArea);
+
   tablist.addEventListener('keydown', (event) => {
-    const names = questions.map((question) => question.name);
+    const names = [...questions.map((question) => question.name), obtained.name];
     const at = names.indexOf(app.question);
     const to = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: names.length - 1 }[event.key];
     if (to === undefined) return;
@@ -153,18 +201,7 @@ export function buildPlanning(container, model, app) {
   const report = el('p', { id: 'report', class: 'report' });
   const copyStatus = el('span', { id: 'copyStatus', class: 'status', role: 'status' });
   const copy = el('button', { type: 'button', id: 'copyReport', text: captions.copyReport });
-  let copyTimer = 0;
-  copy.addEventListener('click', async () => {
-    clearTimeout(copyTimer);
-    try {
-      if (!navigator.clipboard) throw new Error('this browser gives the page no clipboard here');
-      await navigator.clipboard.writeText(report.textContent);
-      copyStatus.textContent = 'Copied';
-      copyTimer = setTimeout(() => (copyStatus.textContent = ''), 3000);
-    } catch (error) {
-      copyStatus.textContent = `Not copied: ${error && error.message ? error.message : error}. Select the report and copy it instead.`;
-    }
-  });
+  copies(copy, copyStatus, () => report.textContent, 'report');
   const reportGroup = el('section', { class: 'group', id: 'reportGroup', 'aria-labelledby': 'reportHeading' },
     el('h3', { id: 'reportHeading', text: captions.report }), report,
     el('div', { class: 'buttons' }, copyStatus, copy));
@@ -177,12 +214,13 @@ export function buildPlanning(container, model, app) {
     tails.select.value = app.plan.tails;
     criterion.select.value = app.plan.criterion;
     for (const select of designs) select.value = app.plan.design;
+    comparison.select.value = app.plan.comparison;
     showQuestion();
   }
 
   // The choices as the question shown reads them.
   function showQuestion() {
-    const question = model.byName.get(app.question);
+    const question = model.byName.get(app.question) ?? obtained;
     for (const [name, { tab, page }] of tabs) {
       const shown = name === app.question;
       tab.setAttribute('aria-selected', String(shown));
@@ -200,7 +238,7 @@ export function buildPlanning(container, model, app) {
     for (const { name, box } of boxes) box.disabled = !m.isEnabled(app.question, name, app.plan);
     for (const { name, line } of lines) line.hidden = !m.isShown(name, app.plan);
     const fixed = m.fixedMethod(app.question, app.plan);
-    method.select.disabled = Boolean(fixed);
+    method.select.disabled = Boolean(fixed) || !m.readsMethod(app.question);
     method.select.value = fixed || app.plan.method;
   }
 
@@ -210,6 +248,14 @@ export function buildPlanning(container, model, app) {
 
   // The answers of one question, or that they wait for a valid value.
   function showAnswer(name) {
+    if (name === app.question) {
+      confidence.textContent = m.confidenceText(name, app.plan);
+      confidence.hidden = !confidence.textContent;
+    }
+    if (name === obtained.name) {
+      showObtained();
+      return;
+    }
     const shown = answers.get(name);
     if (!valid()) {
       shown.answer.textContent = m.waitingText();
@@ -233,5 +279,24 @@ export function buildPlanning(container, model, app) {
     if (name === app.question) report.textContent = result.report;
   }
 
-  return { showPlan, showQuestion, showEnabled, showAnswer, valid, boxes };
+  function showObtained() {
+    const { problem, intervals, nullTest, difference } = obtainedFields;
+    const result = m.obtainedAnswer(app.plan);
+    // With no second alpha, the model gives no test of a difference.
+    difference.line.hidden = !result.difference;
+    const outputs = [...intervals, nullTest, difference].map(({ output }) => output);
+    const shown = app.question === obtained.name;
+    if (!valid()) {
+      for (const output of outputs) output.textContent = m.waitingText();
+      problem.hidden = true;
+      if (shown) report.textContent = m.waitingText() + '.';
+      return;
+    }
+    [...result.intervals, result.nullTest, result.difference].forEach((text, i) => (outputs[i].textContent = text));
+    problem.textContent = result.problem;
+    problem.hidden = !result.problem;
+    if (shown) report.textContent = result.report;
+  }
+
+  return { showPlan, showQuestion, showEnabled, showAnswer, valid, boxes, scoresArea };
 }

@@ -1,4 +1,4 @@
-import { capitalised, el, inSlices } from './dom.js';
+import { capitalised, el, inSlices, saveText } from './dom.js';
 import { NumberBox } from './numberbox.js';
 
 const bounds = ['from', 'to', 'step'];
@@ -61,13 +61,7 @@ export function buildTable(container, model, app) {
   download.addEventListener('click', () => {
     const args = argumentsNow();
     if (!args || m.tableLayout(...args.slice(0, 6)).problem) return;
-    const csv = m.tableCsv(...args);
-    const url = URL.createObjectURL(new Blob([csv], { type: 'text/csv;charset=utf-8' }));
-    const link = el('a', { href: url, download: m.fileName(app.question, 'table', 'csv'), hidden: true });
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
+    saveText(m.tableCsv(...args), 'text/csv;charset=utf-8', m.fileName(app.question, 'table', 'csv'));
   });
   container.append(
     el('section', { class: 'group', id: 'tableGroup', 'aria-labelledby': 'tableHeading' },
