@@ -465,7 +465,10 @@ void describedQuestions(Reader &in)
                "coverage");
     }
     checkedWords(mp::nullTestText(inputs), "test of one alpha");
-    checkedWords(mp::differenceText(inputs), "test of two alphas");
+    const std::string difference = mp::differenceText(inputs);
+    expect(difference.empty() == (inputs.comparison == mp::Comparison::None), "test of two alphas",
+           difference);
+    checked(difference, "test of two alphas");
     checkedWords(mp::obtainedReport(inputs), "obtained report");
     for (const mp::Question question : mp::allQuestions) {
         checked(mp::confidenceText(question, inputs), "confidence");
