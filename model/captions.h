@@ -20,7 +20,6 @@ inline constexpr std::string_view secondAlpha = "Second alpha";
 inline constexpr std::string_view openScores = "Open Item Scores…";
 inline constexpr std::string_view pasteScores = "Paste Item Scores";
 inline constexpr std::string_view useForPlanning = "Use for Planning";
-inline constexpr std::string_view items = "Items";
 inline constexpr std::string_view itemTable = "Table of items";
 inline constexpr std::string_view copyTable = "Copy table";
 inline constexpr std::string_view saveTable = "Save table…";
@@ -29,7 +28,6 @@ inline constexpr std::string_view noScoresPasted
     = "The clipboard holds no text to read as item scores.";
 inline constexpr std::string_view noScoresYet
     = "Open or paste item scores, subjects in rows and items in columns, to see their items here.";
-inline constexpr std::string_view itemTableFile = "obtained-items.csv";
 inline constexpr std::string_view readingScores = "Reading the item scores…";
 inline constexpr std::string_view report = "Report";
 inline constexpr std::string_view copyReport = "Copy report";

@@ -954,14 +954,12 @@ val captions()
                                       {"openScores", c::openScores},
                                       {"pasteScores", c::pasteScores},
                                       {"useForPlanning", c::useForPlanning},
-                                      {"items", c::items},
                                       {"itemTable", c::itemTable},
                                       {"copyTable", c::copyTable},
                                       {"saveTable", c::saveTable},
                                       {"scoresFilter", c::scoresFilter},
                                       {"noScoresPasted", c::noScoresPasted},
                                       {"noScoresYet", c::noScoresYet},
-                                      {"itemTableFile", c::itemTableFile},
                                       {"readingScores", c::readingScores}})
         object.set(name, text(words));
     return object;

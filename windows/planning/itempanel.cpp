@@ -39,14 +39,16 @@ ItemPanel::ItemPanel(QWidget *parent)
     m_view->setMinimumHeight(m_view->verticalHeader()->defaultSectionSize() * 4);
     layout->addWidget(m_view, 1);
 
-    m_copy = newButton(u"Copy table"_s, u"copyItems"_s, this);
-    m_save = newButton(u"Save table…"_s, u"saveItems"_s, this);
+    m_copy = newButton(qtText(captions::copyTable), u"copyItems"_s, this);
+    m_save = newButton(qtText(captions::saveTable), u"saveItems"_s, this);
     m_copy->setEnabled(false);
     m_save->setEnabled(false);
     connect(m_copy, &QPushButton::clicked, this, &ItemPanel::copy);
     connect(m_save, &QPushButton::clicked, this, [this] {
-        const QString path = askWhereToSave(this, u"Save table"_s, qtText(captions::itemTableFile),
-                                            u"CSV files (*.csv)"_s, u"csv"_s);
+        const QString path = askWhereToSave(
+            this, u"Save table"_s,
+            qtText(captions::fileName(model::planning::Question::Obtained, "items", "csv")),
+            u"CSV files (*.csv)"_s, u"csv"_s);
         if (path.isEmpty())
             return;
         saveOrSay(this, u"Save table"_s, path, [this](const QString &to) {

@@ -170,8 +170,8 @@ TablePanel::TablePanel(QWidget *parent)
     view->setMinimumHeight(view->verticalHeader()->defaultSectionSize() * 4);
     layout->addWidget(view, 1);
 
-    m_copy = newButton(u"Copy table"_s, u"copyTable"_s, this);
-    m_save = newButton(u"Save table…"_s, u"saveTable"_s, this);
+    m_copy = newButton(qtText(captions::copyTable), u"copyTable"_s, this);
+    m_save = newButton(qtText(captions::saveTable), u"saveTable"_s, this);
     connect(m_copy, &QPushButton::clicked, this, &TablePanel::copy);
     connect(m_save, &QPushButton::clicked, this, [this] {
         const QString path = askWhereToSave(this, u"Save table"_s,

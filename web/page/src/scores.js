@@ -29,7 +29,7 @@ export function buildScores(area, results, model, app) {
   let read = null; // the scores last read, as the model tables them
 
   copies(copyButton, copyStatus, () => read.tsv, 'table');
-  saveButton.addEventListener('click', () => saveText(read.csv, 'text/csv;charset=utf-8', captions.itemTableFile));
+  saveButton.addEventListener('click', () => saveText(read.csv, 'text/csv;charset=utf-8', m.fileName('obtained', 'items', 'csv')));
 
   function say(text) {
     status.textContent = text;
