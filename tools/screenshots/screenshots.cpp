@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/startup.h"
@@ -102,6 +103,24 @@ int main(int argc, char *argv[])
         questions->setCurrentIndex(int(question.question));
         save(planning, folder.filePath(u"planning-%1.png"_s.arg(fileName(question.name))));
     }
+
+    // After the study: thirty subjects' scores on five items, pasted as a spreadsheet gives them.
+    QString scores = u"q1\tq2\tq3\tq4\tq5\n"_s;
+    for (int subject = 0; subject < 30; ++subject) {
+        const int trait = subject * 7 % 5;
+        QStringList row;
+        for (int item = 0; item < 5; ++item)
+            row.append(QString::number(
+                std::clamp(trait + item % 3 - 1 + (subject * (item + 2) * 7 + item) % 3, 1, 5)));
+        scores += row.join(u'\t') + u'\n';
+    }
+    planning->readScoresText(scores);
+    if (!QTest::qWaitFor([planning] {
+            return planning->plan().inputs[model::planning::Input::ObtainedSubjects] == 30;
+        }))
+        qFatal("The item scores were not read");
+    questions->setCurrentIndex(int(model::planning::Question::Obtained));
+    save(planning, folder.filePath(u"planning-obtained.png"_s));
 
     destroyAllWindows();
     return 0;

@@ -643,6 +643,13 @@ void PlanningWnd::questionChanged()
         m_planning = shown;
     const mp::QuestionSpec &question = currentQuestion();
     m_sides->setCurrentIndex(planning && question.sides == mp::Sides::Two ? 1 : 0);
+    // As wide as what it shows, so that the confidence beside it follows without a gap.
+    for (int i = 0; i < m_sides->count(); ++i) {
+        m_sides->widget(i)->setSizePolicy(i == m_sides->currentIndex() ? QSizePolicy::Preferred
+                                                                       : QSizePolicy::Ignored,
+                                          QSizePolicy::Preferred);
+    }
+    m_sides->updateGeometry();
     showChoices();
     showInputMessage();
     m_simulation->setVisible(planning);
