@@ -23,7 +23,9 @@ inline constexpr std::string_view useForPlanning = "Use for Planning";
 inline constexpr std::string_view itemTable = "Table of items";
 inline constexpr std::string_view copyTable = "Copy table";
 inline constexpr std::string_view saveTable = "Save table…";
-inline constexpr std::string_view scoresFilter = "Item scores (*.csv *.tsv *.txt *.dat)";
+// As a file dialog takes it.
+inline constexpr std::string_view scoresFilter
+    = "Item scores (*.csv *.tsv *.txt *.dat);;All files (*)";
 inline constexpr std::string_view noScoresPasted
     = "The clipboard holds no text to read as item scores.";
 inline constexpr std::string_view noScoresYet

@@ -83,6 +83,15 @@ void ItemPanel::setAnalysis(const scores::ScoresAnalysis &analysis)
     m_save->setEnabled(true);
 }
 
+void ItemPanel::clear()
+{
+    m_analysis = {};
+    m_items->clear();
+    m_hint->show();
+    m_copy->setEnabled(false);
+    m_save->setEnabled(false);
+}
+
 void ItemPanel::copy() const
 {
     QGuiApplication::clipboard()->setText(

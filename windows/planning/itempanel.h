@@ -19,6 +19,8 @@ public:
     explicit ItemPanel(QWidget *parent);
 
     void setAnalysis(const model::scores::ScoresAnalysis &analysis);
+    // No scores: the hint again, as at first.
+    void clear();
 
 private:
     void copy() const;

@@ -869,6 +869,7 @@ void PlanningWnd::newPlan()
     m_filePath.clear();
     m_fileOwned = false;
     m_savedPlan = examplePlan();
+    m_items->clear();
     showPlan(m_savedPlan);
 }
 
@@ -909,6 +910,7 @@ void PlanningWnd::showOpened(const QString &path, const Plan &read)
     m_filePath = path;
     m_fileOwned = true;
     m_savedPlan = read;
+    m_items->clear();
     showPlan(m_savedPlan);
 }
 
@@ -938,7 +940,7 @@ void PlanningWnd::askForScores()
     const QString path = QFileDialog::getOpenFileName(
         this, qtText(captions::openScores).chopped(1),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        qtText(captions::scoresFilter) + u";;All files (*)"_s);
+        qtText(captions::scoresFilter));
     if (!path.isEmpty())
         readScoresFile(path);
 }
