@@ -37,26 +37,92 @@ export function buildScores(area, results, model, app) {
   }
   say('');
 
-  // A text or a file's bytes, read once the message that they are being read is on screen: a
-  // large file takes a moment. `problemOf` says a problem with the scores as their source has it.
-  function take(scores, problemOf = (problem) => problem) {
+  let latest = 0; // the newest read's number: an older read's answer comes too late to show
+
+  // What the model made of the scores, unless a newer read or a refusal came since.
+  function show(id, reading, problemOf) {
+    if (id !== latest) return;
+    if (!reading.analysis) {
+      say(problemOf(reading.problem));
+      return;
+    }
+    read = reading;
+    showTable();
+    const taken = m.withScores(app.plan, reading.analysis);
+    if (!taken.plan) {
+      say(taken.problem);
+      return;
+    }
+    app.setPlan(taken.plan);
+    say(reading.reading);
+  }
+
+  // One worker reads the scores beside the page, started at the first read and kept for the
+  // next; null where none can run, and the page then reads them itself.
+  let worker;
+  const waiting = new Map(); // a read's number → what takes the worker's answer, or reads without it
+
+  function startWorker() {
+    if (worker !== undefined) return worker;
+    let started;
+    try {
+      started = new Worker('scores-worker.js');
+    } catch {
+      // Chromium starts no worker for a page opened from its folder.
+      worker = null;
+      return worker;
+    }
+    worker = started;
+    const fail = (event) => {
+      // Not the page's own error: the page reads the scores itself, from now on.
+      event?.preventDefault();
+      if (worker !== started) return;
+      started.terminate();
+      worker = null;
+      const left = [...waiting.values()];
+      waiting.clear();
+      for (const done of left) done();
+    };
+    started.addEventListener('error', fail);
+    started.addEventListener('messageerror', fail);
+    started.addEventListener('message', ({ data }) => {
+      if (data.failed) {
+        fail();
+        return;
+      }
+      const done = waiting.get(data.id);
+      waiting.delete(data.id);
+      done?.(data.reading);
+    });
+    return worker;
+  }
+
+  // A text, or a file whose bytes are read afresh for each reader, since bytes handed to the
+  // worker leave the page. The message that they are being read stays until the answer comes; on
+  // the page itself, it is on screen before the page stops to read them.
+  // `problemOf` says a problem with the scores as their source has it.
+  async function take(scores, problemOf = (problem) => problem) {
+    const id = ++latest;
     say(captions.readingScores);
-    later(() => {
-      const reading = m.readScores(scores);
-      if (!reading.analysis) {
-        say(problemOf(reading.problem));
-        return;
-      }
-      read = reading;
-      showTable();
-      const taken = m.withScores(app.plan, reading.analysis);
-      if (!taken.plan) {
-        say(taken.problem);
-        return;
-      }
-      app.setPlan(taken.plan);
-      say(reading.reading);
-    })();
+    const source = () => (typeof scores === 'string' ? scores : scores.arrayBuffer());
+    const readHere = async () => {
+      if (id !== latest) return;
+      const text = await source();
+      later(() => id === latest && show(id, m.readScores(text), problemOf))();
+    };
+    const beside = startWorker();
+    if (!beside) {
+      readHere();
+      return;
+    }
+    const text = await source();
+    // The worker may have failed while the file's bytes were read.
+    if (worker !== beside) {
+      readHere();
+      return;
+    }
+    waiting.set(id, (reading) => (reading ? show(id, reading, problemOf) : readHere()));
+    beside.postMessage({ id, scores: text }, typeof text === 'string' ? [] : [text]);
   }
 
   // On the Obtained alpha tab alone, in place of the chart and the table.
@@ -77,20 +143,25 @@ export function buildScores(area, results, model, app) {
   }
 
   openButton.addEventListener('click', () => chooser.click());
-  chooser.addEventListener('change', async () => {
+  chooser.addEventListener('change', () => {
     const file = chooser.files[0];
     chooser.value = '';
     if (!file) return;
     const problemOf = (problem) => m.cannotReadScores(file.name, problem);
     // Too large a file is refused before it is read, as a plan is.
     const refused = m.scoresFileRefusal(file.size);
-    if (refused) say(problemOf(refused));
-    else take(await file.arrayBuffer(), problemOf);
+    if (refused) {
+      ++latest;
+      say(problemOf(refused));
+    } else take(file, problemOf);
   });
 
   function pasted(text) {
     if (text) take(text);
-    else say(captions.noScoresPasted);
+    else {
+      ++latest;
+      say(captions.noScoresPasted);
+    }
   }
 
   pasteButton.addEventListener('click', async () => {
