@@ -160,7 +160,7 @@ describe('Obtained alpha', { skip }, () => {
             assert.equal(await until(() => p.page.evaluate(() => navigator.clipboard.readText()), (x) => x === read.tsv), read.tsv);
             const [download] = await Promise.all([p.page.waitForEvent('download'),
                 p.page.getByRole('button', { name: m.captions().saveTable, exact: true }).click()]);
-            assert.equal(download.suggestedFilename(), m.captions().itemTableFile);
+            assert.equal(download.suggestedFilename(), m.fileName('obtained', 'items', 'csv'));
             assert.equal(readFileSync(await download.path(), 'utf8'), read.csv);
         });
 
