@@ -150,11 +150,14 @@ describe('the chart', { skip }, () => {
         for (const question of m.questions()) {
             await t.test(question.tab, async () => {
                 await p.show(question.name);
-                // The chart takes the tab's name with its curve, a few frames after the tab.
+                // The chart takes the tab's name at once, and its curve, described in its summary, once
+                // worked out: keys read nothing before, as on a busy machine they may come.
                 const { name } = m.chartOf(question.name, m.example());
                 const chart = p.page.getByLabel(name, { exact: true }).filter({ visible: true });
                 await until(() => chart.count(), (n) => n > 0);
                 assert.equal(await chart.count(), 1, `one "${name}"`);
+                const summary = await until(() => p.page.locator('#chartSummary').textContent(), (x) => x.length > 0, 30000);
+                assert.ok(summary, 'the curve is drawn');
                 const texts = pointTexts(question, m.example());
                 const said = async () => {
                     const group = p.group('Chart');
