@@ -120,7 +120,7 @@ void benchScores()
     constexpr int items = 10;
     std::string text = "Q1";
     for (int j = 2; j <= items; ++j)
-        text += ",Q" + std::to_string(j);
+        text.append(",Q").append(std::to_string(j));
     text += '\n';
     std::mt19937 random(20261213);
     for (int i = 0; i < subjects; ++i) {

@@ -55,7 +55,7 @@ ItemScores scoresOf(std::int64_t k, const QList<double> &scores)
 {
     ItemScores table;
     for (std::int64_t j = 1; j <= k; ++j)
-        table.names.push_back("Q" + std::to_string(j));
+        table.names.push_back(std::string("Q").append(std::to_string(j)));
     table.scores.assign(scores.begin(), scores.end());
     table.rows = std::int64_t(scores.size()) / k;
     return table;
