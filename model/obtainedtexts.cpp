@@ -40,8 +40,7 @@ std::string limitText(double value, int decimals)
 // "94.8", rounded down as a chance is, so that a coverage never reads higher than it is.
 std::string coverageText(double coverage)
 {
-    const double down = std::floor(coverage * 1000.0 + 1e-9) / 10.0;
-    return decimalText(down, 1, 1);
+    return decimalText(100.0 * detail::roundedDown(coverage, 3), 1, 1);
 }
 
 std::string statisticText(double value)

@@ -318,10 +318,7 @@ std::string roundedDownText(double probability, int decimals)
 {
     if (!(probability >= 0.0 && probability <= 1.0))
         return {};
-    const double scale = std::pow(10.0, decimals);
-    // Rounding error alone can leave a power a hair below the value it reaches, such as .95.
-    const double down = std::floor(probability * scale + 1e-9) / scale;
-    std::string text = decimalText(down, decimals, decimals);
+    std::string text = decimalText(detail::roundedDown(probability, decimals), decimals, decimals);
     if (text.starts_with("0."))
         text.erase(0, 1);
     return text;

@@ -20,6 +20,14 @@ inline constexpr SampleSize equalAlphas{.outcome = SampleSize::Outcome::EqualAlp
 inline constexpr std::string_view noBreakSpace = "\u00A0";
 inline constexpr std::string_view noBreakHyphen = "\u2011";
 
+// A chance to `decimals` decimals, rounded down so that it never overstates: rounding error
+// alone can leave a power a hair below the value it reaches, such as .95.
+inline double roundedDown(double chance, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::floor(chance * scale + 1e-9) / scale;
+}
+
 // A report's one sentence for inputs outside their limits.
 inline std::string invalidReport()
 {
