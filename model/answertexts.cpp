@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/numbertext.h"
+#include "model/planninginternal.h"
 #include "model/questionsinternal.h"
 
 namespace model::planning {
@@ -286,6 +287,78 @@ std::vector<std::string> detailsOf(Question question, const Inputs &inputs)
         return {};
     case Question::Obtained:
         return {};
+    }
+    return {};
+}
+
+std::string_view roundingNoteOf(Question question, const Inputs &inputs)
+{
+    const bool shown = [&] {
+        switch (question) {
+        case Question::Test:
+            // The approximation's answer with its exact power.
+            return inputs.method == Method::Exact && !otherMethodText(question, inputs).empty();
+        case Question::Power:
+            return isAnswered(specOf(question).answer(inputs));
+        case Question::Precision:
+            return !widthTexts(inputs)[1].empty();
+        case Question::TwoAlphas:
+            if (inputs.design == Design::SameSubjects)
+                return sameSubjectsTexts(inputs).size() > 2;
+            return inputs.method == Method::Exact && !otherMethodText(question, inputs).empty();
+        case Question::Obtained:
+            return intervalText(inputs, IntervalMethod::Bonett) != invalidText;
+        }
+        return false;
+    }();
+    return shown ? roundingNote : std::string_view();
+}
+
+std::string warningOf(Question question, const Inputs &inputs)
+{
+    if (question != Question::Precision)
+        return {};
+    const PrecisionQuestion asked = precisionQuestion(inputs);
+    if (sampleSize(asked).outcome == SampleSize::Outcome::Invalid)
+        return {};
+    // Around the planning value, as far below it as above.
+    const double room = 2.0 * std::min(asked.planningAlpha, 1.0 - asked.planningAlpha);
+    if (asked.width <= room + 1e-12)
+        return {};
+    return "An interval must fit between 0 and 1: a width of "
+        + valueText(Input::Width, asked.width) + " around "
+        + valueText(Input::PlanningAlpha, asked.planningAlpha) + " cannot; at most "
+        + valueText(Input::Width, room) + " can.";
+}
+
+std::string assumptionsText(Question question, const Inputs &inputs)
+{
+    const std::string items(itemsAssumed);
+    const bool exact = inputs.method == Method::Exact;
+    switch (question) {
+    case Question::Test:
+    case Question::Power:
+        return exact ? "The exact test assumes " + items + "."
+                     : "Bonett's approximation assumes " + items
+                + ", and a sample large enough for ln(1 − α̂) to be near normal.";
+    case Question::Precision:
+        return "Feldt's interval assumes " + items + ".";
+    case Question::TwoAlphas:
+        if (inputs.design == Design::SameSubjects)
+            return "The delta method assumes " + items
+                + " within each scale, and a sample large enough for its normal approximation.";
+        return exact ? "The exact test assumes " + items + " in each group, and independent groups."
+                     : "Bonett's z test assumes " + items
+                + " in each group, independent groups, and samples large enough for its normal "
+                  "approximation.";
+    case Question::Obtained:
+        return "Feldt's interval and test assume " + items
+            + (inputs.comparison == Comparison::Independent ? "; the test of two alphas also "
+                                                              "independent groups."
+                   : inputs.comparison == Comparison::SameSubjects
+                   ? "; the log-ratio z test also a sample large enough for its normal "
+                     "approximation."
+                   : ".");
     }
     return {};
 }

@@ -206,7 +206,7 @@ std::string obtainedReport(const Inputs &inputs)
         break;
     }
     }
-    return text;
+    return text + " " + assumptionsText(Question::Obtained, inputs);
 }
 
 ScoresTaken withScores(Inputs inputs, const scores::ScoresAnalysis &analysis)

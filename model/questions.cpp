@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "model/planninginternal.h"
 #include "model/questionsinternal.h"
 
 namespace model::planning {
@@ -136,24 +137,36 @@ Answer twoAlphaAnswer(const Inputs &inputs)
     return sampleSize(twoAlphaQuestion(inputs), inputs.method);
 }
 
+// A report ends with what its method assumes, unless there is no answer to report.
+std::string withAssumptions(std::string report, Question question, const Inputs &inputs)
+{
+    if (report == detail::invalidReport())
+        return report;
+    return report + " " + assumptionsText(question, inputs);
+}
+
 std::string testReport(const Inputs &inputs)
 {
-    return report(testQuestion(inputs), inputs[Input::Dropout], inputs.method);
+    return withAssumptions(report(testQuestion(inputs), inputs[Input::Dropout], inputs.method),
+                           Question::Test, inputs);
 }
 
 std::string powerReport(const Inputs &inputs)
 {
-    return report(powerQuestion(inputs), inputs[Input::Dropout], inputs.method);
+    return withAssumptions(report(powerQuestion(inputs), inputs[Input::Dropout], inputs.method),
+                           Question::Power, inputs);
 }
 
 std::string precisionReport(const Inputs &inputs)
 {
-    return report(precisionQuestion(inputs), inputs[Input::Dropout]);
+    return withAssumptions(report(precisionQuestion(inputs), inputs[Input::Dropout]),
+                           Question::Precision, inputs);
 }
 
 std::string twoAlphaReport(const Inputs &inputs)
 {
-    return report(twoAlphaQuestion(inputs), inputs[Input::Dropout], inputs.method);
+    return withAssumptions(report(twoAlphaQuestion(inputs), inputs[Input::Dropout], inputs.method),
+                           Question::TwoAlphas, inputs);
 }
 
 // Defined in this file, so that the descriptions' check can see its address is not null: with
@@ -355,7 +368,7 @@ bool isEnabled(Question question, Input input, const Inputs &inputs)
 
 bool readsMethod(Question question)
 {
-    return question != Question::Obtained;
+    return question != Question::Precision && question != Question::Obtained;
 }
 
 const ChartSpec &chartOf(const QuestionSpec &question, const Inputs &inputs)

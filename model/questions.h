@@ -370,11 +370,29 @@ double coarserStep(double step);
 // The step of the answer's axis up to top: whole subjects have no tick between two of them.
 double answerTickStep(const QuestionSpec &question, double top);
 
+// Said once on a question's page, beside the first power or chance it shows.
+inline constexpr std::string_view roundingNote
+    = "Powers and chances are rounded down, so that they never overstate.";
+// roundingNote where the question's answer or the lines under it give a power, a chance or a
+// coverage; the empty text otherwise and for inputs outside their limits.
+std::string_view roundingNoteOf(Question question, const Inputs &inputs);
+// A warning beside the answer where it answers less than was asked: on Precision, a width the
+// planning value leaves no room for between 0 and 1, "An interval must fit between 0 and 1: a
+// width of .90 around .80 cannot; at most .40 can.". Empty otherwise.
+std::string warningOf(Question question, const Inputs &inputs);
+// What the method the question's report names assumes, in a sentence that ends the report:
+// "The exact test assumes normally distributed items with equal variances and equal
+// covariances."
+std::string assumptionsText(Question question, const Inputs &inputs);
+// What every method here assumes of the items.
+inline constexpr std::string_view itemsAssumed
+    = "normally distributed items with equal variances and equal covariances";
+
 // The method a question answers by whatever the choice, where it offers none: the same
 // subjects' design has the delta method's approximation alone.
 std::optional<Method> fixedMethod(Question question, const Inputs &inputs);
-// Whether the choice of method changes what the question shows: not after the study, where
-// every method's interval is shown.
+// Whether the choice of method changes what the question shows: not for an interval's width,
+// which is Feldt's, nor after the study, where every method's interval is shown.
 bool readsMethod(Question question);
 // Whether the question's table can show the subjects to recruit: a power is no number of them.
 bool recruits(const QuestionSpec &question);
@@ -387,6 +405,11 @@ std::string tableProblemText(RangeProblem problem, Input rows, Input columns);
 // The tails stay named where the error rate is varied. Takes any question and inputs.
 std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
                         std::span<const Input> varied);
+
+// What a table over the rows' and the columns' inputs answers, as its first line says it: the
+// context line, with the dropout allowed for where toRecruit.
+std::string tableTitle(const QuestionSpec &question, const Inputs &inputs, Input rows,
+                       Input columns, bool toRecruit);
 
 // One cell of a table: the question's answer with the rows' input at rowValue and the
 // columns' at columnValue, or where toRecruit the subjects to recruit for the inputs' dropout.

@@ -88,6 +88,17 @@ std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
     return line;
 }
 
+std::string tableTitle(const QuestionSpec &question, const Inputs &inputs, Input rows,
+                       Input columns, bool toRecruit)
+{
+    const std::array varied{rows, columns};
+    std::string context = contextLine(question, inputs, varied);
+    if (toRecruit)
+        context += "; to recruit, allowing for " + valueText(Input::Dropout, inputs[Input::Dropout])
+            + " " + std::string(specOf(Input::Dropout).unit) + " dropout";
+    return context;
+}
+
 Answer tableCell(const QuestionSpec &question, Inputs inputs, Input rows, double rowValue,
                  Input columns, double columnValue, bool toRecruit)
 {
@@ -109,12 +120,7 @@ std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input 
         return csv ? csvField(text) : std::string(text);
     };
 
-    const std::array varied{rows, columns};
-    std::string context = contextLine(question, inputs, varied);
-    if (toRecruit)
-        context += "; to recruit, allowing for " + valueText(Input::Dropout, inputs[Input::Dropout])
-            + " " + std::string(specOf(Input::Dropout).unit) + " dropout";
-    std::string text = field(context);
+    std::string text = field(tableTitle(question, inputs, rows, columns, toRecruit));
     text += lineEnd;
 
     text

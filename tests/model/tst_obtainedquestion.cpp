@@ -94,21 +94,28 @@ void tst_ObtainedQuestion::reportInApaStyle_data()
     const QString first
         = u"Coefficient alpha was .70, 95\u00A0% CI [.24, .88] (Feldt, 1965), n = 20, "
           u"k = 2; H0: α = .50, F(19, 19) = 1.67, p = .274."_qs;
-    QTest::newRow("alone") << mp::Comparison::None << mp::Tails::Two << first;
+    const QString assumed = u" Feldt's interval and test assume normally distributed items with "
+                            u"equal variances and equal covariances"_qs;
+    QTest::newRow("alone") << mp::Comparison::None << mp::Tails::Two << first + assumed + u'.';
     QTest::newRow("one-tailed")
         << mp::Comparison::None << mp::Tails::One
         << u"Coefficient alpha was .70, one-sided 95\u00A0% CI [.35, 1] (Feldt, 1965), n = 20, "
-           u"k = 2; H0: α = .50, F(19, 19) = 1.67, p = .137, one-tailed."_qs;
+           u"k = 2; H0: α = .50, F(19, 19) = 1.67, p = .137, one-tailed."_qs
+            + assumed + u'.';
     QTest::newRow("independent") << mp::Comparison::Independent << mp::Tails::Two
                                  << first
             + u" In an independent group, alpha was .85, n = 30, k = 6; the exact test of equal "
               u"alphas under the model gave W = 2.00, p = .191 (Feldt, 1965; Feldt, Woodruff & "
-              u"Salih, 1987), and Bonett's test z = 1.22, p = .223 (Bonett, 2003)."_qs;
+              u"Salih, 1987), and Bonett's test z = 1.22, p = .223 (Bonett, 2003)."_qs
+            + assumed + u"; the test of two alphas also independent groups."_qs;
     QTest::newRow("same subjects") << mp::Comparison::SameSubjects << mp::Tails::Two
                                    << first
             + u" A second scale the same subjects answered had alpha .85, k = 6, its total "
               u"correlating r = .45 with the first's; the log-ratio z test of equal alphas gave "
-              u"z = 1.24, p = .214."_qs;
+              u"z = 1.24, p = .214."_qs
+            + assumed
+            + u"; the log-ratio z test also a sample large enough for its normal "
+              u"approximation."_qs;
 }
 
 void tst_ObtainedQuestion::reportInApaStyle()
@@ -223,7 +230,7 @@ void tst_ObtainedQuestion::olderPlansCompareWithNothing()
         QVERIFY(at != std::string::npos);
         file.replace(at, from.size(), to);
     };
-    replace("\"format\": 4", "\"format\": 3");
+    replace("\"format\": 5", "\"format\": 3");
     replace("\"comparison\": \"none\",", "");
     replace("\"obtainedAlpha\": 0.8,", "\"obtainedAlpha\": \"damaged, but never read\",");
     const mp::PlanReading read = mp::readPlan(file);

@@ -1110,7 +1110,8 @@ void tst_Questions::twoAlphasAnswerAndDetails()
     for (const std::string &line : mp::detailsOf(question.question, inputs))
         details.append(qtText(line));
     QCOMPARE(details, lines);
-    QCOMPARE(mp::inputsProblem(question.question, inputs).empty(), answer != qtText(mp::invalidText));
+    QCOMPARE(mp::inputsProblem(question.question, inputs).empty(),
+             answer != qtText(mp::invalidText));
 }
 
 QTEST_APPLESS_MAIN(tst_Questions)
