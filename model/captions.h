@@ -51,6 +51,7 @@ inline constexpr std::string_view replications = "Replications";
 inline constexpr std::string_view simulationItems = "Items";
 inline constexpr std::string_view seed = "Seed";
 inline constexpr std::string_view simulate = "Simulate";
+inline constexpr std::string_view includeInReport = "Include in Report";
 inline constexpr std::string_view cancelSimulation = "Cancel";
 inline constexpr std::string_view simulationProgress = "Simulation progress";
 inline constexpr std::string_view simulationResult = "Simulation";

@@ -201,7 +201,114 @@ public:
             return fail("its simulation's seed is not " + limitsOf(simulation::seedLimits));
         setup.replications = static_cast<std::int64_t>(*replications);
         setup.seed = static_cast<std::uint64_t>(*seed);
-        return readChoice(*json, "items", simulation::itemsNames, setup.items);
+        if (!readChoice(*json, "items", simulation::itemsNames, setup.items))
+            return false;
+        // Plans saved before format 5 kept no result.
+        const Json *inReport = field(*json, "inReport");
+        if (inReport && !inReport->is_boolean())
+            return fail("it does not say whether the report gives the simulation's result");
+        setup.inReport = inReport && inReport->get<bool>();
+        const Json *result = field(*json, "result");
+        if (!result)
+            return true;
+        setup.result = readRun(*result);
+        return setup.result.has_value();
+    }
+
+    // A result as a run would give it: a question that can run, and counts it could count.
+    std::optional<simulation::SimulationRun> readRun(const Json &json)
+    {
+        const auto damaged = [this](std::string_view why) {
+            fail("its simulation's result is damaged: " + std::string(why));
+            return std::nullopt;
+        };
+        if (!json.is_object())
+            return damaged("it is no object");
+        const auto number = [](const Json &object, std::string_view key) -> std::optional<double> {
+            const Json *value = field(object, key);
+            if (!value || !value->is_number())
+                return std::nullopt;
+            return value->get<double>();
+        };
+        const auto whole
+            = [&number](const Json &object, std::string_view key) -> std::optional<std::int64_t> {
+            const std::optional<double> value = number(object, key);
+            // Within the doubles that hold every whole number exactly.
+            if (!value || *value != std::floor(*value) || std::abs(*value) > 0x1p53)
+                return std::nullopt;
+            return static_cast<std::int64_t>(*value);
+        };
+        simulation::SimulationQuestion question;
+        const auto k = whole(json, "k");
+        const auto n = whole(json, "n");
+        const auto nullAlpha = number(json, "nullAlpha");
+        const auto alternativeAlpha = number(json, "alternativeAlpha");
+        const auto typeOneRate = number(json, "typeOneRate");
+        const auto replications = whole(json, "replications");
+        const auto seed = whole(json, "seed");
+        const std::string tails = textOf(field(json, "tails"));
+        const std::optional<simulation::Items> items
+            = choiceNamed(simulation::itemsNames, textOf(field(json, "items")));
+        if (!k || !n || !nullAlpha || !alternativeAlpha || !typeOneRate || !replications || !seed
+            || *seed < 0 || !items
+            || (tails != tailsText(Tails::Two) && tails != tailsText(Tails::One)))
+            return damaged("a value of its question is missing or none it can have");
+        question = {.k = *k,
+                    .n = *n,
+                    .nullAlpha = *nullAlpha,
+                    .alternativeAlpha = *alternativeAlpha,
+                    .typeOneRate = *typeOneRate,
+                    .tails = tails == tailsText(Tails::One) ? Tails::One : Tails::Two,
+                    .items = *items,
+                    .replications = *replications,
+                    .seed = static_cast<std::uint64_t>(*seed)};
+        if (field(json, "width")) {
+            question.width = number(json, "width");
+            if (!question.width)
+                return damaged("its width is no number");
+        }
+        if (const Json *second = field(json, "second")) {
+            const auto secondK = second->is_object() ? whole(*second, "k") : std::nullopt;
+            const auto secondN = second->is_object() ? whole(*second, "n") : std::nullopt;
+            const auto alpha = second->is_object() ? number(*second, "alpha") : std::nullopt;
+            const auto correlation
+                = second->is_object() ? number(*second, "correlation") : std::nullopt;
+            const auto design = second->is_object()
+                ? choiceNamed(designNames, textOf(field(*second, "design")))
+                : std::nullopt;
+            const auto method = second->is_object()
+                ? choiceNamed(methodNames, textOf(field(*second, "method")))
+                : std::nullopt;
+            if (!secondK || !secondN || !alpha || !correlation || !design || !method)
+                return damaged("a value of its second group or scale is missing or none it can "
+                               "have");
+            question.second = simulation::SecondAlpha{.design = *design,
+                                                      .k = *secondK,
+                                                      .n = *secondN,
+                                                      .alpha = *alpha,
+                                                      .correlation = *correlation,
+                                                      .method = *method};
+        }
+        if (const simulation::Preparation prepared = simulation::prepare(question);
+            !prepared.simulation)
+            return damaged(prepared.reason);
+        const Json *counts = field(json, "counts");
+        if (!counts || !counts->is_object())
+            return damaged("it has no counts");
+        simulation::SimulationCounts counted{.replications = question.replications};
+        for (const auto &[key, count] :
+             {std::pair{"rejections", &counted.rejections},
+              {"falseRejections", &counted.falseRejections},
+              {"covered", &counted.covered},
+              {"narrow", &counted.narrow},
+              {"commonRejections", &counted.commonRejections},
+              {"commonFalseRejections", &counted.commonFalseRejections}}) {
+            const std::optional<std::int64_t> read = whole(*counts, key);
+            if (!read || *read < 0 || *read > question.replications)
+                return damaged("a count is missing or more than its replications");
+            *count = *read;
+        }
+        return simulation::SimulationRun{question, counted};
     }
 
     bool readTable(const Json *tables, const QuestionSpec &question, TableSetup &setup,
@@ -261,6 +368,52 @@ std::string damageOf(std::string_view file)
     DamageFinder finder;
     Json::sax_parse(file, &finder, nlohmann::detail::input_format_t::json, true);
     return finder.damage.empty() ? std::string("no JSON") : finder.damage;
+}
+
+Json runJson(const simulation::SimulationRun &run)
+{
+    const simulation::SimulationQuestion &question = run.question;
+    const simulation::SimulationCounts &counts = run.counts;
+    Json json{
+        {"k", question.k},
+        {"n", question.n},
+        {"nullAlpha", question.nullAlpha},
+        {"alternativeAlpha", question.alternativeAlpha},
+        {"typeOneRate", question.typeOneRate},
+        {"tails", tailsText(question.tails)},
+        {"items", nameOf(simulation::itemsNames, question.items)},
+        {"replications", question.replications},
+        {"seed", question.seed},
+        {"counts",
+         {{"rejections", counts.rejections},
+          {"falseRejections", counts.falseRejections},
+          {"covered", counts.covered},
+          {"narrow", counts.narrow},
+          {"commonRejections", counts.commonRejections},
+          {"commonFalseRejections", counts.commonFalseRejections}}},
+    };
+    if (question.width)
+        json["width"] = *question.width;
+    if (const auto &second = question.second) {
+        json["second"] = {{"design", nameOf(designNames, second->design)},
+                          {"k", second->k},
+                          {"n", second->n},
+                          {"alpha", second->alpha},
+                          {"correlation", second->correlation},
+                          {"method", nameOf(methodNames, second->method)}};
+    }
+    return json;
+}
+
+Json simulationJson(const SimulationSetup &setup)
+{
+    Json json{{"replications", setup.replications},
+              {"items", nameOf(simulation::itemsNames, setup.items)},
+              {"seed", setup.seed},
+              {"inReport", setup.inReport}};
+    if (setup.result)
+        json["result"] = runJson(*setup.result);
+    return json;
 }
 
 } // namespace
@@ -346,10 +499,7 @@ std::string planFile(const Plan &plan, std::string_view version)
         {"inputs", inputs},
         {"tables", tables},
         {"tablesRecruit", plan.tablesRecruit},
-        {"simulation",
-         {{"replications", plan.simulation.replications},
-          {"items", nameOf(simulation::itemsNames, plan.simulation.items)},
-          {"seed", plan.simulation.seed}}},
+        {"simulation", simulationJson(plan.simulation)},
     };
     return file.dump(4) + "\n";
 }
@@ -435,6 +585,37 @@ PlanReading readPlan(std::string_view file)
     if (!reader.problem.empty())
         return {std::nullopt, reader.problem};
     return {plan, {}};
+}
+
+std::optional<simulation::SimulationQuestion> simulationCheck(const Plan &plan)
+{
+    std::optional<simulation::SimulationQuestion> check
+        = simulation::checkOf(plan.question, plan.inputs);
+    if (check) {
+        check->replications = plan.simulation.replications;
+        check->items = plan.simulation.items;
+        check->seed = plan.simulation.seed;
+    }
+    return check;
+}
+
+bool resultIsCurrent(const Plan &plan)
+{
+    const std::optional<simulation::SimulationRun> &result = plan.simulation.result;
+    return result && result->question == simulationCheck(plan);
+}
+
+std::string planReport(const Plan &plan)
+{
+    if (plan.question == Question::Obtained)
+        return obtainedReport(plan.inputs);
+    std::string text = specOf(plan.question).report(plan.inputs);
+    if (plan.simulation.inReport && resultIsCurrent(plan)) {
+        if (const std::string sentence = simulation::reportSentence(*plan.simulation.result);
+            !sentence.empty())
+            text += " " + sentence;
+    }
+    return text;
 }
 
 } // namespace model::planning

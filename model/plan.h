@@ -23,12 +23,15 @@ struct TableSetup
     friend bool operator==(const TableSetup &, const TableSetup &) = default;
 };
 
-// How the simulation checks an answer, so that a check can be run again as it was.
+// How the simulation checks an answer, so that a check can be run again as it was, and its last
+// result with the question it ran on.
 struct SimulationSetup
 {
     std::int64_t replications = 10'000;
     simulation::Items items = simulation::Items::Normal;
     std::uint64_t seed = simulation::defaultSeed;
+    bool inReport = false; // the report ends with the result, while it is for the inputs shown
+    std::optional<simulation::SimulationRun> result;
     friend bool operator==(const SimulationSetup &, const SimulationSetup &) = default;
 };
 
@@ -60,8 +63,9 @@ Plan examplePlan();
 // Raised whenever the file's layout changes; a newer file is refused rather than misread.
 // Format 2 added the method, the criterion and the assurance; format 3 the Two alphas question,
 // in place of Two groups, with its design and inputs; format 4 the Obtained alpha question, with
-// its comparison and inputs.
-inline constexpr int planFormat = 4;
+// its comparison and inputs; format 5 the simulation's last result and whether the report gives
+// it.
+inline constexpr int planFormat = 5;
 
 // A plan file: JSON in UTF-8 with its format and the version of Tarnik that wrote it. Takes a
 // plan whose values its inputs hold, as readPlan() gives them.
@@ -76,5 +80,15 @@ struct PlanReading
 // a value its box would not take (outside its limits, or with more decimals than it shows).
 // Takes any bytes.
 PlanReading readPlan(std::string_view file);
+
+// The simulation that checks the answer shown with the plan's replications, items and seed;
+// none where the question shown has no answer to check.
+std::optional<simulation::SimulationQuestion> simulationCheck(const Plan &plan);
+// The plan's last simulation result, where it ran on the check of the inputs shown.
+bool resultIsCurrent(const Plan &plan);
+
+// The report of the question shown, as the window shows, copies and prints it: the question's
+// own, then the simulation's result where the plan includes it and it is current.
+std::string planReport(const Plan &plan);
 
 } // namespace model::planning

@@ -1,6 +1,7 @@
 #include "model/simulation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <variant>
@@ -916,6 +917,54 @@ std::string resultText(const Simulation &setup, const SimulationCounts &counts)
         + shareText(counts.falseRejections, runs) + ", coverage of Feldt's interval "
         + shareText(counts.covered, runs) + ran + "ρ₀ = " + proportionText(question.nullAlpha, 6)
         + ", ρ₁ = " + proportionText(question.alternativeAlpha, 6) + seed;
+}
+
+std::string reportSentence(const Simulation &setup, const SimulationCounts &counts)
+{
+    std::string text = resultText(setup, counts);
+    if (text.empty())
+        return text;
+    // Each result begins with an ASCII capital: "Power", "Width".
+    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return "By simulation: " + text;
+}
+
+namespace {
+
+// The text of a run that can be prepared again, as `text` writes it.
+std::string runText(const SimulationRun &run,
+                    std::string (*text)(const Simulation &, const SimulationCounts &))
+{
+    const Preparation prepared = prepare(run.question);
+    if (!prepared.simulation || run.counts.replications != run.question.replications)
+        return {};
+    return text(*prepared.simulation, run.counts);
+}
+
+} // namespace
+
+std::string resultText(const SimulationRun &run)
+{
+    return runText(run, [](const Simulation &setup, const SimulationCounts &counts) {
+        return resultText(setup, counts);
+    });
+}
+
+std::string reportSentence(const SimulationRun &run)
+{
+    return runText(run, [](const Simulation &setup, const SimulationCounts &counts) {
+        return reportSentence(setup, counts);
+    });
+}
+
+std::int64_t progressBlock(const SimulationQuestion &question)
+{
+    // Every score a replication draws, in one sample or in two groups' pairs.
+    const double scores = expectedSeconds(question) * scoresPerSecond
+        / static_cast<double>(std::max<std::int64_t>(1, question.replications));
+    if (!(scores > 1.0))
+        return 1000;
+    return std::clamp<std::int64_t>(std::llround(4e6 / scores), 1, 1000);
 }
 
 std::optional<SimulationQuestion> checkOf(planning::Question question,

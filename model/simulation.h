@@ -232,5 +232,25 @@ double standardError(std::int64_t count, std::int64_t replications);
 // ρ₁ = .80, ρ₂ = .70, ρ₁₂ = .748, seed 1.". Takes counts of at least one replication from that
 // setup; the empty text for none.
 std::string resultText(const Simulation &setup, const SimulationCounts &counts);
+// The result as one sentence of a report: "By simulation: power .853 (SE .004), …, seed 1.".
+// The empty text where resultText() gives none.
+std::string reportSentence(const Simulation &setup, const SimulationCounts &counts);
+
+// A finished run: what it counted and the question it ran on, so that it can be shown, kept and
+// reported with its inputs after they have changed.
+struct SimulationRun
+{
+    SimulationQuestion question;
+    SimulationCounts counts;
+    friend bool operator==(const SimulationRun &, const SimulationRun &) = default;
+};
+// The result text of a run, or the empty text for one that cannot run or whose counts do not
+// fit its question.
+std::string resultText(const SimulationRun &run);
+std::string reportSentence(const SimulationRun &run);
+
+// How many replications a run does between two reports of its progress: about a fiftieth of a
+// second's work, or one replication of large samples, and at most 1000. Takes any question.
+std::int64_t progressBlock(const SimulationQuestion &question);
 
 } // namespace model::simulation

@@ -312,8 +312,15 @@ void tst_SharedCases::plans()
         file = withValue(file, change.key(), change.value());
     const mp::PlanReading reading = mp::readPlan(QJsonDocument(file).toJson().toStdString());
     QCOMPARE(QString::fromStdString(reading.problem), c[u"problem"_s].toString());
-    if (reading.problem.empty())
-        QVERIFY(reading.plan == mp::examplePlan());
+    if (!reading.problem.empty())
+        return;
+    // A simulation's result reads as the run that counted it; the rest as the example.
+    mp::Plan read = *reading.plan;
+    const std::optional<model::simulation::SimulationRun> &result = read.simulation.result;
+    QCOMPARE(QString::fromStdString(result ? model::simulation::resultText(*result) : ""),
+             c[u"result"_s].toString());
+    read.simulation = mp::examplePlan().simulation;
+    QVERIFY(read == mp::examplePlan());
 }
 
 QTEST_APPLESS_MAIN(tst_SharedCases)

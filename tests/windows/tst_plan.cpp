@@ -76,11 +76,18 @@ Plan changedPlan()
     plan.tablesRecruit = true;
     plan.tables[std::size_t(mp::Question::Precision)]
         = {mp::Input::PlanningAlpha, {0.5, 0.9, 0.1}, mp::Input::Width, {0.05, 0.3, 0.05}};
-    plan.simulation = {2000, model::simulation::Items::FivePointSkewed, 2'147'483'647};
+    plan.simulation = {.replications = 2000,
+                       .items = model::simulation::Items::FivePointSkewed,
+                       .seed = 2'147'483'647,
+                       .inReport = true,
+                       .result = {}};
     plan.inputs.design = mp::Design::SameSubjects;
     plan.inputs[mp::Input::SizeRatio] = 2.5;
     plan.inputs[mp::Input::Correlation] = 0.6;
     plan.inputs[mp::Input::ScaleItems2] = 20;
+    // The result of a check as a run of it would count, its question the plan's own.
+    plan.simulation.result = model::simulation::SimulationRun{
+        mp::simulationCheck(plan).value(), {.replications = 2000, .covered = 1890, .narrow = 1004}};
     return plan;
 }
 
@@ -147,7 +154,7 @@ void tst_Plan::aFileGivesBackThePlan()
 void tst_Plan::theFileSaysWhatItIs()
 {
     const QJsonObject file = QJsonDocument::fromJson(planFile(changedPlan())).object();
-    QCOMPARE(file.value(u"format"_s).toInt(), 4);
+    QCOMPARE(file.value(u"format"_s).toInt(), 5);
     QCOMPARE(file.value(u"tarnik"_s).toString(), u"3.0"_s);
     QCOMPARE(file.value(u"question"_s).toString(), u"precision"_s);
     QCOMPARE(file.value(u"tails"_s).toString(), u"one-tailed"_s);
@@ -169,7 +176,7 @@ void tst_Plan::refusedWithTheReason_data()
     QTest::newRow("JSON of something else")
         << QByteArray("{\"name\": \"x\"}") << u"it is not a Tarnik plan"_s;
     QTest::newRow("a newer format")
-        << withField(u"format"_s, 5) << u"it was saved by a newer Tarnik (3.0, plan format 5)"_s;
+        << withField(u"format"_s, 6) << u"it was saved by a newer Tarnik (3.0, plan format 6)"_s;
     QTest::newRow("a design of no known name")
         << withField(u"design"_s, u"paired"_s)
         << u"its design is none of \"independent\", \"same subjects\""_s;

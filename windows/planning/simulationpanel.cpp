@@ -1,10 +1,10 @@
 #include "windows/planning/simulationpanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -47,16 +47,6 @@ protected:
     }
 };
 
-// Progress about every fiftieth of a second, or at each replication of large samples; the
-// model looks at Cancel inside them.
-std::int64_t blockOf(const ms::SimulationQuestion &question)
-{
-    // Every score a replication draws, in one sample or in two groups' pairs.
-    const double scores = ms::expectedSeconds(question) * ms::scoresPerSecond
-        / double(std::max<std::int64_t>(1, question.replications));
-    return std::clamp<std::int64_t>(std::llround(4e6 / std::max(1.0, scores)), 1, 1000);
-}
-
 const QString otherInputs = qtText(captions::otherInputs);
 
 } // namespace
@@ -66,10 +56,11 @@ SimulationPanel::SimulationPanel(QWidget *parent)
     , m_replications(new CountBox(this))
     , m_items(newChoice(u"simulationItems"_s, qtText(captions::simulationItems), this))
     , m_seed(new QSpinBox(this))
+    , m_inReport(new QCheckBox(qtText(captions::includeInReport), this))
     , m_simulate(newButton(qtText(captions::simulate), u"simulate"_s, this))
     , m_cancel(newButton(qtText(captions::cancelSimulation), u"cancelSimulation"_s, this))
     , m_progress(new QProgressBar(this))
-    , m_result(new QPlainTextEdit(this))
+    , m_result(new ReadOnlyText(this))
     , m_job(
           u"simulation"_s, [this](std::optional<Run> run) { finished(std::move(run)); },
           [this](int replications) { m_progress->setValue(replications); })
@@ -100,6 +91,8 @@ SimulationPanel::SimulationPanel(QWidget *parent)
     m_seed->setRange(0, std::numeric_limits<int>::max());
     m_seed->setValue(int(ms::defaultSeed));
     form->addRow(newCaption(qtText(captions::seed), u"seedCaption"_s, m_seed, this), m_seed);
+    m_inReport->setObjectName(u"includeInReport"_s);
+    form->addRow(m_inReport);
 
     m_progress->setObjectName(u"simulationProgress"_s);
     m_progress->setAccessibleName(qtText(captions::simulationProgress));
@@ -110,7 +103,6 @@ SimulationPanel::SimulationPanel(QWidget *parent)
     // Read-only text rather than a label, so that a screen reader reads it under its name.
     m_result->setObjectName(u"simulation"_s);
     m_result->setAccessibleName(qtText(captions::simulationResult));
-    m_result->setReadOnly(true);
     m_result->setMaximumHeight(m_result->fontMetrics().lineSpacing() * 5);
     m_result->hide();
     layout->addWidget(m_result);
@@ -120,6 +112,7 @@ SimulationPanel::SimulationPanel(QWidget *parent)
     for (QSpinBox *box : {m_replications, m_seed})
         connect(box, &QSpinBox::valueChanged, this, &SimulationPanel::settingChanged);
     connect(m_items, &QComboBox::currentIndexChanged, this, &SimulationPanel::settingChanged);
+    connect(m_inReport, &QCheckBox::toggled, this, &SimulationPanel::settingChanged);
     showState();
 }
 
@@ -127,7 +120,9 @@ model::planning::SimulationSetup SimulationPanel::setup() const
 {
     return {.replications = m_replications->value(),
             .items = ms::Items(m_items->currentData().toInt()),
-            .seed = std::uint64_t(m_seed->value())};
+            .seed = std::uint64_t(m_seed->value()),
+            .inReport = m_inReport->isChecked(),
+            .result = m_last};
 }
 
 void SimulationPanel::setSetup(const model::planning::SimulationSetup &setup)
@@ -136,9 +131,16 @@ void SimulationPanel::setSetup(const model::planning::SimulationSetup &setup)
         const QSignalBlocker quietReplications(m_replications);
         const QSignalBlocker quietItems(m_items);
         const QSignalBlocker quietSeed(m_seed);
+        const QSignalBlocker quietReport(m_inReport);
         m_replications->setValue(int(setup.replications));
         m_items->setCurrentIndex(m_items->findData(int(setup.items)));
         m_seed->setValue(int(setup.seed));
+        m_inReport->setChecked(setup.inReport);
+    }
+    // A result read from a plan replaces one shown; a message of this panel's stays with its own.
+    if (setup.result != m_last) {
+        m_last = setup.result;
+        m_message.clear();
     }
     showState();
 }
@@ -188,10 +190,7 @@ void SimulationPanel::start()
         return;
     ms::Preparation prepared = ms::prepare(*question);
     if (!prepared.simulation) {
-        m_shown = question;
-        m_resultText = qtText(prepared.reason);
-        m_result->show();
-        showState();
+        say(qtText(prepared.reason));
         emit done();
         return;
     }
@@ -221,7 +220,7 @@ void SimulationPanel::run(const ms::Simulation &setup)
     m_progress->setValue(0);
     m_job.start([setup](QPromise<Run> &promise) -> std::optional<Run> {
         const std::int64_t replications = setup.question().replications;
-        const std::int64_t block = blockOf(setup.question());
+        const std::int64_t block = ms::progressBlock(setup.question());
         promise.setProgressRange(0, int(replications));
         const ms::Cancelled cancelled = [&promise] {
             return promise.isCanceled();
@@ -248,15 +247,20 @@ void SimulationPanel::cancel()
 void SimulationPanel::finished(std::optional<Run> run)
 {
     if (!run) {
-        m_shown.reset();
-        m_resultText = qtText(captions::simulationCancelled);
+        say(qtText(captions::simulationCancelled));
     } else {
-        m_shown = run->setup.question();
-        m_resultText = qtText(ms::resultText(run->setup, run->counts));
+        m_last = ms::SimulationRun{run->setup.question(), run->counts};
+        m_message.clear();
+        showState();
+        emit setupChanged();
     }
-    m_result->show();
-    showState();
     emit done();
+}
+
+void SimulationPanel::say(const QString &message)
+{
+    m_message = message;
+    showState();
 }
 
 void SimulationPanel::showState()
@@ -266,9 +270,15 @@ void SimulationPanel::showState()
     m_simulate->setEnabled(!running && question.has_value());
     m_cancel->setEnabled(running);
     m_progress->setVisible(running);
+    if (running)
+        return;
     // A result for other inputs stays, but says so.
-    if (!running) {
-        const bool stale = m_shown && m_shown != question;
-        m_result->setPlainText(stale ? otherInputs + m_resultText : m_resultText);
+    QString text = m_message;
+    if (text.isEmpty() && m_last) {
+        text = qtText(ms::resultText(*m_last));
+        if (m_last->question != question)
+            text.prepend(otherInputs);
     }
+    m_result->setText(text);
+    m_result->setVisible(!text.isEmpty());
 }

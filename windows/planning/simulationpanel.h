@@ -9,17 +9,19 @@
 #include "model/simulation.h"
 #include "windows/planning/backgroundjob.h"
 
+class QCheckBox;
 class QComboBox;
 class QMessageBox;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class ReadOnlyText;
 
 // Checks the answer shown by simulation: samples drawn with the question's alpha, tested and
 // bounded as the exact method does, off the GUI thread with progress and Cancel. A run expected
 // to take long starts only once the user has agreed. A finished result stays, marked as for
-// other inputs once they change. The panel's run goes with it, within a fraction of a second.
+// other inputs once they change, and is kept with the plan. The panel's run goes with it, within
+// a fraction of a second.
 class SimulationPanel final : public QGroupBox
 {
     Q_OBJECT
@@ -33,7 +35,8 @@ public:
 
     bool isRunning() const { return m_job.isRunning(); }
 
-    // Replications, items and seed, as a plan keeps them.
+    // Replications, items and seed, whether the report gives the result, and the last result,
+    // as a plan keeps them.
     model::planning::SimulationSetup setup() const;
     void setSetup(const model::planning::SimulationSetup &setup);
 
@@ -44,7 +47,8 @@ public slots:
 signals:
     // Finished, cancelled or refused.
     void done();
-    // The user changed the replications, the items or the seed.
+    // The user changed the replications, the items, the seed or what the report gives, or a run
+    // finished.
     void setupChanged();
 
 private:
@@ -55,6 +59,7 @@ private:
     };
 
     std::optional<model::simulation::SimulationQuestion> check() const;
+    void say(const QString &message);
     void run(const model::simulation::Simulation &setup);
     void showState();
     void settingChanged();
@@ -65,12 +70,13 @@ private:
     QSpinBox *m_replications;
     QComboBox *m_items;
     QSpinBox *m_seed;
+    QCheckBox *m_inReport;
     QPushButton *m_simulate;
     QPushButton *m_cancel;
     QProgressBar *m_progress;
-    QPlainTextEdit *m_result;
+    ReadOnlyText *m_result;
     QPointer<QMessageBox> m_asking; // whether to start a long run
-    QString m_resultText; // the last result, refusal or cancellation
-    std::optional<model::simulation::SimulationQuestion> m_shown; // what the result ran on
+    std::optional<model::simulation::SimulationRun> m_last;
+    QString m_message; // why the last start gave no result, until the next result
     BackgroundJob<Run> m_job;
 };
