@@ -175,8 +175,7 @@ void tst_ObtainedTab::researchValues()
     QCOMPARE((QStringList{field(u"Feldt"_s), field(u"Bonett"_s), field(u"NormalTheory"_s)}),
              intervals);
     QCOMPARE(field(u"NullTest"_s), nullTest);
-    QVERIFY(
-        find<QPlainTextEdit>(u"report"_s)->toPlainText().startsWith(u"Coefficient alpha was"_s));
+    QVERIFY(find<ReadOnlyText>(u"report"_s)->text().startsWith(u"Coefficient alpha was"_s));
 }
 
 // After the study nothing is recruited, no method is chosen and no curve is drawn: the items of

@@ -671,7 +671,7 @@ void tst_PlanningWnd::equalAlphasGiveWords()
     const QString words = u"no finite sample size: the two alphas are equal"_s;
     QCOMPARE(text(page + u"Answer"_s), words);
     QCOMPARE(text(page + u"Recruit"_s), words);
-    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    const QString report = find<ReadOnlyText>(u"report"_s)->text();
     QVERIFY2(report.contains(u"the two alphas are equal"_s), qPrintable(report));
     QVERIFY(!report.contains(u"nan"_s) && !report.contains(u"inf"_s));
     // No point for the current inputs, and the curve keeps only finite answers.
@@ -799,8 +799,7 @@ void tst_PlanningWnd::stepsLandOnTheDecimalsShown()
                         + QString::number(inputs[mp::Input::AlternativeAlpha], 'g', 17)));
     QVERIFY(spinBox->value() == value);
     QCOMPARE(text(u"testAnswer"_s), u"no finite sample size: the two alphas are equal"_s);
-    QVERIFY(
-        find<QPlainTextEdit>(u"report"_s)->toPlainText().startsWith(u"No finite sample size"_s));
+    QVERIFY(find<ReadOnlyText>(u"report"_s)->text().startsWith(u"No finite sample size"_s));
 }
 
 void tst_PlanningWnd::anInputOnTwoPagesIsOneValue()
@@ -893,7 +892,7 @@ void tst_PlanningWnd::aPlanSavedComesBackWhole()
     find<QComboBox>(u"simulationItems"_s)->setCurrentIndex(2);
     const QStringList plan = shownPlan(m_window);
     const QString answer = text(u"precisionAnswer"_s);
-    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    const QString report = find<ReadOnlyText>(u"report"_s)->text();
 
     const QTemporaryDir folder;
     const QString path = folder.filePath(u"study.tarnikplan"_s);
@@ -911,7 +910,7 @@ void tst_PlanningWnd::aPlanSavedComesBackWhole()
     QCOMPARE(shownPlan(m_window), plan);
     QCOMPARE(m_window->filePath(), path);
     QCOMPARE(text(u"precisionAnswer"_s), answer);
-    QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(), report);
+    QCOMPARE(find<ReadOnlyText>(u"report"_s)->text(), report);
 
     removeAllWindows();
     forgetPlans();
@@ -1259,26 +1258,25 @@ void tst_PlanningWnd::reportIsCopied()
     const QString report
         = u"A sample of 135 subjects is needed to test H0: α = .70 against H1: α = .80 for a "
           "5\u2011item scale, with a two-tailed Type I error rate of .05 and power of .85 by the "
-          "exact F test (Feldt, 1965; Feldt, Woodruff & Salih, 1987); allowing for 10 % dropout, "
-          "150 should be recruited."_s;
-    QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(), report);
-    QCOMPARE(QString(report).replace(u"10 %"_s, u"10\u00A0%"_s),
-             qtText(mp::report(mp::testQuestion(m_window->plan().inputs), 10, mp::Method::Exact)));
+          "exact F test (Feldt, 1965; Feldt, Woodruff & Salih, 1987); allowing for 10\u00A0% "
+          "dropout, 150 should be recruited. The exact test assumes normally distributed items "
+          "with equal variances and equal covariances."_s;
+    QCOMPARE(find<ReadOnlyText>(u"report"_s)->text(), report);
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(find<QPushButton>(u"copyReport"_s), Qt::LeftButton);
     // What is pasted keeps "10 %" together, as the model wrote it.
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QString(report).replace(u"10 %"_s, u"10\u00A0%"_s));
+    QCOMPARE(QGuiApplication::clipboard()->text(), report);
     QCOMPARE(text(u"testRecruit"_s), u"150 subjects to recruit"_s);
 
     // The report follows the tab.
     showTab(PowerTab);
     enter(u"powerSubjects"_s, 139);
-    QCOMPARE(find<QPlainTextEdit>(u"report"_s)->toPlainText(),
+    QCOMPARE(find<ReadOnlyText>(u"report"_s)->text(),
              u"With 139 subjects, the two-tailed exact F test (Feldt, 1965; Feldt, Woodruff & "
              "Salih, 1987) of H0: α = .70 against H1: α = .80 for a 5\u2011item scale at a Type I "
-             "error rate of .05 has a power of .8599; allowing for 10 % dropout, 155 should be "
-             "recruited."_s);
+             "error rate of .05 has a power of .8599; allowing for 10\u00A0% dropout, 155 should "
+             "be recruited. The exact test assumes normally distributed items with equal variances "
+             "and equal covariances."_s);
 }
 
 void tst_PlanningWnd::oneTailNeedsFewerSubjects()
@@ -1301,7 +1299,7 @@ void tst_PlanningWnd::oneTailNeedsFewerSubjects()
     QCOMPARE(oneTailed.outcome, mp::SampleSize::Outcome::Finite);
     QVERIFY2(oneTailed.n < 135, qPrintable(QString::number(oneTailed.n)));
     QCOMPARE(text(u"testAnswer"_s), u"%1 subjects"_s.arg(oneTailed.n));
-    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    const QString report = find<ReadOnlyText>(u"report"_s)->text();
     QVERIFY2(report.startsWith(u"A sample of %1 subjects"_s.arg(oneTailed.n))
                  && report.contains(u"with a one-tailed Type I error rate of .05"_s),
              qPrintable(report));
@@ -1360,7 +1358,7 @@ void tst_PlanningWnd::methodGovernsTestAndPower()
     QCOMPARE(text(page + u"Answer"_s), answer);
     QCOMPARE(text(page + u"Details"_s), details);
     QVERIFY(find<QLabel>(page + u"Details"_s)->isVisible());
-    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    const QString report = find<ReadOnlyText>(u"report"_s)->text();
     QVERIFY2(report.contains(answer.section(u' ', 0, 0)) && report.contains(reference),
              qPrintable(report));
     const QList<QPointF> marker = find<AnswerChart>(u"chart"_s)->marker()->points();
@@ -1499,11 +1497,12 @@ void tst_PlanningWnd::criterionGovernsPrecision()
 
     QCOMPARE(text(u"precisionAnswer"_s), answer);
     QCOMPARE(text(u"precisionDetails"_s), details);
-    const QString report = find<QPlainTextEdit>(u"report"_s)->toPlainText();
+    const QString report = find<ReadOnlyText>(u"report"_s)->text();
     QVERIFY2(report.startsWith(u"A sample of "_s + answer) && report.contains(reported),
              qPrintable(report));
-    // The method box is the tests'; the interval's choice leaves it as it was.
-    QVERIFY(find<QComboBox>(u"method"_s)->isEnabled());
+    // The method box is the tests': the interval's width has one method, and its choice leaves
+    // the tests' as it was.
+    QVERIFY(!find<QComboBox>(u"method"_s)->isEnabled());
     QCOMPARE(m_window->plan().inputs.method, mp::Method::Exact);
 }
 
@@ -2098,41 +2097,24 @@ void tst_PlanningWnd::captionsNameTheirInputs()
 void tst_PlanningWnd::tabFollowsReadingOrder()
 {
     const QStringList order{
-        u"items"_s,
-        u"typeOneRate"_s,
-        u"tails"_s,
-        u"dropout"_s,
-        u"method"_s,
-        u"qt_tabwidget_tabbar"_s,
-        u"testNullAlpha"_s,
-        u"testAlternativeAlpha"_s,
-        u"testPower"_s,
-        u"testAnswer"_s,
-        u"testRecruit"_s,
-        u"testDetails"_s,
-        u"replications"_s,
-        u"simulationItems"_s,
-        u"seed"_s,
-        u"simulate"_s,
-        u"report"_s,
-        u"copyReport"_s,
-        u"chart"_s,
-        u"pointedValue"_s,
-        u"copyChart"_s,
-        u"saveChart"_s,
-        u"rowInput"_s,
-        u"rowFrom"_s,
-        u"rowTo"_s,
-        u"rowStep"_s,
-        u"columnInput"_s,
-        u"columnFrom"_s,
-        u"columnTo"_s,
-        u"columnStep"_s,
-        u"allowForDropout"_s,
-        u"table"_s,
-        u"copyTable"_s,
-        u"saveTable"_s,
-        u"references"_s,
+        u"items"_s,         u"typeOneRate"_s,
+        u"tails"_s,         u"dropout"_s,
+        u"method"_s,        u"qt_tabwidget_tabbar"_s,
+        u"testNullAlpha"_s, u"testAlternativeAlpha"_s,
+        u"testPower"_s,     u"testAnswer"_s,
+        u"testRecruit"_s,   u"testDetails"_s,
+        u"replications"_s,  u"simulationItems"_s,
+        u"seed"_s,          u"includeInReport"_s,
+        u"simulate"_s,      u"report"_s,
+        u"copyReport"_s,    u"chart"_s,
+        u"pointedValue"_s,  u"copyChart"_s,
+        u"saveChart"_s,     u"rowInput"_s,
+        u"rowFrom"_s,       u"rowTo"_s,
+        u"rowStep"_s,       u"columnInput"_s,
+        u"columnFrom"_s,    u"columnTo"_s,
+        u"columnStep"_s,    u"allowForDropout"_s,
+        u"table"_s,         u"copyTable"_s,
+        u"saveTable"_s,     u"references"_s,
         u"items"_s,
     };
     find<QWidget>(u"items"_s)->setFocus();

@@ -16,6 +16,7 @@
 #include "model/questions.h"
 #include "model/simulation.h"
 #include "windows/planning/backgroundjob.h"
+#include "windows/planning/parts.h"
 #include "windows/planning/simulationpanel.h"
 
 using namespace Qt::StringLiterals;
@@ -91,7 +92,7 @@ private:
             qFatal("no %s", qPrintable(name));
         return child;
     }
-    QString result() const { return find<QPlainTextEdit>(u"simulation"_s)->toPlainText(); }
+    QString result() const { return find<ReadOnlyText>(u"simulation"_s)->text(); }
     // Starts the simulation through its button and waits for it to end.
     bool simulate() const;
     // Clicks Simulate, and agrees to a long run when asked.

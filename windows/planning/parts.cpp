@@ -8,13 +8,57 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 
 #include "model/planfiles.h"
+#include "version.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char16_t wordJoiner = u'\u2060';
+
+} // namespace
+
+QString unbroken(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        shown += c;
+        const bool beginsNumber = c == u'.' || c == u'\u2212';
+        if (beginsNumber && i + 1 < text.size() && (text[i + 1].isDigit() || text[i + 1] == u'.'))
+            shown += wordJoiner;
+    }
+    return shown;
+}
+
+ReadOnlyText::ReadOnlyText(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+}
+
+void ReadOnlyText::setText(const QString &text)
+{
+    m_text = text;
+    setPlainText(unbroken(text));
+}
+
+QMimeData *ReadOnlyText::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(textCursor().selection().toRawText().remove(wordJoiner));
+    return data;
+}
 
 QString withFullStop(const QString &reason)
 {
@@ -103,6 +147,35 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     return {};
 }
 
+namespace {
+
+const QString lastFolderKey = u"dialogs/lastFolder"_s;
+
+} // namespace
+
+QSettings storedSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral(TARNIK_NAME),
+                     QStringLiteral(TARNIK_NAME));
+}
+
+QString startFolder()
+{
+    const QString last = storedSettings().value(lastFolderKey).toString();
+    for (const QString &folder :
+         {last, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+void rememberFolder(const QString &chosenFile)
+{
+    if (!chosenFile.isEmpty())
+        storedSettings().setValue(lastFolderKey, QFileInfo(chosenFile).absolutePath());
+}
+
 QString askWhereToSave(QWidget *parent, const QString &title, const QString &suggested,
                        const QString &filter, const QString &extension)
 {
@@ -110,13 +183,13 @@ QString askWhereToSave(QWidget *parent, const QString &title, const QString &sug
     QFileDialog dialog(parent, title, {}, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);
-    dialog.setDirectory(file.isRelative()
-                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                            : file.absolutePath());
+    dialog.setDirectory(file.isRelative() ? startFolder() : file.absolutePath());
     dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    rememberFolder(chosen);
+    return chosen;
 }
 
 void sayPlainly(QWidget *parent, const QString &title, const QString &text)

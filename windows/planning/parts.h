@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPlainTextEdit>
+#include <QSettings>
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,28 @@ inline QString qtText(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The text with a word joiner after each point or minus sign that begins a number, ".05" or
+// "−.20": Qt's line breaking would otherwise end a line between the point and the digits.
+QString unbroken(const QString &text);
+
+// Read-only text that shows the model's words with numbers kept whole on a line, and copies them
+// as the model wrote them.
+class ReadOnlyText final : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReadOnlyText)
+public:
+    explicit ReadOnlyText(QWidget *parent = nullptr);
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    QString m_text;
+};
+
 // A reason ended by one full stop, whether or not the system's words already have it.
 QString withFullStop(const QString &reason);
 
@@ -41,8 +65,19 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 // in the system's words, or nothing.
 QString writeFile(const QString &path, const QByteArray &bytes);
 
-// Asks where to save, starting in the user's documents with the file name suggested, in a
-// dialog that adds the extension (without its dot) to a bare name; empty when cancelled.
+// Where what Tarnik keeps between runs is kept: an INI file in the user's settings folder,
+// whatever the platform, so that tests can point it elsewhere with QSettings::setPath().
+QSettings storedSettings();
+
+// Where a file dialog starts: the folder last chosen in one, while it is there, else the user's
+// documents, else the home folder; never the program's.
+QString startFolder();
+// The folder of a file chosen in a dialog, for the next dialog to start in.
+void rememberFolder(const QString &chosenFile);
+
+// Asks where to save, starting in startFolder() with the file name suggested (in its own folder
+// when it has one), in a dialog that adds the extension (without its dot) to a bare name; empty
+// when cancelled.
 QString askWhereToSave(QWidget *parent, const QString &title, const QString &suggested,
                        const QString &filter, const QString &extension);
 // A warning in a message box whose text is shown as it is, never read as markup: it may quote

@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -38,7 +37,6 @@
 
 #include "model/captions.h"
 #include "model/planfiles.h"
-#include "version.h"
 #include "windows/planning/chartpanel.h"
 #include "windows/planning/itempanel.h"
 #include "windows/planning/numberbox.h"
@@ -60,14 +58,6 @@ const QString planFilter = u"Tarnik plans (*.%1)"_s.arg(planExtension);
 // Long enough for a typist's pause, short enough that little is lost in a crash.
 constexpr int rememberAfter = 500; // milliseconds
 const QString waiting = qtText(mp::waitingText);
-
-// Where the plan is kept between runs: an INI file in the user's settings folder, whatever the
-// platform, so that tests can point it elsewhere with QSettings::setPath().
-QSettings storedPlans()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral(TARNIK_NAME),
-                     QStringLiteral(TARNIK_NAME));
-}
 
 // Every text an answer or a number to recruit can show but for shorter numbers: the largest
 // number and the model's words.
@@ -131,7 +121,7 @@ QString capitalised(std::string_view name)
 // The plan a run starts from: the last run's, else the calculator's question, else the example.
 Plan firstPlan(const std::optional<mp::TestQuestion> &calculator)
 {
-    if (const PlanReading kept = readPlan(storedPlans().value(planKey).toByteArray()); kept.plan)
+    if (const PlanReading kept = readPlan(storedSettings().value(planKey).toByteArray()); kept.plan)
         return *kept.plan;
     if (!calculator || calculator->nullAlpha == calculator->alternativeAlpha)
         return examplePlan();
@@ -146,7 +136,7 @@ PlanningWnd::PlanningWnd(Calculator calculator)
     const Plan first = firstPlan(m_calculator());
     m_inputs = first.inputs;
     {
-        const QSettings kept = storedPlans();
+        const QSettings kept = storedSettings();
         m_filePath = kept.value(fileKey).toString();
         const PlanReading saved = readPlan(kept.value(savedKey).toByteArray());
         m_savedPlan = saved.plan.value_or(first);
@@ -284,7 +274,10 @@ void PlanningWnd::createInputs(QWidget *parent)
     createQuestions(inputs);
     m_simulation = new SimulationPanel(inputs);
     layout->addWidget(m_simulation);
-    connect(m_simulation, &SimulationPanel::setupChanged, this, &PlanningWnd::planChanged);
+    connect(m_simulation, &SimulationPanel::setupChanged, this, [this] {
+        showReport();
+        planChanged();
+    });
     createReport(inputs);
     layout->addStretch();
 }
@@ -532,10 +525,9 @@ void PlanningWnd::createReport(QWidget *parent)
     QGroupBox *group = newGroup(qtText(captions::report), u"reportGroup"_s, parent);
     parent->layout()->addWidget(group);
     auto *layout = new QVBoxLayout(group);
-    m_report = new QPlainTextEdit(group);
+    m_report = new ReadOnlyText(group);
     m_report->setObjectName(u"report"_s);
     m_report->setAccessibleName(qtText(captions::report));
-    m_report->setReadOnly(true);
     m_report->setTabChangesFocus(true);
     // Room for a report of a few lines, at the platform's font.
     m_report->setMinimumHeight(m_report->fontMetrics().lineSpacing() * 6);
@@ -722,12 +714,7 @@ void PlanningWnd::showObtained(bool valid)
 
 void PlanningWnd::showReport()
 {
-    if (!m_problems.empty())
-        m_report->setPlainText(waiting + u'.');
-    else if (shownQuestion() == mp::Question::Obtained)
-        m_report->setPlainText(qtText(mp::obtainedReport(m_inputs)));
-    else
-        m_report->setPlainText(qtText(currentQuestion().report(m_inputs)));
+    m_report->setText(m_problems.empty() ? qtText(mp::planReport(plan())) : waiting + u'.');
 }
 
 void PlanningWnd::calculatorChanged()
@@ -789,7 +776,7 @@ void PlanningWnd::showFileName()
 
 QSettings::Status PlanningWnd::storePlan() const
 {
-    QSettings kept = storedPlans();
+    QSettings kept = storedSettings();
     kept.setValue(planKey, planFile(plan()));
     kept.setValue(savedKey, planFile(m_savedPlan));
     kept.setValue(fileKey, m_filePath);
@@ -805,7 +792,7 @@ void PlanningWnd::remember()
     auto *box
         = new QMessageBox(QMessageBox::Warning, u"Planning"_s,
                           qtText(pf::settingsUnwritten(
-                              QDir::toNativeSeparators(storedPlans().fileName()).toStdString())),
+                              QDir::toNativeSeparators(storedSettings().fileName()).toStdString())),
                           QMessageBox::Ok, this);
     box->setObjectName(u"settingsUnwritten"_s);
     box->setTextFormat(Qt::PlainText);
@@ -931,8 +918,8 @@ void PlanningWnd::useCalculator()
 
 void PlanningWnd::copyReport() const
 {
-    // Raw, so that the no-break spaces that keep "10 %" together stay in what is pasted.
-    QGuiApplication::clipboard()->setText(m_report->document()->toRawText());
+    // As the model wrote it, with the no-break spaces that keep "10 %" together.
+    QGuiApplication::clipboard()->setText(m_report->text());
 }
 
 void PlanningWnd::askForScores()

@@ -23,10 +23,10 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
+class ReadOnlyText;
 class SimulationPanel;
 class TablePanel;
 
@@ -169,7 +169,7 @@ private:
     Obtained m_obtained{};
     ItemPanel *m_items = nullptr;
     std::unique_ptr<BackgroundJob<ScoresRead>> m_scoresJob;
-    QPlainTextEdit *m_report = nullptr;
+    ReadOnlyText *m_report = nullptr;
     SimulationPanel *m_simulation = nullptr;
     ChartPanel *m_chart = nullptr;
     TablePanel *m_table = nullptr;
