@@ -328,6 +328,17 @@ Inputs startingInputs(const TestQuestion &start)
     return inputs;
 }
 
+Inputs withCalculator(Inputs inputs, const TestQuestion &calculator)
+{
+    inputs[Input::Items] = double(calculator.k);
+    inputs[Input::TypeOneRate] = calculator.typeOneRate;
+    inputs.tails = calculator.tails;
+    inputs[Input::NullAlpha] = calculator.nullAlpha;
+    inputs[Input::AlternativeAlpha] = calculator.alternativeAlpha;
+    inputs[Input::Power] = calculator.power;
+    return inputs;
+}
+
 std::optional<Design> designOf(Input input)
 {
     switch (input) {

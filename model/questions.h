@@ -148,6 +148,10 @@ struct Inputs
 // finite.
 Inputs startingInputs(const TestQuestion &start);
 
+// The inputs with the calculator's five values and its tails in place of theirs, as "Use the
+// Calculator's Values" takes them; the rest stay.
+Inputs withCalculator(Inputs inputs, const TestQuestion &calculator);
+
 // The design an input of the Two alphas question belongs to; none for the other inputs.
 std::optional<Design> designOf(Input input);
 // Whether a window shows the input with the inputs' choices: an input of a design or a

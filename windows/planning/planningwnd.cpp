@@ -908,11 +908,7 @@ void PlanningWnd::useCalculator()
     if (!calculator)
         return;
     Plan changed = plan();
-    const mp::Inputs taken = mp::startingInputs(*calculator);
-    for (const Input input : {Input::Items, Input::TypeOneRate, Input::NullAlpha,
-                              Input::AlternativeAlpha, Input::Power})
-        changed.inputs[input] = taken[input];
-    changed.inputs.tails = taken.tails;
+    changed.inputs = mp::withCalculator(changed.inputs, *calculator);
     showPlan(changed);
 }
 
