@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -31,12 +33,16 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <array>
 
 #include "model/captions.h"
+#include "model/history.h"
 #include "model/planfiles.h"
+#include "shell/menu.h"
 #include "windows/planning/chartpanel.h"
 #include "windows/planning/itempanel.h"
 #include "windows/planning/numberbox.h"
@@ -130,6 +136,38 @@ Plan firstPlan(const std::optional<mp::TestQuestion> &calculator)
 
 } // namespace
 
+// A step of the plan's, and of its file's where a command replaced the plan. Pushed once it has
+// been shown, so its first redo shows nothing.
+class PlanStep final : public QUndoCommand
+{
+public:
+    PlanStep(PlanningWnd *window, const QString &text, Plan before, Plan after,
+             std::optional<PlanningWnd::FileState> fileBefore,
+             std::optional<PlanningWnd::FileState> fileAfter)
+        : QUndoCommand(text)
+        , m_window(window)
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+        , m_fileBefore(std::move(fileBefore))
+        , m_fileAfter(std::move(fileAfter))
+    { }
+
+    void undo() override { m_window->showStep(m_before, m_fileBefore); }
+    void redo() override
+    {
+        if (!std::exchange(m_shown, false))
+            m_window->showStep(m_after, m_fileAfter);
+    }
+
+private:
+    PlanningWnd *m_window;
+    Plan m_before;
+    Plan m_after;
+    std::optional<PlanningWnd::FileState> m_fileBefore;
+    std::optional<PlanningWnd::FileState> m_fileAfter;
+    bool m_shown = true;
+};
+
 PlanningWnd::PlanningWnd(Calculator calculator)
     : m_calculator(std::move(calculator))
 {
@@ -148,6 +186,8 @@ PlanningWnd::PlanningWnd(Calculator calculator)
     m_rememberSoon->setInterval(rememberAfter);
     connect(m_rememberSoon, &QTimer::timeout, this, &PlanningWnd::remember);
 
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(int(mp::undoDepth));
     createMenus();
     // Everything scrolls, so that each control can be reached on a small screen at any scale.
     auto *scroll = new QScrollArea(this);
@@ -182,12 +222,25 @@ PlanningWnd::PlanningWnd(Calculator calculator)
 
     connect(m_questions, &QTabWidget::currentChanged, this, &PlanningWnd::questionChanged);
     connect(m_table, &TablePanel::setupChanged, this, &PlanningWnd::planChanged);
-    showPlan(first);
+    // Undo and redo are the plan's: a box's own text undo would leave the plan's steps behind.
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>())
+        box->installEventFilter(this);
+    connect(m_undo, &QUndoStack::indexChanged, this, &PlanningWnd::showUndoState);
+    {
+        const QScopedValueRollback quiet(m_stepping, true);
+        showPlan(first);
+    }
+    m_committed = plan();
+    showUndoState();
 }
 
 // The end of the run deletes the window without closing it.
 PlanningWnd::~PlanningWnd()
 {
+    // A box left with a text it does not take answers while the window is whole, not from
+    // QWidget's destructor, which takes the focus away once this window's parts have gone.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     if (m_rememberSoon->isActive())
         storePlan();
 }
@@ -230,6 +283,7 @@ void PlanningWnd::closeEvent(QCloseEvent *event)
 void PlanningWnd::createMenus()
 {
     QMenuBar *bar = useSharedMenuBar();
+    createEditItems(bar);
     QMenu *menu = bar->addMenu(u"Plan"_s);
     menu->setObjectName(u"PlanMenu"_s);
     const auto add = [this, menu](const QString &name, const QString &text,
@@ -250,6 +304,31 @@ void PlanningWnd::createMenus()
     connect(menu, &QMenu::aboutToShow, this, [this] {
         findChild<QAction *>(u"PlanUseCalculator"_s)->setEnabled(m_calculator().has_value());
     });
+}
+
+// The plan's Undo and Redo in place of the text controls' Undo, and Select All after Paste.
+void PlanningWnd::createEditItems(QMenuBar *bar)
+{
+    auto *edit = bar->findChild<QMenu *>(u"EditMenu"_s);
+    QAction *const textUndo = Menu::instance().item(u"EditUndo"_s);
+    m_undoAction = new QAction(this);
+    m_undoAction->setObjectName(u"PlanUndo"_s);
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    connect(m_undoAction, &QAction::triggered, this, &PlanningWnd::undo);
+    m_redoAction = new QAction(this);
+    m_redoAction->setObjectName(u"PlanRedo"_s);
+    m_redoAction->setShortcuts(QKeySequence::Redo);
+    connect(m_redoAction, &QAction::triggered, this, &PlanningWnd::redo);
+    edit->insertActions(textUndo, {m_undoAction, m_redoAction});
+    edit->removeAction(textUndo);
+
+    auto *selectAll = new QAction(qtText(captions::selectAll), this);
+    selectAll->setObjectName(u"EditSelectAll"_s);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, this, [] { ::selectAll(); });
+    edit->addAction(selectAll);
+    connect(edit, &QMenu::aboutToShow, this,
+            [selectAll] { selectAll->setEnabled(canSelectAll()); });
 }
 
 void PlanningWnd::createInputs(QWidget *parent)
@@ -392,6 +471,14 @@ void PlanningWnd::createObtainedPage()
 bool PlanningWnd::eventFilter(QObject *watched, QEvent *event)
 {
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (key && qobject_cast<QAbstractSpinBox *>(watched)) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        if (press->matches(QKeySequence::Undo) || press->matches(QKeySequence::Redo)) {
+            // Left to the window's Undo and Redo, which the box's line edit would take first.
+            event->ignore();
+            return event->type() == QEvent::ShortcutOverride;
+        }
+    }
     if (!key || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
         || shownQuestion() != mp::Question::Obtained || qobject_cast<QAbstractSpinBox *>(watched))
         return TopLevelWindow::eventFilter(watched, event);
@@ -765,6 +852,110 @@ void PlanningWnd::planChanged()
     m_rememberSoon->start();
     setWindowModified(plan() != m_savedPlan);
     showFileName();
+    recordStep();
+}
+
+void PlanningWnd::recordStep()
+{
+    if (m_stepping)
+        return;
+    auto *box = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget());
+    if (box && isAncestorOf(box)) {
+        if (m_editing != box) {
+            commitStep();
+            m_editing = box;
+            // Queued, so that a box going back to its value from before is part of the step.
+            connect(
+                box, &QAbstractSpinBox::editingFinished, this,
+                [this, box] {
+                    if (m_editing == box)
+                        commitStep();
+                },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        showUndoState();
+        return;
+    }
+    commitStep();
+}
+
+void PlanningWnd::commitStep(const QString &name)
+{
+    m_editing.clear();
+    const Plan now = plan();
+    if (mp::isStep(m_committed, now)) {
+        const QString text = name.isEmpty() ? qtText(mp::stepText(m_committed, now)) : name;
+        m_undo->push(new PlanStep(this, text, m_committed, now, std::nullopt, std::nullopt));
+    }
+    m_committed = now;
+    showUndoState();
+}
+
+void PlanningWnd::applyStep(std::string_view name, const std::function<void()> &change)
+{
+    commitStep();
+    const Plan before = plan();
+    const FileState fileBefore = fileState();
+    {
+        const QScopedValueRollback quiet(m_stepping, true);
+        change();
+    }
+    const Plan after = plan();
+    const FileState fileAfter = fileState();
+    const bool fileChanged
+        = fileBefore.path != fileAfter.path || fileBefore.saved != fileAfter.saved;
+    if (mp::isStep(before, after) || fileChanged) {
+        m_undo->push(new PlanStep(this, qtText(name), before, after,
+                                  fileChanged ? std::optional(fileBefore) : std::nullopt,
+                                  fileChanged ? std::optional(fileAfter) : std::nullopt));
+    }
+    m_committed = after;
+    showUndoState();
+}
+
+PlanningWnd::FileState PlanningWnd::fileState() const
+{
+    return {m_filePath, m_fileOwned, m_savedPlan};
+}
+
+// The simulation's latest result stays: it runs on its own inputs, not the plan's steps.
+void PlanningWnd::showStep(const Plan &stepped, const std::optional<FileState> &file)
+{
+    const QScopedValueRollback quiet(m_stepping, true);
+    if (file) {
+        m_filePath = file->path;
+        m_fileOwned = file->owned;
+        m_savedPlan = file->saved;
+    }
+    showPlan(mp::withLatestResult(stepped, plan()));
+    m_committed = plan();
+}
+
+void PlanningWnd::undo()
+{
+    if (m_editing)
+        commitStep();
+    m_undo->undo();
+}
+
+void PlanningWnd::redo()
+{
+    if (m_editing)
+        commitStep();
+    m_undo->redo();
+}
+
+// A value being typed is a step already: Undo takes it back.
+void PlanningWnd::showUndoState()
+{
+    const bool typing = m_editing && mp::isStep(m_committed, plan());
+    const QString undone = typing ? qtText(mp::stepText(m_committed, plan())) : m_undo->undoText();
+    const bool canUndo = typing || m_undo->canUndo();
+    m_undoAction->setEnabled(canUndo);
+    m_undoAction->setText(qtText(mp::undoCaption(canUndo ? undone.toStdString() : "")));
+    const bool canRedo = !typing && m_undo->canRedo();
+    m_redoAction->setEnabled(canRedo);
+    m_redoAction->setText(qtText(mp::redoCaption(canRedo ? m_undo->redoText().toStdString() : "")));
 }
 
 void PlanningWnd::showFileName()
@@ -853,11 +1044,13 @@ void PlanningWnd::newPlan()
 {
     if (!maybeSave())
         return;
-    m_filePath.clear();
-    m_fileOwned = false;
-    m_savedPlan = examplePlan();
-    m_items->clear();
-    showPlan(m_savedPlan);
+    applyStep(mp::newPlanStep, [this] {
+        m_filePath.clear();
+        m_fileOwned = false;
+        m_savedPlan = examplePlan();
+        m_items->clear();
+        showPlan(m_savedPlan);
+    });
 }
 
 void PlanningWnd::askToOpen()
@@ -894,11 +1087,13 @@ bool PlanningWnd::openPlan(const QString &path)
 
 void PlanningWnd::showOpened(const QString &path, const Plan &read)
 {
-    m_filePath = path;
-    m_fileOwned = true;
-    m_savedPlan = read;
-    m_items->clear();
-    showPlan(m_savedPlan);
+    applyStep(mp::openPlanStep, [&] {
+        m_filePath = path;
+        m_fileOwned = true;
+        m_savedPlan = read;
+        m_items->clear();
+        showPlan(m_savedPlan);
+    });
 }
 
 // The calculator's five values replace the plan's; the rest of the plan stays.
@@ -909,7 +1104,7 @@ void PlanningWnd::useCalculator()
         return;
     Plan changed = plan();
     changed.inputs = mp::withCalculator(changed.inputs, *calculator);
-    showPlan(changed);
+    applyStep(mp::calculatorStep, [&] { showPlan(changed); });
 }
 
 void PlanningWnd::copyReport() const
@@ -997,7 +1192,7 @@ void PlanningWnd::scoresRead(const ScoresRead &read)
     }
     Plan changed = plan();
     changed.inputs = *taken.inputs;
-    showPlan(changed);
+    applyStep(mp::scoresStep, [&] { showPlan(changed); });
     setScoresMessage(qtText(ms::readingText(*read.analysis)));
 }
 
@@ -1014,5 +1209,5 @@ void PlanningWnd::useForPlanning()
 {
     Plan changed = plan();
     changed.inputs = mp::usedForPlanning(m_inputs);
-    showPlan(changed);
+    applyStep(mp::planningStep, [&] { showPlan(changed); });
 }
