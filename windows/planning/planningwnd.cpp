@@ -410,8 +410,12 @@ void PlanningWnd::createQuestions(QWidget *parent)
             = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s, answerTexts());
         answers.recruit = addAnswerRow(form, qtText(captions::recruitAnswer), name + u"Recruit"_s,
                                        recruitTexts());
+        answers.warning = newWarning(name + u"Warning"_s, page);
+        form->addRow(answers.warning);
         answers.details = newNote(name + u"Details"_s, page);
         form->addRow(answers.details);
+        answers.rounding = newNote(name + u"Rounding"_s, page);
+        form->addRow(answers.rounding);
         answers.note = newNote(name + u"Note"_s, page);
         form->addRow(answers.note);
         m_answers.push_back(answers);
@@ -445,6 +449,8 @@ void PlanningWnd::createObtainedPage()
             addAnswerRow(form, qtText(mp::intervalCaption(mp::allIntervalMethods[i])),
                          name + fields[i], intervalTexts));
     }
+    m_obtained.rounding = newNote(name + u"Rounding"_s, page);
+    form->addRow(m_obtained.rounding);
     m_obtained.nullTest = addAnswerRow(form, qtText(mp::nullTestCaption), name + u"NullTest"_s,
                                        {waiting, qtText(mp::invalidText)});
     m_obtained.difference
@@ -763,14 +769,13 @@ void PlanningWnd::recompute()
             field->setText(text);
             field->home(false);
         }
-        const QString details = valid ? detailsText(question.question, m_inputs) : QString();
-        labels.details->setText(details);
-        labels.details->setVisible(!details.isEmpty());
+        const mp::Question shown = question.question;
+        showNote(labels.warning, valid ? qtText(mp::warningOf(shown, m_inputs)) : QString());
+        showNote(labels.details, valid ? detailsText(shown, m_inputs) : QString());
+        showNote(labels.rounding, valid ? qtText(mp::roundingNoteOf(shown, m_inputs)) : QString());
         // The note speaks of the calculator, so only while it shows these values.
-        const QString note
-            = valid && calculatorShowsThis ? qtText(question.note(m_inputs)) : QString();
-        labels.note->setText(note);
-        labels.note->setVisible(!note.isEmpty());
+        showNote(labels.note,
+                 valid && calculatorShowsThis ? qtText(question.note(m_inputs)) : QString());
     }
     showObtained(valid);
     showConfidence();
@@ -797,6 +802,8 @@ void PlanningWnd::showObtained(bool valid)
     m_obtained.difference->setText(valid ? qtText(mp::differenceText(m_inputs)) : waiting);
     for (QLineEdit *field : {m_obtained.nullTest, m_obtained.difference})
         field->home(false);
+    showNote(m_obtained.rounding,
+             valid ? qtText(mp::roundingNoteOf(mp::Question::Obtained, m_inputs)) : QString());
 }
 
 void PlanningWnd::showReport()

@@ -90,7 +90,9 @@ private:
     {
         QLineEdit *answer;
         QLineEdit *recruit;
+        QLabel *warning; // where the answer gives less than was asked
         QLabel *details; // what the answer rests on
+        QLabel *rounding; // beside the first power or chance
         QLabel *note;
     };
 
@@ -190,6 +192,7 @@ private:
         std::vector<QLineEdit *> intervals; // in allIntervalMethods' order
         QLineEdit *nullTest;
         QLineEdit *difference;
+        QLabel *rounding;
         QLabel *scoresMessage;
     };
     Obtained m_obtained{};
