@@ -1,5 +1,6 @@
 #include "model/help.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "model/captions.h"
 #include "model/itemscores.h"
 #include "model/numbertext.h"
+#include "model/plan.h"
 #include "model/planninginternal.h"
 
 namespace model::planning::help {
@@ -62,7 +64,7 @@ Explanation described(Input input, std::string tip, const std::string &what,
     return {std::move(tip), paragraphs({what + " " + takesText(input), effect})};
 }
 
-// "95 % interval"
+// The confidence of an interval at the rate: "95 % interval".
 std::string confidenceAt(double typeOneRate)
 {
     Inputs inputs;
@@ -75,17 +77,22 @@ std::string tabText(Question question)
     return text(tabOf(question));
 }
 
+// "a, b and c"
+std::string listed(const std::vector<std::string> &items)
+{
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return list;
+}
+
 // "7, 24, 38, 24 and 7 %": the shares of the categories 1 to 5.
 std::string sharesText(simulation::Items items)
 {
-    const std::array<double, 5> shares = simulation::categoryShares(items);
-    std::string list;
-    for (std::size_t i = 0; i < shares.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == shares.size() ? " and " : ", ";
-        list += decimalText(100.0 * shares[i], 1, 0);
-    }
-    return list + text(noBreakSpace) + "%";
+    std::vector<std::string> percents;
+    for (const double share : simulation::categoryShares(items))
+        percents.push_back(decimalText(100.0 * share, 1, 0));
+    return listed(percents) + text(noBreakSpace) + "%";
 }
 
 // A choice's box: what it chooses, and its options in the order the box offers them.
@@ -687,6 +694,533 @@ Explanation explain(simulation::Items items)
                     + " Such items are far from normal, and show where the methods stop holding."};
     }
     return {};
+}
+
+namespace {
+
+// A run of the Power example's check with skewed five-point items and the default seed, which
+// the help quotes rather than drawing its samples each time it is opened.
+constexpr simulation::SimulationCounts skewedCounts{
+    .replications = 10'000, .rejections = 8258, .falseRejections = 652, .covered = 9270};
+
+std::string escaped(std::string_view plain)
+{
+    std::string html;
+    html.reserve(plain.size());
+    for (const char c : plain) {
+        switch (c) {
+        case '&':
+            html += "&amp;";
+            break;
+        case '<':
+            html += "&lt;";
+            break;
+        case '>':
+            html += "&gt;";
+            break;
+        default:
+            html += c;
+        }
+    }
+    return html;
+}
+
+std::string tagged(std::string_view tag, std::string_view html)
+{
+    return "<" + text(tag) + ">" + text(html) + "</" + text(tag) + ">";
+}
+
+std::string heading(std::string_view tag, std::string_view plain)
+{
+    return tagged(tag, escaped(plain));
+}
+
+std::string paragraph(std::string_view plain)
+{
+    return tagged("p", escaped(plain));
+}
+
+// Each paragraph of a plain text, as the What's This? texts are written, as one of HTML.
+std::string paragraphsHtml(std::string_view plain)
+{
+    std::string html;
+    while (!plain.empty()) {
+        const std::size_t end = std::min(plain.find("\n\n"), plain.size());
+        html += paragraph(plain.substr(0, end));
+        plain.remove_prefix(std::min(end + 2, plain.size()));
+    }
+    return html;
+}
+
+// A row of cells that are HTML already.
+std::string rowHtml(std::initializer_list<std::string> cells, std::string_view tag = "td")
+{
+    std::string html;
+    for (const std::string &cell : cells)
+        html += tagged(tag, cell);
+    return tagged("tr", html);
+}
+
+// A caption in bold, then its text.
+std::string namedHtml(std::string_view name, std::string_view whatsThis)
+{
+    return tagged("p", tagged("b", escaped(name))) + paragraphsHtml(whatsThis);
+}
+
+std::string choiceHtml(Control control, std::string_view name)
+{
+    const std::optional<Choice> choice = choiceOf(control);
+    if (!choice)
+        return {};
+    std::string options;
+    for (const auto &[option, explanation] : choice->options)
+        options
+            += tagged("li", tagged("b", escaped(option)) + ": " + escaped(explanation.whatsThis));
+    return heading("h3", name) + paragraphsHtml(choice->intro) + tagged("ul", options);
+}
+
+// A proportion to three decimals, as the simulation's result writes a share: ".065".
+std::string thousandths(double share)
+{
+    std::string written = decimalText(share, 3, 3);
+    if (written.starts_with("0."))
+        written.erase(0, 1);
+    return written;
+}
+
+std::string purposeOf(Question question)
+{
+    switch (question) {
+    case Question::Test:
+        return "the subjects needed to test H0: α = ρ₀ against H1: α = ρ₁.";
+    case Question::Power:
+        return "the power that a given number of subjects gives that test.";
+    case Question::Precision:
+        return "the subjects needed for a confidence interval of alpha of a chosen width around a "
+               "planning value, by one of the criteria below.";
+    case Question::TwoAlphas:
+        return "the subjects needed to test that two alphas differ, in two independent groups or "
+               "in two scales that the same subjects answer.";
+    case Question::Obtained:
+        return "after the study, the intervals for the alpha obtained, each approximate one with "
+               "its exact coverage, Feldt's test of H0, and a test of its difference from a "
+               "second alpha; item scores can be read to fill its inputs.";
+    }
+    return {};
+}
+
+std::string overviewHtml()
+{
+    std::string questionsHtml;
+    for (const Question question : allQuestions)
+        questionsHtml += tagged(
+            "li", tagged("b", escaped(tabOf(question))) + ": " + escaped(purposeOf(question)));
+    const SampleSize past{.outcome = SampleSize::Outcome::TooLarge};
+    return heading("h2", "What the planner does")
+        + paragraph("The planner answers the questions of a study about coefficient alpha, the "
+                    "internal-consistency reliability of a scale. Each question is a tab, "
+                    "answered again at every change of an input:")
+        + tagged("ul", questionsHtml)
+        + paragraph("Every sample size comes with the number to recruit for the expected "
+                    "dropout. Equal alphas have no finite sample size, and the tab says so in "
+                    "words; an answer past "
+                    + groupedText(largestSampleSize) + " subjects reads \"" + sampleSizeText(past)
+                    + "\".")
+        + paragraph("What is typed is what is used. A comma reads as a decimal point as well as a "
+                    "full stop. A value outside an input's limits is not clipped: the box keeps "
+                    "it, marked, a message names the limits, and the answers read \""
+                    + text(waitingText)
+                    + "\" until it is corrected. An input holds exactly the decimals its box "
+                      "shows, and its arrows step in them.")
+        + paragraph("Numbers are written as a methods section writes them: no digit before the "
+                    "point of a value that cannot exceed 1 ("
+                    + valueText(Input::TypeOneRate, 0.05) + "), thousands grouped from "
+                    + groupedText(10'000) + " on, and a power with " + std::to_string(powerDecimals)
+                    + " decimals, so that the " + tabText(Question::Power) + " tab confirms the "
+                    + tabText(Question::Test) + " tab's answer.")
+        + namedHtml(captions::report, explain(Control::Report).whatsThis);
+}
+
+std::string inputsHtml()
+{
+    std::string html = heading("h2", "The inputs") + heading("h3", captions::study)
+        + paragraph("Shown once, above the questions, and read by each question that needs them.");
+    std::vector<Input> described = sharedInputs();
+    for (const Input input : described)
+        html += namedHtml(caption(input), explain(input).whatsThis);
+    for (const Question question : allQuestions) {
+        const std::span<const Input> inputs
+            = question == Question::Obtained ? obtainedInputs() : specOf(question).inputs;
+        std::string own;
+        std::vector<std::string> again;
+        for (const Input input : inputs) {
+            if (specOf(input).shared)
+                continue;
+            if (std::find(described.begin(), described.end(), input) != described.end()) {
+                again.push_back(caption(input));
+                continue;
+            }
+            described.push_back(input);
+            own += namedHtml(caption(input), explain(input).whatsThis);
+        }
+        html += heading("h3", tabOf(question));
+        if (!again.empty())
+            html += paragraph("Read here too, as above: " + listed(again) + ".");
+        html += own;
+    }
+    for (const auto &[name, control] :
+         {std::pair{captions::openScores, Control::OpenScores},
+          std::pair{captions::pasteScores, Control::PasteScores},
+          std::pair{captions::useForPlanning, Control::UseForPlanning}})
+        html += namedHtml(name, explain(control).whatsThis);
+    return html;
+}
+
+std::string choicesHtml()
+{
+    return heading("h2", "Methods, criteria, designs and comparisons")
+        + paragraph("Each choice's box lists its options with what each one promises.")
+        + choiceHtml(Control::Tails, captions::tails)
+        + choiceHtml(Control::Method, captions::method)
+        + choiceHtml(Control::Criterion, captions::criterion)
+        + choiceHtml(Control::Design, captions::design)
+        + choiceHtml(Control::Comparison, captions::secondAlpha);
+}
+
+// The example's inputs on the Power tab: the same test at the subjects the exact test needs.
+Plan powerExample()
+{
+    Plan plan = examplePlan();
+    const Answer needed = specOf(Question::Test).answer(plan.inputs);
+    if (const SampleSize *size = std::get_if<SampleSize>(&needed);
+        size && size->outcome == SampleSize::Outcome::Finite)
+        plan.inputs[Input::Subjects] = double(size->n);
+    plan.question = Question::Power;
+    return plan;
+}
+
+simulation::SimulationRun skewedRun()
+{
+    Plan plan = powerExample();
+    plan.simulation.items = simulation::Items::FivePointSkewed;
+    plan.simulation.seed = simulation::defaultSeed;
+    plan.simulation.replications = skewedCounts.replications;
+    return {simulationCheck(plan).value_or(simulation::SimulationQuestion{}), skewedCounts};
+}
+
+std::string assumptionsHtml()
+{
+    std::vector<std::string> sentences;
+    const auto add = [&sentences](Question question, Inputs inputs) {
+        std::string sentence = assumptionsText(question, inputs);
+        if (std::find(sentences.begin(), sentences.end(), sentence) == sentences.end())
+            sentences.push_back(std::move(sentence));
+    };
+    const Inputs example = examplePlan().inputs;
+    for (const Question question : {Question::Test, Question::Precision, Question::TwoAlphas}) {
+        for (const Method method : allMethods) {
+            Inputs inputs = example;
+            inputs.method = method;
+            add(question, inputs);
+        }
+    }
+    Inputs same = example;
+    same.design = Design::SameSubjects;
+    add(Question::TwoAlphas, same);
+    for (const Comparison comparison : allComparisons) {
+        Inputs inputs = example;
+        inputs.comparison = comparison;
+        add(Question::Obtained, inputs);
+    }
+    std::string list;
+    for (const std::string &sentence : sentences)
+        list += tagged("li", escaped(sentence));
+
+    const simulation::SimulationRun run = skewedRun();
+    const double rate = run.question.typeOneRate;
+    std::string html = heading("h2", "What the methods assume")
+        + paragraph("Every method here assumes " + text(itemsAssumed)
+                    + ". Each report ends with what its method assumes:")
+        + tagged("ul", list)
+        + paragraph("Items with few categories, skewed scores, or unequal variances and "
+                    "covariances change the sampling distribution that the tests and intervals "
+                    "rest on. The simulation shows by how much. For the "
+                    + tabText(Question::Power) + " example below, with "
+                    + text(captions::simulationItems) + " set to \""
+                    + text(simulation::itemsText(run.question.items)) + "\" and the seed "
+                    + std::to_string(run.question.seed) + ", it gave:")
+        + tagged("p", tagged("i", escaped(simulation::resultText(run))))
+        + paragraph("With these items the exact test's Type I error rate is "
+                    + thousandths(double(run.counts.falseRejections)
+                                  / double(run.counts.replications))
+                    + " rather than " + valueText(Input::TypeOneRate, rate)
+                    + ": its assumptions no longer hold.");
+
+    constexpr std::int64_t subjects = 100;
+    std::vector<std::string> rates;
+    for (const std::int64_t items : {2, 10, 20}) {
+        rates.push_back(
+            proportionText(feldtFTestSize(items, subjects, items, subjects, rate, Tails::Two), 3)
+            + " with " + groupedText(items) + (rates.empty() ? " items in each" : ""));
+    }
+    return html
+        + paragraph("Two tests in common use miss their Type I error rate even where the "
+                    "assumptions hold. Feldt's (1969) F test of two independent alphas ignores "
+                    "the numbers of items: two-tailed at "
+                    + valueText(Input::TypeOneRate, rate) + " with " + groupedText(subjects)
+                    + " subjects in each group, its Type I error rate under the model is "
+                    + listed(rates)
+                    + ". Feldt's (1980) t test for two scales the same subjects answered rejects "
+                      "equal alphas too often as well. The reports on "
+                    + tabText(Question::TwoAlphas) + " warn against both.");
+}
+
+std::string simulationHtml()
+{
+    return heading("h2", "Checking an answer by simulation")
+        + paragraphsHtml(explain(Control::Simulate).whatsThis)
+        + choiceHtml(Control::SimulationItems, captions::simulationItems)
+        + namedHtml(captions::replications, explain(Control::Replications).whatsThis)
+        + namedHtml(captions::seed, explain(Control::Seed).whatsThis)
+        + namedHtml(captions::includeInReport, explain(Control::IncludeInReport).whatsThis);
+}
+
+// The example plan's first table on the Test tab.
+std::string exampleTableHtml()
+{
+    const Plan plan = examplePlan();
+    const QuestionSpec &question = specOf(Question::Test);
+    const TableSetup &setup = plan.tables[std::size_t(Question::Test)];
+    const std::vector<double> rows = values(setup.rows);
+    const std::vector<double> columns = values(setup.columns);
+    std::string header
+        = tagged("th", escaped(caption(setup.rowInput) + " \\ " + caption(setup.columnInput)));
+    for (const double column : columns)
+        header += tagged("th", escaped(valueText(setup.columnInput, column)));
+    std::string html = tagged("tr", header);
+    for (const double row : rows) {
+        std::string cells = tagged("th", escaped(valueText(setup.rowInput, row)));
+        for (const double column : columns) {
+            cells += tagged("td",
+                            escaped(cellText(tableCell(question, plan.inputs, setup.rowInput, row,
+                                                       setup.columnInput, column, false))));
+        }
+        html += tagged("tr", cells);
+    }
+    return paragraph("The example plan's table on " + tabText(Question::Test)
+                     + ", whose first line reads:")
+        + tagged("p",
+                 tagged("i",
+                        escaped(tableTitle(question, plan.inputs, setup.rowInput, setup.columnInput,
+                                           false))))
+        + tagged("table", html);
+}
+
+std::string readingHtml()
+{
+    constexpr std::int64_t subjects = 19'491;
+    return heading("h2", "Reading the curve and the table") + heading("h3", captions::chart)
+        + paragraphsHtml(explain(Control::Chart).whatsThis) + heading("h3", captions::table)
+        + paragraph("The table gives the answer over two inputs that you choose, one in \""
+                    + text(captions::tableRows) + "\" and one in \"" + text(captions::tableColumns)
+                    + "\".")
+        + namedHtml(captions::tableRows, explain(Control::TableRows).whatsThis)
+        + namedHtml(captions::allowForDropout, explain(Control::AllowForDropout).whatsThis)
+        + paragraph(text(captions::copyTable)
+                    + " puts the table on the clipboard as tab-separated text for a spreadsheet, "
+                      "and "
+                    + text(captions::saveTable)
+                    + " writes it as CSV in UTF-8. Both start with a line that says what the "
+                      "table answers and every input it holds fixed, then a header row naming "
+                      "the two inputs. Numbers of subjects are plain digits ("
+                    + std::to_string(subjects) + ", never " + groupedText(subjects)
+                    + ") and decimals have full stops, so that a spreadsheet reads them as "
+                      "numbers.")
+        + exampleTableHtml();
+}
+
+std::string roundingHtml()
+{
+    constexpr double power = 0.84996;
+    return heading("h2", "Rounding") + paragraph(roundingNote)
+        + paragraph("A power is given to " + std::to_string(powerDecimals)
+                    + " decimals and a chance to two, each rounded down: a power of "
+                    + proportionText(power, 5) + " reads " + powerText(power) + ", not "
+                    + valueText(Input::Power, 0.85)
+                    + ". After the study the coverage of an approximate interval is rounded down "
+                      "to a tenth of a percent. Each tab says so once, beside the first power or "
+                      "chance it shows.");
+}
+
+// An input's value as the example gives it, the Type I error rate with its tails or the
+// confidence of the interval.
+std::string exampleValue(Question question, Input input, const Inputs &inputs)
+{
+    std::string value = valueText(input, inputs[input]);
+    if (!specOf(input).unit.empty())
+        value += text(noBreakSpace) + text(specOf(input).unit);
+    if (!specOf(input).takesTails)
+        return value;
+    const bool interval = question == Question::Obtained || specOf(question).sides == Sides::Two;
+    return value
+        + (interval ? " (" + confidenceText(question, inputs) + ")"
+                    : ", " + text(tailsText(inputs.tails)));
+}
+
+std::string inputsTableHtml(Question question, const Inputs &inputs)
+{
+    const std::span<const Input> all
+        = question == Question::Obtained ? obtainedInputs() : specOf(question).inputs;
+    std::string html = rowHtml({"Input", "Value"}, "th");
+    for (const Input input : all) {
+        if (question == Question::Obtained ? isEnabled(question, input, inputs)
+                                           : isRead(specOf(question), input, inputs))
+            html += rowHtml(
+                {escaped(caption(input)), escaped(exampleValue(question, input, inputs))});
+    }
+    if (question != Question::Obtained && inputs[Input::Dropout] > 0)
+        html += rowHtml({escaped(caption(Input::Dropout)),
+                         escaped(exampleValue(question, Input::Dropout, inputs))});
+    if (readsMethod(question) && !fixedMethod(question, inputs))
+        html += rowHtml({escaped(captions::method), escaped(methodText(inputs.method))});
+    if (question == Question::TwoAlphas)
+        html += rowHtml({escaped(captions::design), escaped(designText(inputs.design))});
+    if (question == Question::Obtained)
+        html += rowHtml(
+            {escaped(captions::secondAlpha), escaped(comparisonText(inputs.comparison))});
+    return tagged("table", html);
+}
+
+// An answer under its caption, as the tab shows it; the answer is HTML already.
+std::string answerHtml(std::string_view caption, std::string_view answer)
+{
+    return tagged("p", escaped(caption) + ": " + text(answer));
+}
+
+std::string reportHtml(const Plan &plan)
+{
+    return tagged("p", tagged("b", escaped(captions::report))) + paragraph(planReport(plan));
+}
+
+// A planning question's example: its inputs, its answer and what the tab gives beside it, and
+// its report.
+std::string planExampleHtml(const Plan &plan)
+{
+    const QuestionSpec &question = specOf(plan.question);
+    const Inputs &inputs = plan.inputs;
+    const Answer answer = question.answer(inputs);
+    std::string html = inputsTableHtml(plan.question, inputs)
+        + answerHtml(question.answerCaption, tagged("b", escaped(answerText(answer))));
+    if (inputs[Input::Dropout] > 0)
+        html
+            += answerHtml(captions::recruitAnswer, escaped(recruitText(recruitOf(answer, inputs))));
+    for (const std::string &line : detailsOf(plan.question, inputs))
+        html += paragraph(line);
+    for (const std::string &note : {question.note(inputs), warningOf(plan.question, inputs)}) {
+        if (!note.empty())
+            html += paragraph(note);
+    }
+    return html + reportHtml(plan);
+}
+
+std::string precisionExampleHtml()
+{
+    Plan plan = examplePlan();
+    plan.question = Question::Precision;
+    plan.inputs[Input::PlanningAlpha] = 0.75;
+    plan.inputs[Input::Width] = 0.15;
+    const QuestionSpec &question = specOf(Question::Precision);
+    std::string rows = rowHtml({"Criterion", escaped(question.answerCaption), "Beside it"}, "th");
+    // Each criterion, the assurance at two levels.
+    for (const auto &[criterion, assurance] :
+         {std::pair{Criterion::TwoStage, 0.8}, std::pair{Criterion::ExpectedWidth, 0.8},
+          std::pair{Criterion::Assurance, 0.8}, std::pair{Criterion::Assurance, 0.9}}) {
+        Inputs inputs = plan.inputs;
+        inputs.criterion = criterion;
+        inputs[Input::Assurance] = assurance;
+        std::string details;
+        for (const std::string &line : detailsOf(Question::Precision, inputs))
+            details += (details.empty() ? "" : "; ") + line;
+        std::string name = text(criterionText(criterion));
+        if (criterion == Criterion::Assurance)
+            name += " " + valueText(Input::Assurance, assurance);
+        rows += rowHtml(
+            {escaped(name), escaped(answerText(question.answer(inputs))), escaped(details)});
+    }
+    return paragraph("A " + confidenceText(Question::Precision, plan.inputs) + " of width "
+                     + valueText(Input::Width, plan.inputs[Input::Width]) + " around "
+                     + valueText(Input::PlanningAlpha, plan.inputs[Input::PlanningAlpha])
+                     + ", by each criterion:")
+        + inputsTableHtml(Question::Precision, plan.inputs) + tagged("table", rows)
+        + reportHtml(plan);
+}
+
+std::string twoAlphasExamplesHtml()
+{
+    Plan independent = examplePlan();
+    independent.question = Question::TwoAlphas;
+    Inputs &groups = independent.inputs;
+    groups[Input::Items1] = 10;
+    groups[Input::Items2] = 10;
+    groups[Input::Alpha1] = 0.7;
+    groups[Input::Alpha2] = 0.8;
+    groups[Input::SizeRatio] = 2;
+    groups[Input::Power] = 0.8;
+    Plan same = withDesign(independent, Design::SameSubjects);
+    Inputs &scales = same.inputs;
+    scales[Input::ScaleItems1] = 10;
+    scales[Input::ScaleItems2] = 10;
+    scales[Input::ScaleAlpha1] = 0.8;
+    scales[Input::ScaleAlpha2] = 0.7;
+    scales[Input::Correlation] = 0.748;
+    return paragraph(text(designText(Design::Independent)) + ", group 2 twice the size of group 1:")
+        + planExampleHtml(independent) + paragraph(text(designText(Design::SameSubjects)) + ":")
+        + planExampleHtml(same);
+}
+
+std::string obtainedExampleHtml()
+{
+    Plan plan = examplePlan();
+    plan.question = Question::Obtained;
+    Inputs &inputs = plan.inputs;
+    inputs[Input::ObtainedAlpha] = 0.79;
+    inputs[Input::Items] = 26;
+    inputs[Input::ObtainedSubjects] = 41;
+    inputs[Input::TypeOneRate] = 0.1;
+    std::string html = paragraph("Feldt, Woodruff & Salih's (1987) example:")
+        + inputsTableHtml(Question::Obtained, inputs);
+    for (const IntervalMethod method : allIntervalMethods)
+        html += answerHtml(intervalCaption(method), escaped(intervalText(inputs, method)));
+    return html + answerHtml(nullTestCaption, escaped(nullTestText(inputs))) + reportHtml(plan);
+}
+
+std::string examplesHtml()
+{
+    Plan test = examplePlan();
+    test.inputs[Input::Dropout] = 10;
+    const Plan power = powerExample();
+    return heading("h2", "Worked examples")
+        + paragraph("The numbers here are worked out as the tabs work them out, with the inputs "
+                    "given.")
+        + heading("h3", tabOf(Question::Test))
+        + paragraph("The example plan, allowing for dropout:") + planExampleHtml(test)
+        + heading("h3", tabOf(Question::Power))
+        + paragraph("The same test with the "
+                    + valueText(Input::Subjects, power.inputs[Input::Subjects])
+                    + " subjects the exact test needs:")
+        + planExampleHtml(power) + heading("h3", tabOf(Question::Precision))
+        + precisionExampleHtml() + heading("h3", tabOf(Question::TwoAlphas))
+        + twoAlphasExamplesHtml() + heading("h3", tabOf(Question::Obtained))
+        + obtainedExampleHtml();
+}
+
+} // namespace
+
+std::string helpHtml()
+{
+    return overviewHtml() + inputsHtml() + choicesHtml() + assumptionsHtml() + simulationHtml()
+        + readingHtml() + roundingHtml() + examplesHtml() + heading("h2", "References")
+        + text(referencesHtml());
 }
 
 } // namespace model::planning::help
