@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -44,6 +45,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "model/planfiles.h"
 #include "support/windows.h"
 #include "windows/planning/answerchart.h"
 #include "windows/planning/chartpanel.h"
@@ -329,6 +331,7 @@ private slots:
     void tabFollowsReadingOrder();
     void besideTheAnswerAWarningAndTheRounding_data();
     void besideTheAnswerAWarningAndTheRounding();
+    void recentPlansAreListedAndAGoneOneIsDropped();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
@@ -2167,6 +2170,46 @@ void tst_PlanningWnd::besideTheAnswerAWarningAndTheRounding()
     QCOMPARE(find<QLabel>(page + u"Warning"_s)->isVisible(), !warning.isEmpty());
     QCOMPARE(text(page + u"Rounding"_s), rounding ? qtText(mp::roundingNote) : QString());
     QCOMPARE(find<QLabel>(page + u"Rounding"_s)->isVisible(), rounding);
+}
+
+void tst_PlanningWnd::recentPlansAreListedAndAGoneOneIsDropped()
+{
+    const QTemporaryDir folder;
+    const QString first = folder.filePath(u"first.tarnikplan"_s);
+    const QString second = folder.filePath(u"second.tarnikplan"_s);
+    QVERIFY(m_window->savePlan(first));
+    enter(u"items"_s, 12);
+    QVERIFY(m_window->savePlan(second));
+    QVERIFY(m_window->openPlan(first));
+
+    auto *plan = m_window->menuBar()->findChild<QMenu *>(u"PlanMenu"_s);
+    auto *recent = find<QMenu>(u"PlanRecent"_s);
+    const auto listed = [plan, recent] {
+        emit plan->aboutToShow();
+        QStringList paths;
+        for (const QAction *item : recent->actions())
+            paths.append(QDir::fromNativeSeparators(item->text()));
+        return paths;
+    };
+    QCOMPARE(listed(), (QStringList{first, second}));
+
+    QVERIFY(QFile::remove(second));
+    const QString said
+        = answeringMessage(QMessageBox::Ok, [&] { recent->actions().at(1)->trigger(); });
+    QCOMPARE(
+        said,
+        qtText(model::planfiles::goneFromRecent(QDir::toNativeSeparators(second).toStdString())));
+    QCOMPARE(listed(), QStringList{first});
+    QCOMPARE(m_window->filePath(), first);
+
+    enter(u"items"_s, 20);
+    QVERIFY(m_window->savePlan(second));
+    // A plan chosen there opens, after the question about the changes shown.
+    enter(u"items"_s, 8);
+    QCOMPARE(listed(), (QStringList{second, first}));
+    answeringMessage(QMessageBox::Discard, [&] { recent->actions().at(1)->trigger(); });
+    QCOMPARE(m_window->filePath(), first);
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 5.0);
 }
 
 QTEST_MAIN(tst_PlanningWnd)

@@ -115,6 +115,8 @@ QComboBox *addChoiceRow(QFormLayout *form, const QString &name, std::string_view
 const QString planKey = u"planning/plan"_s;
 const QString savedKey = u"planning/saved"_s;
 const QString fileKey = u"planning/file"_s;
+const QString recentKey = u"planning/recent"_s;
+const QString openKey = u"planning/open"_s;
 
 QString capitalised(std::string_view name)
 {
@@ -252,8 +254,19 @@ PlanningWnd *PlanningWnd::instance(Calculator calculator)
 
 // Its own size, unless the screen is smaller: known only once the style has sized the
 // controls, just before the window first shows.
+bool PlanningWnd::wasOpenAtQuit()
+{
+    return storedSettings().value(openKey).toBool();
+}
+
+void PlanningWnd::keepOpenForNextRun()
+{
+    storedSettings().setValue(openKey, true);
+}
+
 void PlanningWnd::showEvent(QShowEvent *event)
 {
+    keepOpenForNextRun();
     if (!std::exchange(m_sized, true)) {
         // A scroll area asks for little room of its own: the window asks for its content's.
         const auto *scroll = static_cast<const QScrollArea *>(centralWidget());
@@ -277,6 +290,7 @@ void PlanningWnd::closeEvent(QCloseEvent *event)
         showPlan(m_savedPlan);
     m_rememberSoon->stop();
     remember();
+    storedSettings().setValue(openKey, false);
     TopLevelWindow::closeEvent(event);
 }
 
@@ -298,11 +312,14 @@ void PlanningWnd::createMenus()
     add(u"PlanOpen"_s, u"Open Plan…"_s, QKeySequence::Open, &PlanningWnd::askToOpen);
     add(u"PlanSave"_s, u"Save Plan"_s, QKeySequence::Save, &PlanningWnd::save);
     add(u"PlanSaveAs"_s, u"Save Plan As…"_s, QKeySequence::SaveAs, &PlanningWnd::saveAs);
+    m_recent = menu->addMenu(qtText(pf::recentPlansCaption));
+    m_recent->setObjectName(u"PlanRecent"_s);
     menu->addSeparator();
     add(u"PlanUseCalculator"_s, u"Use the Calculator's Values"_s, QKeySequence::UnknownKey,
         &PlanningWnd::useCalculator);
     connect(menu, &QMenu::aboutToShow, this, [this] {
         findChild<QAction *>(u"PlanUseCalculator"_s)->setEnabled(m_calculator().has_value());
+        showRecent();
     });
 }
 
@@ -329,6 +346,48 @@ void PlanningWnd::createEditItems(QMenuBar *bar)
     edit->addAction(selectAll);
     connect(edit, &QMenu::aboutToShow, this,
             [selectAll] { selectAll->setEnabled(canSelectAll()); });
+}
+
+QStringList PlanningWnd::recentPlans()
+{
+    return storedSettings().value(recentKey).toStringList();
+}
+
+void PlanningWnd::showRecent()
+{
+    m_recent->clear();
+    const QStringList recent = recentPlans();
+    for (const QString &path : recent) {
+        QAction *item = m_recent->addAction(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    m_recent->setEnabled(!recent.isEmpty());
+}
+
+void PlanningWnd::addRecent(const QString &path)
+{
+    std::vector<std::string> recent;
+    for (const QString &each : recentPlans())
+        recent.push_back(each.toStdString());
+    QStringList kept;
+    for (const std::string &each :
+         pf::withRecent(recent, QFileInfo(path).absoluteFilePath().toStdString()))
+        kept.append(QString::fromStdString(each));
+    storedSettings().setValue(recentKey, kept);
+}
+
+void PlanningWnd::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QStringList recent = recentPlans();
+        recent.removeAll(path);
+        storedSettings().setValue(recentKey, recent);
+        sayPlainly(this, u"Open Plan"_s,
+                   qtText(pf::goneFromRecent(QDir::toNativeSeparators(path).toStdString())));
+        return;
+    }
+    if (maybeSave())
+        openPlan(path);
 }
 
 void PlanningWnd::createInputs(QWidget *parent)
@@ -1043,6 +1102,7 @@ bool PlanningWnd::savePlan(const QString &path)
     m_filePath = path;
     m_fileOwned = true;
     m_savedPlan = shown;
+    addRecent(path);
     planChanged();
     return true;
 }
@@ -1101,6 +1161,7 @@ void PlanningWnd::showOpened(const QString &path, const Plan &read)
         m_items->clear();
         showPlan(m_savedPlan);
     });
+    addRecent(path);
 }
 
 // The calculator's five values replace the plan's; the rest of the plan stays.

@@ -20,6 +20,7 @@
 class ChartPanel;
 class QAbstractSpinBox;
 class QAction;
+class QMenu;
 class QMenuBar;
 class ItemPanel;
 class NumberBox;
@@ -73,6 +74,11 @@ public:
     // Saves the plan as that file, or says why it cannot; false then.
     bool savePlan(const QString &path);
 
+    // Whether the window was open when the last run ended, to open it again at the start.
+    static bool wasOpenAtQuit();
+    // Keeps it so, where the window closes only because the run ends.
+    static void keepOpenForNextRun();
+
     // What the calculator shows has changed.
     void calculatorChanged();
     // Reads item scores from the file at path, or from text, off the GUI thread, into the
@@ -107,6 +113,11 @@ private:
 
     void createMenus();
     void createEditItems(QMenuBar *bar);
+    // The plans last opened or saved, newest first, as the Plan menu lists them.
+    static QStringList recentPlans();
+    void showRecent();
+    void addRecent(const QString &path);
+    void openRecent(const QString &path);
     void createInputs(QWidget *parent);
     void createStudyInputs(QWidget *parent);
     void createQuestions(QWidget *parent);
@@ -213,6 +224,7 @@ private:
     QUndoStack *m_undo = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
+    QMenu *m_recent = nullptr;
     Plan m_committed; // as the last step left it
     QPointer<QAbstractSpinBox> m_editing; // a box whose value is not committed yet
     bool m_stepping = false; // a command or a step back or forth is showing its plan
