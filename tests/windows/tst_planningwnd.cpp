@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -335,6 +337,7 @@ private slots:
     void besideTheAnswerAWarningAndTheRounding();
     void recentPlansAreListedAndAGoneOneIsDropped();
     void helpAndExplanationsAreTheModels();
+    void noSidewaysScrollingOnAScreenOf1366By768();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
@@ -494,7 +497,7 @@ void tst_PlanningWnd::aResizableWindowOfItsOwn()
     QStringList menus;
     for (const QAction *menu : bar->actions())
         menus.append(menu->text());
-    QCOMPARE(menus, QStringList({u"File"_s, u"Edit"_s, u"Window"_s, u"Plan"_s}));
+    QCOMPARE(menus, QStringList({u"File"_s, u"Edit"_s, u"Window"_s, u"Plan"_s, u"Help"_s}));
     QVERIFY(m_window->minimumSize() != m_window->maximumSize());
     const QSize before = m_window->size();
     m_window->resize(before + QSize(200, 100));
@@ -2251,6 +2254,21 @@ void tst_PlanningWnd::helpAndExplanationsAreTheModels()
         const QWidget *widget = find<QWidget>(name);
         QCOMPARE(widget->toolTip(), qtText(mp::help::explain(control).tip));
         QVERIFY(!widget->whatsThis().isEmpty());
+    }
+}
+
+// A laptop's screen at scale 1, less a title bar and a taskbar: the window scrolls only down,
+// whichever tab it shows.
+void tst_PlanningWnd::noSidewaysScrollingOnAScreenOf1366By768()
+{
+    m_window->resize(1366, 768 - 70);
+    const auto *scroll = find<QScrollArea>(u"scroll"_s);
+    for (int tab = 0; tab < find<QTabWidget>(u"questions"_s)->count(); ++tab) {
+        find<QTabWidget>(u"questions"_s)->setCurrentIndex(tab);
+        settleLayouts();
+        QVERIFY2(!scroll->horizontalScrollBar()->isVisible(),
+                 qPrintable(u"tab %1: %2 wanted"_s.arg(tab).arg(
+                     scroll->widget()->minimumSizeHint().width())));
     }
 }
 

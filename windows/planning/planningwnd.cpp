@@ -69,30 +69,32 @@ const QString planFilter = u"Tarnik plans (*.%1)"_s.arg(planExtension);
 constexpr int rememberAfter = 500; // milliseconds
 const QString waiting = qtText(mp::waitingText);
 
-// Every text an answer or a number to recruit can show but for shorter numbers: the largest
-// number and the model's words.
-template<typename Text> QStringList textsOf(Text text)
+// Every text an answer or a number to recruit of the question can show but for shorter numbers:
+// the largest number, in two groups where the question has them, and the model's words.
+template<typename Text> QStringList textsOf(const mp::QuestionSpec &question, Text text)
 {
     using Outcome = mp::SampleSize::Outcome;
     QStringList texts{waiting};
-    for (const mp::Answer &answer :
-         {mp::Answer{mp::SampleSize{Outcome::Finite, mp::largestSampleSize}},
-          mp::Answer{mp::SampleSize{Outcome::Finite, mp::largestSampleSize, mp::largestSampleSize}},
-          mp::Answer{mp::SampleSize{Outcome::EqualAlphas}},
-          mp::Answer{mp::SampleSize{Outcome::TooLarge}},
-          mp::Answer{mp::SampleSize{Outcome::Invalid}}, mp::Answer{0.0}})
+    std::vector<mp::Answer> answers{mp::SampleSize{Outcome::Finite, mp::largestSampleSize},
+                                    mp::SampleSize{Outcome::EqualAlphas},
+                                    mp::SampleSize{Outcome::TooLarge},
+                                    mp::SampleSize{Outcome::Invalid}, 0.0};
+    if (question.question == mp::Question::TwoAlphas)
+        answers.emplace_back(
+            mp::SampleSize{Outcome::Finite, mp::largestSampleSize, mp::largestSampleSize});
+    for (const mp::Answer &answer : answers)
         texts << qtText(text(answer));
     return texts;
 }
 
-QStringList answerTexts()
+QStringList answerTexts(const mp::QuestionSpec &question)
 {
-    return textsOf([](const mp::Answer &answer) { return mp::answerText(answer); });
+    return textsOf(question, [](const mp::Answer &answer) { return mp::answerText(answer); });
 }
 
-QStringList recruitTexts()
+QStringList recruitTexts(const mp::QuestionSpec &question)
 {
-    return textsOf([](const mp::Answer &answer) {
+    return textsOf(question, [](const mp::Answer &answer) {
         const auto *size = std::get_if<mp::SampleSize>(&answer);
         return mp::recruitText(size ? *size : mp::SampleSize{mp::SampleSize::Outcome::Invalid});
     });
@@ -537,10 +539,10 @@ void PlanningWnd::createQuestions(QWidget *parent)
         }
 
         Answers answers{};
-        answers.answer
-            = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s, answerTexts());
+        answers.answer = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s,
+                                      answerTexts(question));
         answers.recruit = addAnswerRow(form, qtText(captions::recruitAnswer), name + u"Recruit"_s,
-                                       recruitTexts());
+                                       recruitTexts(question));
         answers.warning = newWarning(name + u"Warning"_s, page);
         form->addRow(answers.warning);
         answers.details = newNote(name + u"Details"_s, page);
