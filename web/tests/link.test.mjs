@@ -75,8 +75,7 @@ test('a link and a plan file carry the design, its inputs and its table', () => 
         const { calc: _, ...plan } = state;
         const reading = m.readPlan(m.planFile(plan));
         assert.equal(reading.problem, '', what);
-        const { simulation: __, ...read } = reading.state;
-        assert.deepEqual(read, plan, what);
+        assert.deepEqual(reading.state, plan, what);
     }
     const wrong = writeLink(model, states[1]).replace('design=same%20subjects', 'design=paired');
     const { state, message } = readLink(model, wrong);

@@ -151,8 +151,7 @@ test('links and plan files carry the Obtained alpha question, its comparison and
     const { calc: _, ...plan } = state;
     const reading = m.readPlan(m.planFile(plan));
     assert.equal(reading.problem, '');
-    const { simulation: __, ...read } = reading.state;
-    assert.deepEqual(read, plan);
+    assert.deepEqual(reading.state, plan);
     assert.equal(m.fileName('obtained', 'plan', 'tarnikplan'), 'obtained-plan.tarnikplan');
 
     // A link from before the question lacks all of its keys and takes their starting values; one
