@@ -186,6 +186,7 @@ val simulationPanel()
                                       {"simulationProgress", c::simulationProgress},
                                       {"simulationResult", c::simulationResult},
                                       {"simulationCancelled", c::simulationCancelled},
+                                      {"otherInputs", c::otherInputs},
                                       {"longRunTitle", ms::longRunTitle}})
         object.set(name, text(words));
     val items = val::array();
