@@ -186,8 +186,7 @@ val simulationPanel()
                                       {"simulationProgress", c::simulationProgress},
                                       {"simulationResult", c::simulationResult},
                                       {"simulationCancelled", c::simulationCancelled},
-                                      {"otherInputs", c::otherInputs},
-                                      {"longRunTitle", ms::longRunTitle}})
+                                      {"otherInputs", c::otherInputs}})
         object.set(name, text(words));
     val items = val::array();
     for (const ms::Items each : ms::allItems) {
