@@ -71,6 +71,10 @@ std::string linkIgnored(const std::vector<std::string> &each);
 // columns: an input of the Test tab and its from, to and step, twice"; "two or one" for names.
 std::string linkCalculatorProblem();
 std::string linkTableProblem(const QuestionSpec &question);
+// Why a link's simulation is none: "replications 1000 to 1,000,000, items normal or …, seed 0 to
+// 2,147,483,647 and the report 1 or 0, then perhaps the six counts of a result for the answer
+// shown, none above the replications".
+std::string linkSimulationProblem();
 std::string oneOf(const std::vector<std::string> &names);
 
 // What a file saved for the question is called: "test-table.csv", "power-chart.png",

@@ -26,8 +26,8 @@
 #include "model/planfiles.h"
 #include "model/questions.h"
 #include "model/samplesize.h"
-#include "model/simulation.h"
 #include "model/sliderpositions.h"
+#include "pagestate.h"
 
 namespace mp = model::planning;
 using emscripten::val;
@@ -443,8 +443,10 @@ val usedForPlanning(const val &plan)
     return planOf(mp::usedForPlanning(inputsOf(plan)));
 }
 
+} // namespace
+
 // The page's state as a plan and back: its plan of values and choices, the question shown, each
-// question's table by name, and whether the tables allow for dropout.
+// question's table by name, whether the tables allow for dropout, and the simulation.
 mp::Plan planFromState(const val &state)
 {
     mp::Plan plan;
@@ -455,20 +457,11 @@ mp::Plan planFromState(const val &state)
     for (const mp::QuestionSpec &question : mp::questions())
         plan.tables.push_back(tableSetupOf(question, tables[std::string(question.name)]));
     plan.tablesRecruit = state["recruit"].isTrue();
-    // The page runs no simulation; a plan's settings for one go back to its file unchanged.
-    namespace ms = model::simulation;
-    if (const val simulation = state["simulation"];
-        !simulation.isUndefined() && !simulation.isNull()) {
-        const double replications = numberOf(simulation["replications"]);
-        const double seed = numberOf(simulation["seed"]);
-        if (ms::replicationLimits.contains(replications) && ms::seedLimits.contains(seed)) {
-            plan.simulation
-                = {std::int64_t(replications), choiceNamed(ms::itemsNames, simulation["items"]),
-                   std::uint64_t(seed)};
-        }
-    }
+    plan.simulation = simulationSetupOf(state["simulation"]);
     return plan;
 }
+
+namespace {
 
 val stateOf(const mp::Plan &plan)
 {
@@ -481,11 +474,7 @@ val stateOf(const mp::Plan &plan)
     state.set("question", text(mp::nameOf(plan.question)));
     state.set("tables", tables);
     state.set("recruit", plan.tablesRecruit);
-    val simulation = val::object();
-    simulation.set("replications", double(plan.simulation.replications));
-    simulation.set("items", text(mp::nameOf(model::simulation::itemsNames, plan.simulation.items)));
-    simulation.set("seed", double(plan.simulation.seed));
-    state.set("simulation", simulation);
+    state.set("simulation", simulationStateOf(plan.simulation));
     return state;
 }
 

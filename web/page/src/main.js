@@ -6,6 +6,7 @@ import { buildChart } from './chart.js';
 import { buildTable } from './table.js';
 import { buildPlanFiles } from './planfile.js';
 import { buildScores } from './scores.js';
+import { buildSimulation } from './simulation.js';
 import { readLink, startingState, writeLink } from './link.js';
 
 const status = document.getElementById('status');
@@ -58,6 +59,11 @@ function start(m) {
       redrawTable();
       remember();
     },
+    // The simulation's settings or result: the report may give it.
+    simulationChanged() {
+      planning.showAnswer(app.question);
+      remember();
+    },
     redrawChart: () => redrawChart(),
     redrawTable: () => redrawTable(),
   };
@@ -76,6 +82,7 @@ function start(m) {
   const chart = buildChart(results, model, app);
   const table = buildTable(results, model, app);
   const scores = buildScores(planning.scoresArea, results, model, app);
+  const simulation = buildSimulation(model, app);
   const planningGroups = ['chartGroup', 'tableGroup'].map((id) => document.getElementById(id));
   document.getElementById('references').innerHTML = m.references();
 
@@ -91,6 +98,7 @@ function start(m) {
     planFiles.showEnabled();
     scores.showEnabled();
     planning.showAnswer(app.question);
+    simulation.show();
     // What is still being worked out is for the old inputs.
     chart.stop();
     table.stop();
@@ -123,6 +131,7 @@ function start(m) {
     Object.assign(app, state, { plan: designed.plan, tables: designed.tables });
     calculator.show(app.calc);
     planning.showPlan();
+    simulation.showSetup();
     if (planningShown()) table.showSetup();
     recompute();
     say(message);

@@ -276,7 +276,7 @@ export function buildPlanning(container, model, app) {
     shown.note.hidden = !note;
     shown.problem.textContent = result.problem;
     shown.problem.hidden = !result.problem;
-    if (name === app.question) report.textContent = result.report;
+    if (name === app.question) report.textContent = m.planReport(app);
   }
 
   function showObtained() {
@@ -295,7 +295,7 @@ export function buildPlanning(container, model, app) {
     [...result.intervals, result.nullTest, result.difference].forEach((text, i) => (outputs[i].textContent = text));
     problem.textContent = result.problem;
     problem.hidden = !result.problem;
-    if (shown) report.textContent = result.report;
+    if (shown) report.textContent = m.planReport(app);
   }
 
   return { showPlan, showQuestion, showEnabled, showAnswer, valid, boxes, scoresArea };
