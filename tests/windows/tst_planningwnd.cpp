@@ -55,6 +55,7 @@
 #include "windows/planning/chartpanel.h"
 #include "windows/planning/parts.h"
 #include "windows/planning/planningwnd.h"
+#include "windows/planning/simulationpanel.h"
 #include "windows/planning/tablepanel.h"
 
 using namespace Qt::StringLiterals;
@@ -338,6 +339,7 @@ private slots:
     void recentPlansAreListedAndAGoneOneIsDropped();
     void helpAndExplanationsAreTheModels();
     void noSidewaysScrollingOnAScreenOf1366By768();
+    void nothingMovesWhileASimulationRuns();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
@@ -2270,6 +2272,33 @@ void tst_PlanningWnd::noSidewaysScrollingOnAScreenOf1366By768()
                  qPrintable(u"tab %1: %2 wanted"_s.arg(tab).arg(
                      scroll->widget()->minimumSizeHint().width())));
     }
+}
+
+// The progress bar and the result have their room from the start.
+void tst_PlanningWnd::nothingMovesWhileASimulationRuns()
+{
+    settleLayouts();
+    const auto places = [this] {
+        QList<QRect> rects;
+        for (const QString &name :
+             {u"chartGroup"_s, u"tableGroup"_s, u"simulationGroup"_s, u"reportGroup"_s})
+            rects.append(find<QWidget>(name)->geometry());
+        return rects;
+    };
+    const QList<QRect> before = places();
+    find<QSpinBox>(u"replications"_s)->setValue(1'000'000);
+    auto *panel = m_window->findChild<SimulationPanel *>();
+    panel->start();
+    QVERIFY(panel->isRunning());
+    settleLayouts();
+    QVERIFY(find<QWidget>(u"simulationProgress"_s)->isVisible());
+    QCOMPARE(places(), before);
+    QSignalSpy done(panel, &SimulationPanel::done);
+    panel->cancel();
+    QVERIFY(done.wait());
+    settleLayouts();
+    QVERIFY(find<QWidget>(u"simulation"_s)->isVisible());
+    QCOMPARE(places(), before);
 }
 
 QTEST_MAIN(tst_PlanningWnd)

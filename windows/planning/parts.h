@@ -61,6 +61,8 @@ QLabel *newWarning(const QString &name, QWidget *parent);
 void showNote(QLabel *note, const QString &text);
 QComboBox *newChoice(const QString &name, const QString &accessibleName, QWidget *parent);
 QPushButton *newButton(const QString &text, const QString &name, QWidget *parent);
+// The widget keeps its room in its layout while hidden.
+void keepRoomWhenHidden(QWidget *widget);
 // Buttons at the right of a row.
 QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
