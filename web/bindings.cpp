@@ -462,9 +462,9 @@ mp::Plan planFromState(const val &state)
         const double replications = numberOf(simulation["replications"]);
         const double seed = numberOf(simulation["seed"]);
         if (ms::replicationLimits.contains(replications) && ms::seedLimits.contains(seed)) {
-            plan.simulation
-                = {std::int64_t(replications), choiceNamed(ms::itemsNames, simulation["items"]),
-                   std::uint64_t(seed)};
+            plan.simulation.replications = std::int64_t(replications);
+            plan.simulation.items = choiceNamed(ms::itemsNames, simulation["items"]);
+            plan.simulation.seed = std::uint64_t(seed);
         }
     }
     return plan;
