@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "model/captions.h"
+#include "model/history.h"
 #include "model/itemscores.h"
 #include "model/numbertext.h"
 #include "model/plan.h"
 #include "model/planfiles.h"
+#include "model/plansheet.h"
 #include "model/questions.h"
 #include "model/samplesize.h"
 #include "model/simulation.h"
@@ -1005,6 +1007,129 @@ std::string fileName(const std::string &name, const std::string &what, const std
     return question ? mp::captions::fileName(*question, what, extension) : std::string();
 }
 
+// The plan with the calculator's five values and its tails, as "Use the Calculator's Values"
+// takes them; the plan as it was for a position no slider has.
+val withCalculator(const val &plan, const val &positions)
+{
+    const std::optional<model::SliderPosition> at = sliderPosition(positions);
+    const mp::Inputs inputs = inputsOf(plan);
+    return planOf(at ? mp::withCalculator(inputs, mp::calculatorQuestion(at->inputs())) : inputs);
+}
+
+// What is said beside a question's answer: a warning where it answers less than was asked, and
+// the note on rounding once on its page.
+std::string warningOf(const std::string &name, const val &plan)
+{
+    const std::optional<mp::Question> question = mp::questionOfName(name);
+    return question ? mp::warningOf(*question, inputsOf(plan)) : std::string();
+}
+
+std::string roundingNoteOf(const std::string &name, const val &plan)
+{
+    const std::optional<mp::Question> question = mp::questionOfName(name);
+    return question ? std::string(mp::roundingNoteOf(*question, inputsOf(plan))) : std::string();
+}
+
+// What the commands that replace much of a plan at once call their step.
+val steps()
+{
+    val object = val::object();
+    object.set("newPlan", text(mp::newPlanStep));
+    object.set("openPlan", text(mp::openPlanStep));
+    object.set("calculator", text(mp::calculatorStep));
+    object.set("planning", text(mp::planningStep));
+    object.set("scores", text(mp::scoresStep));
+    return object;
+}
+
+std::string undoCaption(const std::string &step)
+{
+    return mp::captions::undoCaption(step);
+}
+
+std::string redoCaption(const std::string &step)
+{
+    return mp::captions::redoCaption(step);
+}
+
+// The page's states as steps to undo and redo, kept by the model.
+class PageHistory
+{
+public:
+    explicit PageHistory(const val &state)
+        : m_history(planFromState(state))
+    { }
+
+    // A step named `step`, or as the model names the change where it is empty.
+    void record(const val &state, const std::string &step)
+    {
+        m_history.record(planFromState(state), step);
+    }
+
+    std::string undoText() const { return m_history.undoText(); }
+    std::string redoText() const { return m_history.redoText(); }
+    // The state a step back or forth, or null where there is none.
+    val undo() { return stateOr(m_history.undo()); }
+    val redo() { return stateOr(m_history.redo()); }
+
+private:
+    static val stateOr(const std::optional<mp::Plan> &plan)
+    {
+        return plan ? stateOf(*plan) : val::null();
+    }
+
+    mp::PlanHistory m_history;
+};
+
+val rowsOf(const std::vector<mp::SheetRow> &rows)
+{
+    val list = val::array();
+    for (const mp::SheetRow &row : rows) {
+        val object = val::object();
+        object.set("caption", row.caption);
+        object.set("text", row.text);
+        list.call<void>("push", object);
+    }
+    return list;
+}
+
+// The plan shown on paper, as the desktop prints it, from the file it came from (empty for none)
+// on the day given.
+val planSheet(const val &state, const std::string &fileName, int year, int month, int day)
+{
+    const mp::PlanSheet sheet = mp::planSheet(planFromState(state), fileName, TARNIK_SHORT_VERSION,
+                                              {.year = year, .month = month, .day = day});
+    val object = val::object();
+    object.set("title", sheet.title);
+    object.set("source", sheet.source);
+    object.set("inputs", rowsOf(sheet.inputs));
+    object.set("answers", rowsOf(sheet.answers));
+    object.set("notes", array(sheet.notes));
+    object.set("chartTitle", sheet.chartTitle);
+    object.set("tableTitle", sheet.tableTitle);
+    object.set("report", sheet.report);
+    object.set("simulation", sheet.simulation);
+    object.set("referencesHtml", sheet.referencesHtml);
+    object.set("footer", sheet.footer);
+    return object;
+}
+
+// The headings of a sheet's parts.
+val sheetHeadings()
+{
+    namespace sheet = mp::sheet;
+    val object = val::object();
+    for (const auto &[name, words] : {std::pair{"inputs", sheet::inputs},
+                                      {"answer", sheet::answer},
+                                      {"chart", sheet::chart},
+                                      {"table", sheet::table},
+                                      {"report", sheet::report},
+                                      {"simulation", sheet::simulation},
+                                      {"references", sheet::references}})
+        object.set(name, text(words));
+    return object;
+}
+
 std::string references()
 {
     return std::string(mp::referencesHtml());
@@ -1098,6 +1223,21 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("resultCaption", &resultCaption);
     function("references", &references);
     function("captions", &captions);
+    function("withCalculator", &withCalculator);
+    function("warningOf", &warningOf);
+    function("roundingNoteOf", &roundingNoteOf);
+    function("steps", &steps);
+    function("undoCaption", &undoCaption);
+    function("redoCaption", &redoCaption);
+    emscripten::class_<PageHistory>("PlanHistory")
+        .constructor<const val &>()
+        .function("record", &PageHistory::record)
+        .function("undoText", &PageHistory::undoText)
+        .function("redoText", &PageHistory::redoText)
+        .function("undo", &PageHistory::undo)
+        .function("redo", &PageHistory::redo);
+    function("planSheet", &planSheet);
+    function("sheetHeadings", &sheetHeadings);
     function("fileName", &fileName);
     function("linkIgnoredValue", &linkIgnoredValue);
     function("linkCutShort", &linkCutShort);
