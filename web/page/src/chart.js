@@ -215,8 +215,9 @@ export function buildChart(container, model, app) {
   svg.addEventListener('pointerleave', () => read(null));
 
   let width = 0;
+  // Not while hidden, as on the Obtained alpha tab or on paper, where it has no width.
   new ResizeObserver(() => {
-    if (frame.clientWidth !== width) {
+    if (frame.clientWidth && frame.clientWidth !== width) {
       width = frame.clientWidth;
       app.redrawChart();
     }

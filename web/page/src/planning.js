@@ -35,6 +35,7 @@ export function buildPlanning(container, model, app) {
         // A box gone back to its last value on leaving changes the plan's link too.
         app.changed();
       },
+      onCommit: () => app.commit(),
     });
     boxes.push({ name, box });
     return box;
@@ -82,11 +83,13 @@ export function buildPlanning(container, model, app) {
   tails.select.addEventListener('change', () => {
     app.plan.tails = tails.select.value;
     app.changed();
+    app.commit();
   });
   method.select.addEventListener('change', () => {
     if (method.select.disabled) return;
     app.plan.method = method.select.value;
     app.changed();
+    app.commit();
   });
 
   // The questions as tabs.
@@ -131,6 +134,7 @@ export function buildPlanning(container, model, app) {
         criterion.select.addEventListener('change', () => {
           app.plan.criterion = criterion.select.value;
           app.changed();
+          app.commit();
         });
         pageForm.append(choiceRow(criterion));
       }
@@ -167,6 +171,7 @@ export function buildPlanning(container, model, app) {
       comparison.select.addEventListener('change', () => {
         app.plan.comparison = comparison.select.value;
         app.changed();
+        app.commit();
       });
       obtainedForm.append(choiceRow(comparison));
     }
