@@ -86,6 +86,7 @@ describe('undo and redo', { skip }, () => {
         assert.ok(await undoButton(p).isDisabled(), 'nothing to undo at first');
         assert.ok(await redoButton(p).isDisabled(), 'nothing to redo at first');
         assert.equal(await undoName(p), 'Undo');
+        assert.deepEqual([await undoButton(p).textContent(), await redoButton(p).textContent()], ['Undo', 'Redo']);
         await p.box('power').click();
         await p.box('power').press('Control+a');
         await p.page.keyboard.type('0.9');

@@ -4,10 +4,10 @@ import { el } from './dom.js';
 // `show(state)` puts a state stepped to on the page. Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y step the
 // plan outside a text box; in one they are the box's own undo of its typing.
 export function buildUndo(buttons, m, app, show) {
-  const captions = m.captions();
   const history = new m.PlanHistory(app);
-  const undoButton = el('button', { type: 'button', id: 'undo', text: captions.undo });
-  const redoButton = el('button', { type: 'button', id: 'redo', text: captions.redo });
+  // Each shows the command alone.
+  const undoButton = el('button', { type: 'button', id: 'undo', text: m.undoCaption('') });
+  const redoButton = el('button', { type: 'button', id: 'redo', text: m.redoCaption('') });
   buttons.prepend(undoButton, redoButton);
 
   // Each button is named with the step it takes: "Undo Power".
