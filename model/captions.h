@@ -10,6 +10,7 @@
 namespace model::planning::captions {
 
 inline constexpr std::string_view study = "Study";
+inline constexpr std::string_view selectAll = "Select All";
 inline constexpr std::string_view tails = "Tails";
 inline constexpr std::string_view twoSided = "two-sided";
 inline constexpr std::string_view method = "Method";

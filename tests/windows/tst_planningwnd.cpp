@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -44,6 +45,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "model/planfiles.h"
 #include "support/windows.h"
 #include "windows/planning/answerchart.h"
 #include "windows/planning/chartpanel.h"
@@ -327,15 +329,19 @@ private slots:
     void chartLabelsAreWholeAtTheSmallestSize();
     void captionsNameTheirInputs();
     void tabFollowsReadingOrder();
+    void besideTheAnswerAWarningAndTheRounding_data();
+    void besideTheAnswerAWarningAndTheRounding();
+    void recentPlansAreListedAndAGoneOneIsDropped();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
-    // The text of a label or of an answer's field.
+    // The text of a label or of an answer's field, as the model wrote it: without the joiners
+    // that keep a number whole on a line.
     QString text(const QString &name) const
     {
         if (const auto *field = m_window->findChild<QLineEdit *>(name))
             return field->text();
-        return find<QLabel>(name)->text();
+        return find<QLabel>(name)->text().remove(QChar(0x2060));
     }
     void showTab(Tab tab) const { find<QTabWidget>(u"questions"_s)->setCurrentIndex(tab); }
     // Picks the method in its box, as the user would.
@@ -2097,25 +2103,25 @@ void tst_PlanningWnd::captionsNameTheirInputs()
 void tst_PlanningWnd::tabFollowsReadingOrder()
 {
     const QStringList order{
-        u"items"_s,         u"typeOneRate"_s,
-        u"tails"_s,         u"dropout"_s,
-        u"method"_s,        u"qt_tabwidget_tabbar"_s,
-        u"testNullAlpha"_s, u"testAlternativeAlpha"_s,
-        u"testPower"_s,     u"testAnswer"_s,
-        u"testRecruit"_s,   u"testDetails"_s,
-        u"replications"_s,  u"simulationItems"_s,
-        u"seed"_s,          u"includeInReport"_s,
-        u"simulate"_s,      u"report"_s,
-        u"copyReport"_s,    u"chart"_s,
-        u"pointedValue"_s,  u"copyChart"_s,
-        u"saveChart"_s,     u"rowInput"_s,
-        u"rowFrom"_s,       u"rowTo"_s,
-        u"rowStep"_s,       u"columnInput"_s,
-        u"columnFrom"_s,    u"columnTo"_s,
-        u"columnStep"_s,    u"allowForDropout"_s,
-        u"table"_s,         u"copyTable"_s,
-        u"saveTable"_s,     u"references"_s,
-        u"items"_s,
+        u"items"_s,           u"typeOneRate"_s,
+        u"tails"_s,           u"dropout"_s,
+        u"method"_s,          u"qt_tabwidget_tabbar"_s,
+        u"testNullAlpha"_s,   u"testAlternativeAlpha"_s,
+        u"testPower"_s,       u"testAnswer"_s,
+        u"testRecruit"_s,     u"testDetails"_s,
+        u"testRounding"_s,    u"replications"_s,
+        u"simulationItems"_s, u"seed"_s,
+        u"includeInReport"_s, u"simulate"_s,
+        u"report"_s,          u"copyReport"_s,
+        u"chart"_s,           u"pointedValue"_s,
+        u"copyChart"_s,       u"saveChart"_s,
+        u"rowInput"_s,        u"rowFrom"_s,
+        u"rowTo"_s,           u"rowStep"_s,
+        u"columnInput"_s,     u"columnFrom"_s,
+        u"columnTo"_s,        u"columnStep"_s,
+        u"allowForDropout"_s, u"table"_s,
+        u"copyTable"_s,       u"saveTable"_s,
+        u"references"_s,      u"items"_s,
     };
     find<QWidget>(u"items"_s)->setFocus();
     QStringList visited;
@@ -2129,6 +2135,81 @@ void tst_PlanningWnd::tabFollowsReadingOrder()
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     QCOMPARE(visited, order);
+}
+
+void tst_PlanningWnd::besideTheAnswerAWarningAndTheRounding_data()
+{
+    QTest::addColumn<Tab>("tab");
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("rounding");
+    QTest::newRow("the exact test, with the approximation's exact power")
+        << TestTab << Entries{} << QString() << true;
+    QTest::newRow("a power") << PowerTab << Entries{} << QString() << true;
+    QTest::newRow("a width the planning value leaves room for")
+        << PrecisionTab << Entries{{u"precisionPlanningAlpha"_s, 0.8}, {u"precisionWidth"_s, 0.4}}
+        << QString() << true;
+    QTest::newRow("a width too wide for the planning value")
+        << PrecisionTab << Entries{{u"precisionPlanningAlpha"_s, 0.8}, {u"precisionWidth"_s, 0.9}}
+        << u"An interval must fit between 0 and 1: a width of .90 around .80 cannot; at most .40 "
+           "can."_s
+        << true;
+}
+
+// Said beside the answer, and the rounding once beside the first power or chance on each tab.
+void tst_PlanningWnd::besideTheAnswerAWarningAndTheRounding()
+{
+    QFETCH(Tab, tab);
+    QFETCH(Entries, entries);
+    QFETCH(QString, warning);
+    QFETCH(bool, rounding);
+    showTab(tab);
+    enter(entries);
+    const QString page = QString::fromUtf8(mp::nameOf(mp::Question(tab)));
+    QCOMPARE(text(page + u"Warning"_s), warning);
+    QCOMPARE(find<QLabel>(page + u"Warning"_s)->isVisible(), !warning.isEmpty());
+    QCOMPARE(text(page + u"Rounding"_s), rounding ? qtText(mp::roundingNote) : QString());
+    QCOMPARE(find<QLabel>(page + u"Rounding"_s)->isVisible(), rounding);
+}
+
+void tst_PlanningWnd::recentPlansAreListedAndAGoneOneIsDropped()
+{
+    const QTemporaryDir folder;
+    const QString first = folder.filePath(u"first.tarnikplan"_s);
+    const QString second = folder.filePath(u"second.tarnikplan"_s);
+    QVERIFY(m_window->savePlan(first));
+    enter(u"items"_s, 12);
+    QVERIFY(m_window->savePlan(second));
+    QVERIFY(m_window->openPlan(first));
+
+    auto *plan = m_window->menuBar()->findChild<QMenu *>(u"PlanMenu"_s);
+    auto *recent = find<QMenu>(u"PlanRecent"_s);
+    const auto listed = [plan, recent] {
+        emit plan->aboutToShow();
+        QStringList paths;
+        for (const QAction *item : recent->actions())
+            paths.append(QDir::fromNativeSeparators(item->text()));
+        return paths;
+    };
+    QCOMPARE(listed(), (QStringList{first, second}));
+
+    QVERIFY(QFile::remove(second));
+    const QString said
+        = answeringMessage(QMessageBox::Ok, [&] { recent->actions().at(1)->trigger(); });
+    QCOMPARE(
+        said,
+        qtText(model::planfiles::goneFromRecent(QDir::toNativeSeparators(second).toStdString())));
+    QCOMPARE(listed(), QStringList{first});
+    QCOMPARE(m_window->filePath(), first);
+
+    enter(u"items"_s, 20);
+    QVERIFY(m_window->savePlan(second));
+    // A plan chosen there opens, after the question about the changes shown.
+    enter(u"items"_s, 8);
+    QCOMPARE(listed(), (QStringList{second, first}));
+    answeringMessage(QMessageBox::Discard, [&] { recent->actions().at(1)->trigger(); });
+    QCOMPARE(m_window->filePath(), first);
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 5.0);
 }
 
 QTEST_MAIN(tst_PlanningWnd)

@@ -97,6 +97,21 @@ QLabel *newNote(const QString &name, QWidget *parent)
     return note;
 }
 
+QLabel *newWarning(const QString &name, QWidget *parent)
+{
+    QLabel *warning = newNote(name, parent);
+    QFont bold = warning->font();
+    bold.setBold(true);
+    warning->setFont(bold);
+    return warning;
+}
+
+void showNote(QLabel *note, const QString &text)
+{
+    note->setText(unbroken(text));
+    note->setVisible(!text.isEmpty());
+}
+
 QComboBox *newChoice(const QString &name, const QString &accessibleName, QWidget *parent)
 {
     auto *choice = new QComboBox(parent);

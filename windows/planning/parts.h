@@ -55,6 +55,10 @@ QLabel *newCaption(const QString &text, const QString &name, QWidget *buddy, QWi
 void makeReadable(QLabel *label);
 // Wrapped, readable and hidden until it has something to say.
 QLabel *newNote(const QString &name, QWidget *parent);
+// A note in bold, for what the user should not miss.
+QLabel *newWarning(const QString &name, QWidget *parent);
+// The note's text, numbers kept whole on a line, shown while there is one.
+void showNote(QLabel *note, const QString &text);
 QComboBox *newChoice(const QString &name, const QString &accessibleName, QWidget *parent);
 QPushButton *newButton(const QString &text, const QString &name, QWidget *parent);
 // Buttons at the right of a row.

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -31,12 +33,16 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <array>
 
 #include "model/captions.h"
+#include "model/history.h"
 #include "model/planfiles.h"
+#include "shell/menu.h"
 #include "windows/planning/chartpanel.h"
 #include "windows/planning/itempanel.h"
 #include "windows/planning/numberbox.h"
@@ -109,6 +115,8 @@ QComboBox *addChoiceRow(QFormLayout *form, const QString &name, std::string_view
 const QString planKey = u"planning/plan"_s;
 const QString savedKey = u"planning/saved"_s;
 const QString fileKey = u"planning/file"_s;
+const QString recentKey = u"planning/recent"_s;
+const QString openKey = u"planning/open"_s;
 
 QString capitalised(std::string_view name)
 {
@@ -130,6 +138,38 @@ Plan firstPlan(const std::optional<mp::TestQuestion> &calculator)
 
 } // namespace
 
+// A step of the plan's, and of its file's where a command replaced the plan. Pushed once it has
+// been shown, so its first redo shows nothing.
+class PlanStep final : public QUndoCommand
+{
+public:
+    PlanStep(PlanningWnd *window, const QString &text, Plan before, Plan after,
+             std::optional<PlanningWnd::FileState> fileBefore,
+             std::optional<PlanningWnd::FileState> fileAfter)
+        : QUndoCommand(text)
+        , m_window(window)
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+        , m_fileBefore(std::move(fileBefore))
+        , m_fileAfter(std::move(fileAfter))
+    { }
+
+    void undo() override { m_window->showStep(m_before, m_fileBefore); }
+    void redo() override
+    {
+        if (!std::exchange(m_shown, false))
+            m_window->showStep(m_after, m_fileAfter);
+    }
+
+private:
+    PlanningWnd *m_window;
+    Plan m_before;
+    Plan m_after;
+    std::optional<PlanningWnd::FileState> m_fileBefore;
+    std::optional<PlanningWnd::FileState> m_fileAfter;
+    bool m_shown = true;
+};
+
 PlanningWnd::PlanningWnd(Calculator calculator)
     : m_calculator(std::move(calculator))
 {
@@ -148,6 +188,8 @@ PlanningWnd::PlanningWnd(Calculator calculator)
     m_rememberSoon->setInterval(rememberAfter);
     connect(m_rememberSoon, &QTimer::timeout, this, &PlanningWnd::remember);
 
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(int(mp::undoDepth));
     createMenus();
     // Everything scrolls, so that each control can be reached on a small screen at any scale.
     auto *scroll = new QScrollArea(this);
@@ -182,12 +224,25 @@ PlanningWnd::PlanningWnd(Calculator calculator)
 
     connect(m_questions, &QTabWidget::currentChanged, this, &PlanningWnd::questionChanged);
     connect(m_table, &TablePanel::setupChanged, this, &PlanningWnd::planChanged);
-    showPlan(first);
+    // Undo and redo are the plan's: a box's own text undo would leave the plan's steps behind.
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>())
+        box->installEventFilter(this);
+    connect(m_undo, &QUndoStack::indexChanged, this, &PlanningWnd::showUndoState);
+    {
+        const QScopedValueRollback quiet(m_stepping, true);
+        showPlan(first);
+    }
+    m_committed = plan();
+    showUndoState();
 }
 
 // The end of the run deletes the window without closing it.
 PlanningWnd::~PlanningWnd()
 {
+    // A box left with a text it does not take answers while the window is whole, not from
+    // QWidget's destructor, which takes the focus away once this window's parts have gone.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     if (m_rememberSoon->isActive())
         storePlan();
 }
@@ -199,8 +254,19 @@ PlanningWnd *PlanningWnd::instance(Calculator calculator)
 
 // Its own size, unless the screen is smaller: known only once the style has sized the
 // controls, just before the window first shows.
+bool PlanningWnd::wasOpenAtQuit()
+{
+    return storedSettings().value(openKey).toBool();
+}
+
+void PlanningWnd::keepOpenForNextRun()
+{
+    storedSettings().setValue(openKey, true);
+}
+
 void PlanningWnd::showEvent(QShowEvent *event)
 {
+    keepOpenForNextRun();
     if (!std::exchange(m_sized, true)) {
         // A scroll area asks for little room of its own: the window asks for its content's.
         const auto *scroll = static_cast<const QScrollArea *>(centralWidget());
@@ -224,12 +290,14 @@ void PlanningWnd::closeEvent(QCloseEvent *event)
         showPlan(m_savedPlan);
     m_rememberSoon->stop();
     remember();
+    storedSettings().setValue(openKey, false);
     TopLevelWindow::closeEvent(event);
 }
 
 void PlanningWnd::createMenus()
 {
     QMenuBar *bar = useSharedMenuBar();
+    createEditItems(bar);
     QMenu *menu = bar->addMenu(u"Plan"_s);
     menu->setObjectName(u"PlanMenu"_s);
     const auto add = [this, menu](const QString &name, const QString &text,
@@ -244,12 +312,82 @@ void PlanningWnd::createMenus()
     add(u"PlanOpen"_s, u"Open Plan…"_s, QKeySequence::Open, &PlanningWnd::askToOpen);
     add(u"PlanSave"_s, u"Save Plan"_s, QKeySequence::Save, &PlanningWnd::save);
     add(u"PlanSaveAs"_s, u"Save Plan As…"_s, QKeySequence::SaveAs, &PlanningWnd::saveAs);
+    m_recent = menu->addMenu(qtText(pf::recentPlansCaption));
+    m_recent->setObjectName(u"PlanRecent"_s);
     menu->addSeparator();
     add(u"PlanUseCalculator"_s, u"Use the Calculator's Values"_s, QKeySequence::UnknownKey,
         &PlanningWnd::useCalculator);
     connect(menu, &QMenu::aboutToShow, this, [this] {
         findChild<QAction *>(u"PlanUseCalculator"_s)->setEnabled(m_calculator().has_value());
+        showRecent();
     });
+}
+
+// The plan's Undo and Redo in place of the text controls' Undo, and Select All after Paste.
+void PlanningWnd::createEditItems(QMenuBar *bar)
+{
+    auto *edit = bar->findChild<QMenu *>(u"EditMenu"_s);
+    QAction *const textUndo = Menu::instance().item(u"EditUndo"_s);
+    m_undoAction = new QAction(this);
+    m_undoAction->setObjectName(u"PlanUndo"_s);
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    connect(m_undoAction, &QAction::triggered, this, &PlanningWnd::undo);
+    m_redoAction = new QAction(this);
+    m_redoAction->setObjectName(u"PlanRedo"_s);
+    m_redoAction->setShortcuts(QKeySequence::Redo);
+    connect(m_redoAction, &QAction::triggered, this, &PlanningWnd::redo);
+    edit->insertActions(textUndo, {m_undoAction, m_redoAction});
+    edit->removeAction(textUndo);
+
+    auto *selectAll = new QAction(qtText(captions::selectAll), this);
+    selectAll->setObjectName(u"EditSelectAll"_s);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, this, [] { ::selectAll(); });
+    edit->addAction(selectAll);
+    connect(edit, &QMenu::aboutToShow, this,
+            [selectAll] { selectAll->setEnabled(canSelectAll()); });
+}
+
+QStringList PlanningWnd::recentPlans()
+{
+    return storedSettings().value(recentKey).toStringList();
+}
+
+void PlanningWnd::showRecent()
+{
+    m_recent->clear();
+    const QStringList recent = recentPlans();
+    for (const QString &path : recent) {
+        QAction *item = m_recent->addAction(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    m_recent->setEnabled(!recent.isEmpty());
+}
+
+void PlanningWnd::addRecent(const QString &path)
+{
+    std::vector<std::string> recent;
+    for (const QString &each : recentPlans())
+        recent.push_back(each.toStdString());
+    QStringList kept;
+    for (const std::string &each :
+         pf::withRecent(recent, QFileInfo(path).absoluteFilePath().toStdString()))
+        kept.append(QString::fromStdString(each));
+    storedSettings().setValue(recentKey, kept);
+}
+
+void PlanningWnd::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QStringList recent = recentPlans();
+        recent.removeAll(path);
+        storedSettings().setValue(recentKey, recent);
+        sayPlainly(this, u"Open Plan"_s,
+                   qtText(pf::goneFromRecent(QDir::toNativeSeparators(path).toStdString())));
+        return;
+    }
+    if (maybeSave())
+        openPlan(path);
 }
 
 void PlanningWnd::createInputs(QWidget *parent)
@@ -331,8 +469,12 @@ void PlanningWnd::createQuestions(QWidget *parent)
             = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s, answerTexts());
         answers.recruit = addAnswerRow(form, qtText(captions::recruitAnswer), name + u"Recruit"_s,
                                        recruitTexts());
+        answers.warning = newWarning(name + u"Warning"_s, page);
+        form->addRow(answers.warning);
         answers.details = newNote(name + u"Details"_s, page);
         form->addRow(answers.details);
+        answers.rounding = newNote(name + u"Rounding"_s, page);
+        form->addRow(answers.rounding);
         answers.note = newNote(name + u"Note"_s, page);
         form->addRow(answers.note);
         m_answers.push_back(answers);
@@ -366,6 +508,8 @@ void PlanningWnd::createObtainedPage()
             addAnswerRow(form, qtText(mp::intervalCaption(mp::allIntervalMethods[i])),
                          name + fields[i], intervalTexts));
     }
+    m_obtained.rounding = newNote(name + u"Rounding"_s, page);
+    form->addRow(m_obtained.rounding);
     m_obtained.nullTest = addAnswerRow(form, qtText(mp::nullTestCaption), name + u"NullTest"_s,
                                        {waiting, qtText(mp::invalidText)});
     m_obtained.difference
@@ -392,6 +536,14 @@ void PlanningWnd::createObtainedPage()
 bool PlanningWnd::eventFilter(QObject *watched, QEvent *event)
 {
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (key && qobject_cast<QAbstractSpinBox *>(watched)) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        if (press->matches(QKeySequence::Undo) || press->matches(QKeySequence::Redo)) {
+            // Left to the window's Undo and Redo, which the box's line edit would take first.
+            event->ignore();
+            return event->type() == QEvent::ShortcutOverride;
+        }
+    }
     if (!key || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
         || shownQuestion() != mp::Question::Obtained || qobject_cast<QAbstractSpinBox *>(watched))
         return TopLevelWindow::eventFilter(watched, event);
@@ -676,14 +828,13 @@ void PlanningWnd::recompute()
             field->setText(text);
             field->home(false);
         }
-        const QString details = valid ? detailsText(question.question, m_inputs) : QString();
-        labels.details->setText(details);
-        labels.details->setVisible(!details.isEmpty());
+        const mp::Question shown = question.question;
+        showNote(labels.warning, valid ? qtText(mp::warningOf(shown, m_inputs)) : QString());
+        showNote(labels.details, valid ? detailsText(shown, m_inputs) : QString());
+        showNote(labels.rounding, valid ? qtText(mp::roundingNoteOf(shown, m_inputs)) : QString());
         // The note speaks of the calculator, so only while it shows these values.
-        const QString note
-            = valid && calculatorShowsThis ? qtText(question.note(m_inputs)) : QString();
-        labels.note->setText(note);
-        labels.note->setVisible(!note.isEmpty());
+        showNote(labels.note,
+                 valid && calculatorShowsThis ? qtText(question.note(m_inputs)) : QString());
     }
     showObtained(valid);
     showConfidence();
@@ -710,6 +861,8 @@ void PlanningWnd::showObtained(bool valid)
     m_obtained.difference->setText(valid ? qtText(mp::differenceText(m_inputs)) : waiting);
     for (QLineEdit *field : {m_obtained.nullTest, m_obtained.difference})
         field->home(false);
+    showNote(m_obtained.rounding,
+             valid ? qtText(mp::roundingNoteOf(mp::Question::Obtained, m_inputs)) : QString());
 }
 
 void PlanningWnd::showReport()
@@ -765,6 +918,110 @@ void PlanningWnd::planChanged()
     m_rememberSoon->start();
     setWindowModified(plan() != m_savedPlan);
     showFileName();
+    recordStep();
+}
+
+void PlanningWnd::recordStep()
+{
+    if (m_stepping)
+        return;
+    auto *box = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget());
+    if (box && isAncestorOf(box)) {
+        if (m_editing != box) {
+            commitStep();
+            m_editing = box;
+            // Queued, so that a box going back to its value from before is part of the step.
+            connect(
+                box, &QAbstractSpinBox::editingFinished, this,
+                [this, box] {
+                    if (m_editing == box)
+                        commitStep();
+                },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        showUndoState();
+        return;
+    }
+    commitStep();
+}
+
+void PlanningWnd::commitStep(const QString &name)
+{
+    m_editing.clear();
+    const Plan now = plan();
+    if (mp::isStep(m_committed, now)) {
+        const QString text = name.isEmpty() ? qtText(mp::stepText(m_committed, now)) : name;
+        m_undo->push(new PlanStep(this, text, m_committed, now, std::nullopt, std::nullopt));
+    }
+    m_committed = now;
+    showUndoState();
+}
+
+void PlanningWnd::applyStep(std::string_view name, const std::function<void()> &change)
+{
+    commitStep();
+    const Plan before = plan();
+    const FileState fileBefore = fileState();
+    {
+        const QScopedValueRollback quiet(m_stepping, true);
+        change();
+    }
+    const Plan after = plan();
+    const FileState fileAfter = fileState();
+    const bool fileChanged
+        = fileBefore.path != fileAfter.path || fileBefore.saved != fileAfter.saved;
+    if (mp::isStep(before, after) || fileChanged) {
+        m_undo->push(new PlanStep(this, qtText(name), before, after,
+                                  fileChanged ? std::optional(fileBefore) : std::nullopt,
+                                  fileChanged ? std::optional(fileAfter) : std::nullopt));
+    }
+    m_committed = after;
+    showUndoState();
+}
+
+PlanningWnd::FileState PlanningWnd::fileState() const
+{
+    return {m_filePath, m_fileOwned, m_savedPlan};
+}
+
+// The simulation's latest result stays: it runs on its own inputs, not the plan's steps.
+void PlanningWnd::showStep(const Plan &stepped, const std::optional<FileState> &file)
+{
+    const QScopedValueRollback quiet(m_stepping, true);
+    if (file) {
+        m_filePath = file->path;
+        m_fileOwned = file->owned;
+        m_savedPlan = file->saved;
+    }
+    showPlan(mp::withLatestResult(stepped, plan()));
+    m_committed = plan();
+}
+
+void PlanningWnd::undo()
+{
+    if (m_editing)
+        commitStep();
+    m_undo->undo();
+}
+
+void PlanningWnd::redo()
+{
+    if (m_editing)
+        commitStep();
+    m_undo->redo();
+}
+
+// A value being typed is a step already: Undo takes it back.
+void PlanningWnd::showUndoState()
+{
+    const bool typing = m_editing && mp::isStep(m_committed, plan());
+    const QString undone = typing ? qtText(mp::stepText(m_committed, plan())) : m_undo->undoText();
+    const bool canUndo = typing || m_undo->canUndo();
+    m_undoAction->setEnabled(canUndo);
+    m_undoAction->setText(qtText(mp::undoCaption(canUndo ? undone.toStdString() : "")));
+    const bool canRedo = !typing && m_undo->canRedo();
+    m_redoAction->setEnabled(canRedo);
+    m_redoAction->setText(qtText(mp::redoCaption(canRedo ? m_undo->redoText().toStdString() : "")));
 }
 
 void PlanningWnd::showFileName()
@@ -845,6 +1102,7 @@ bool PlanningWnd::savePlan(const QString &path)
     m_filePath = path;
     m_fileOwned = true;
     m_savedPlan = shown;
+    addRecent(path);
     planChanged();
     return true;
 }
@@ -853,11 +1111,13 @@ void PlanningWnd::newPlan()
 {
     if (!maybeSave())
         return;
-    m_filePath.clear();
-    m_fileOwned = false;
-    m_savedPlan = examplePlan();
-    m_items->clear();
-    showPlan(m_savedPlan);
+    applyStep(mp::newPlanStep, [this] {
+        m_filePath.clear();
+        m_fileOwned = false;
+        m_savedPlan = examplePlan();
+        m_items->clear();
+        showPlan(m_savedPlan);
+    });
 }
 
 void PlanningWnd::askToOpen()
@@ -894,11 +1154,14 @@ bool PlanningWnd::openPlan(const QString &path)
 
 void PlanningWnd::showOpened(const QString &path, const Plan &read)
 {
-    m_filePath = path;
-    m_fileOwned = true;
-    m_savedPlan = read;
-    m_items->clear();
-    showPlan(m_savedPlan);
+    applyStep(mp::openPlanStep, [&] {
+        m_filePath = path;
+        m_fileOwned = true;
+        m_savedPlan = read;
+        m_items->clear();
+        showPlan(m_savedPlan);
+    });
+    addRecent(path);
 }
 
 // The calculator's five values replace the plan's; the rest of the plan stays.
@@ -909,7 +1172,7 @@ void PlanningWnd::useCalculator()
         return;
     Plan changed = plan();
     changed.inputs = mp::withCalculator(changed.inputs, *calculator);
-    showPlan(changed);
+    applyStep(mp::calculatorStep, [&] { showPlan(changed); });
 }
 
 void PlanningWnd::copyReport() const
@@ -997,7 +1260,7 @@ void PlanningWnd::scoresRead(const ScoresRead &read)
     }
     Plan changed = plan();
     changed.inputs = *taken.inputs;
-    showPlan(changed);
+    applyStep(mp::scoresStep, [&] { showPlan(changed); });
     setScoresMessage(qtText(ms::readingText(*read.analysis)));
 }
 
@@ -1014,5 +1277,5 @@ void PlanningWnd::useForPlanning()
 {
     Plan changed = plan();
     changed.inputs = mp::usedForPlanning(m_inputs);
-    showPlan(changed);
+    applyStep(mp::planningStep, [&] { showPlan(changed); });
 }
