@@ -16,16 +16,6 @@ std::string joined(const std::vector<std::string> &parts, std::string_view betwe
 
 } // namespace
 
-std::string undoCaption(std::string_view step)
-{
-    return step.empty() ? std::string(undo) : std::string(undo) + " " + std::string(step);
-}
-
-std::string redoCaption(std::string_view step)
-{
-    return step.empty() ? std::string(redo) : std::string(redo) + " " + std::string(step);
-}
-
 std::string linkIgnoredValue(std::string_view key, std::string_view text, std::string_view why)
 {
     return std::string(key) + " \"" + std::string(text) + "\" (" + std::string(why) + ")";

@@ -34,11 +34,6 @@ inline constexpr std::string_view noScoresYet
 inline constexpr std::string_view readingScores = "Reading the item scores…";
 inline constexpr std::string_view report = "Report";
 inline constexpr std::string_view copyReport = "Copy report";
-inline constexpr std::string_view undo = "Undo";
-inline constexpr std::string_view redo = "Redo";
-// "Undo Power": the command with the step it takes back or makes again, alone where there is none.
-std::string undoCaption(std::string_view step);
-std::string redoCaption(std::string_view step);
 inline constexpr std::string_view chart = "Chart";
 inline constexpr std::string_view chartHint
     = "Point at the curve, or use the arrow keys on it, to read its values.";

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/captions.h"
+#include "model/help.h"
 #include "model/history.h"
 #include "model/itemscores.h"
 #include "model/numbertext.h"
@@ -1044,12 +1045,12 @@ val steps()
 
 std::string undoCaption(const std::string &step)
 {
-    return mp::captions::undoCaption(step);
+    return mp::undoCaption(step);
 }
 
 std::string redoCaption(const std::string &step)
 {
-    return mp::captions::redoCaption(step);
+    return mp::redoCaption(step);
 }
 
 // The page's states as steps to undo and redo, kept by the model.
@@ -1128,6 +1129,56 @@ val sheetHeadings()
                                       {"references", sheet::references}})
         object.set(name, text(words));
     return object;
+}
+
+// The controls with an explanation of their own, by the names the page gives them.
+namespace help = mp::help;
+constexpr std::array<mp::Named<help::Control>, 18> controlNames{{
+    {help::Control::Tails, "tails"},
+    {help::Control::Method, "method"},
+    {help::Control::Criterion, "criterion"},
+    {help::Control::Design, "design"},
+    {help::Control::Comparison, "comparison"},
+    {help::Control::AllowForDropout, "allowForDropout"},
+    {help::Control::TableRows, "tableRows"},
+    {help::Control::TableColumns, "tableColumns"},
+    {help::Control::Chart, "chart"},
+    {help::Control::Replications, "replications"},
+    {help::Control::SimulationItems, "simulationItems"},
+    {help::Control::Seed, "seed"},
+    {help::Control::Simulate, "simulate"},
+    {help::Control::IncludeInReport, "includeInReport"},
+    {help::Control::OpenScores, "openScores"},
+    {help::Control::PasteScores, "pasteScores"},
+    {help::Control::UseForPlanning, "useForPlanning"},
+    {help::Control::Report, "report"},
+}};
+static_assert(controlNames.size() == std::size_t(help::lastControl) + 1);
+
+val explanationOf(const help::Explanation &explanation)
+{
+    val object = val::object();
+    object.set("tip", explanation.tip);
+    object.set("whatsThis", explanation.whatsThis);
+    return object;
+}
+
+// What an input's box is for, as a tip and a longer text; empty texts for a name that is none.
+val explainInput(const std::string &name)
+{
+    const std::optional<mp::Input> input = mp::inputNamed(name);
+    return explanationOf(input ? help::explain(*input) : help::Explanation{});
+}
+
+val explainControl(const std::string &name)
+{
+    const std::optional<help::Control> control = mp::choiceNamed(controlNames, name);
+    return explanationOf(control ? help::explain(*control) : help::Explanation{});
+}
+
+std::string helpTitle()
+{
+    return std::string(help::title);
 }
 
 std::string references()
@@ -1237,6 +1288,10 @@ EMSCRIPTEN_BINDINGS(tarnik)
         .function("undo", &PageHistory::undo)
         .function("redo", &PageHistory::redo);
     function("planSheet", &planSheet);
+    function("explainInput", &explainInput);
+    function("explainControl", &explainControl);
+    function("helpTitle", &helpTitle);
+    function("helpHtml", &help::helpHtml);
     function("sheetHeadings", &sheetHeadings);
     function("fileName", &fileName);
     function("linkIgnoredValue", &linkIgnoredValue);

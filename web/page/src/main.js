@@ -8,6 +8,7 @@ import { buildPlanFiles } from './planfile.js';
 import { buildScores } from './scores.js';
 import { buildUndo } from './undo.js';
 import { buildPrintSheet } from './print.js';
+import { buildHelp } from './help.js';
 import { readLink, startingState, writeLink } from './link.js';
 
 const status = document.getElementById('status');
@@ -93,6 +94,7 @@ function start(m) {
   const table = buildTable(results, model, app);
   const scores = buildScores(planning.scoresArea, results, model, app);
   const sheet = buildPrintSheet(document.getElementById('printSheet'), model, app);
+  buildHelp(model, planning.boxes);
   const planningGroups = ['chartGroup', 'tableGroup'].map((id) => document.getElementById(id));
   document.getElementById('references').innerHTML = m.references();
 

@@ -98,7 +98,11 @@ export class NumberBox {
     this.message.hidden = !message;
     if (problem) this.input.setAttribute('aria-invalid', 'true');
     else this.input.removeAttribute('aria-invalid');
-    if (message) this.input.setAttribute('aria-describedby', this.message.id);
+    // Its message first, before what else describes the box.
+    const others = (this.input.getAttribute('aria-describedby') ?? '').split(' ')
+      .filter((id) => id && id !== this.message.id);
+    const described = message ? [this.message.id, ...others] : others;
+    if (described.length) this.input.setAttribute('aria-describedby', described.join(' '));
     else this.input.removeAttribute('aria-describedby');
     if (changed) this.onProblem(this);
   }
