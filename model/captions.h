@@ -11,6 +11,8 @@ namespace model::planning::captions {
 
 inline constexpr std::string_view study = "Study";
 inline constexpr std::string_view selectAll = "Select All";
+inline constexpr std::string_view helpMenu = "Help";
+inline constexpr std::string_view whatsThis = "What's This?";
 inline constexpr std::string_view tails = "Tails";
 inline constexpr std::string_view twoSided = "two-sided";
 inline constexpr std::string_view method = "Method";

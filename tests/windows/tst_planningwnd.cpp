@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QValueAxis>
@@ -45,6 +46,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "model/help.h"
 #include "model/planfiles.h"
 #include "support/windows.h"
 #include "windows/planning/answerchart.h"
@@ -332,6 +334,7 @@ private slots:
     void besideTheAnswerAWarningAndTheRounding_data();
     void besideTheAnswerAWarningAndTheRounding();
     void recentPlansAreListedAndAGoneOneIsDropped();
+    void helpAndExplanationsAreTheModels();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
@@ -2210,6 +2213,45 @@ void tst_PlanningWnd::recentPlansAreListedAndAGoneOneIsDropped()
     answeringMessage(QMessageBox::Discard, [&] { recent->actions().at(1)->trigger(); });
     QCOMPARE(m_window->filePath(), first);
     QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 5.0);
+}
+
+// F1 brings up one help window with the model's text; each box and choice says what it is in
+// the help's own words.
+void tst_PlanningWnd::helpAndExplanationsAreTheModels()
+{
+    QAction *help = m_window->findChild<QAction *>(u"PlanningHelp"_s);
+    QCOMPARE(help->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    help->trigger();
+    auto *shown = m_window->findChild<QWidget *>(u"planningHelp"_s);
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->windowTitle(), qtText(mp::help::title));
+    QString text = controlOf<QTextBrowser>(shown, u"helpText"_s)->toPlainText();
+    QVERIFY(text.remove(QChar(0x2060)).contains(qtText(mp::roundingNote)));
+    help->trigger();
+    QCOMPARE(m_window->findChildren<QWidget *>(u"planningHelp"_s).size(), 1);
+
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        for (const mp::Input input : question.inputs) {
+            const mp::InputSpec &spec = mp::specOf(input);
+            const QString name = spec.shared ? qtText(spec.name)
+                                             : qtText(question.name)
+                    + qtText(spec.name).left(1).toUpper() + qtText(spec.name).mid(1);
+            const auto *box = m_window->findChild<QAbstractSpinBox *>(name);
+            if (!box)
+                continue;
+            const mp::help::Explanation explained = mp::help::explain(input);
+            QCOMPARE(box->toolTip(), qtText(explained.tip));
+            QCOMPARE(box->whatsThis(), qtText(explained.whatsThis));
+        }
+    }
+    for (const auto &[name, control] : {std::pair{u"method"_s, mp::help::Control::Method},
+                                        {u"tails"_s, mp::help::Control::Tails},
+                                        {u"allowForDropout"_s, mp::help::Control::AllowForDropout},
+                                        {u"seed"_s, mp::help::Control::Seed}}) {
+        const QWidget *widget = find<QWidget>(name);
+        QCOMPARE(widget->toolTip(), qtText(mp::help::explain(control).tip));
+        QVERIFY(!widget->whatsThis().isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_PlanningWnd)

@@ -35,15 +35,18 @@
 #include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QWhatsThis>
 
 #include <algorithm>
 #include <array>
 
 #include "model/captions.h"
+#include "model/help.h"
 #include "model/history.h"
 #include "model/planfiles.h"
 #include "shell/menu.h"
 #include "windows/planning/chartpanel.h"
+#include "windows/planning/helpwnd.h"
 #include "windows/planning/itempanel.h"
 #include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
@@ -54,6 +57,7 @@ using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 namespace captions = model::planning::captions;
 namespace pf = model::planfiles;
+namespace help = model::planning::help;
 namespace ms = model::scores;
 using mp::Input;
 
@@ -227,6 +231,7 @@ PlanningWnd::PlanningWnd(Calculator calculator)
     // Undo and redo are the plan's: a box's own text undo would leave the plan's steps behind.
     for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>())
         box->installEventFilter(this);
+    explainControls();
     connect(m_undo, &QUndoStack::indexChanged, this, &PlanningWnd::showUndoState);
     {
         const QScopedValueRollback quiet(m_stepping, true);
@@ -321,6 +326,73 @@ void PlanningWnd::createMenus()
         findChild<QAction *>(u"PlanUseCalculator"_s)->setEnabled(m_calculator().has_value());
         showRecent();
     });
+
+    QMenu *helpMenu = bar->addMenu(qtText(captions::helpMenu));
+    helpMenu->setObjectName(u"HelpMenu"_s);
+    QAction *help = helpMenu->addAction(qtText(help::title));
+    help->setObjectName(u"PlanningHelp"_s);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this, &PlanningWnd::showHelp);
+    QAction *whatsThis = QWhatsThis::createAction(helpMenu);
+    whatsThis->setObjectName(u"WhatsThis"_s);
+    whatsThis->setText(qtText(captions::whatsThis));
+    helpMenu->addAction(whatsThis);
+}
+
+// One help window, raised when asked for again.
+void PlanningWnd::showHelp()
+{
+    if (!m_help) {
+        m_help = new HelpWnd(this);
+        m_help->resize(m_help->sizeHint().boundedTo(screen()->availableGeometry().size()));
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+// Every input and choice says what it is, as a tooltip and at greater length as What's This?,
+// in the help's own words.
+void PlanningWnd::explainControls()
+{
+    using help::Control;
+    const auto explain = [](QWidget *widget, const help::Explanation &explanation) {
+        widget->setToolTip(qtText(explanation.tip));
+        widget->setWhatsThis(qtText(explanation.whatsThis));
+    };
+    for (const auto &[input, box, page] : m_boxes)
+        explain(box, help::explain(input));
+    const std::array<std::pair<QString, Control>, 25> controls{{
+        {u"tails"_s, Control::Tails},
+        {u"method"_s, Control::Method},
+        {u"precisionCriterion"_s, Control::Criterion},
+        {u"twoAlphasDesign"_s, Control::Design},
+        {u"obtainedComparison"_s, Control::Comparison},
+        {u"allowForDropout"_s, Control::AllowForDropout},
+        {u"rowInput"_s, Control::TableRows},
+        {u"rowFrom"_s, Control::TableRows},
+        {u"rowTo"_s, Control::TableRows},
+        {u"rowStep"_s, Control::TableRows},
+        {u"columnInput"_s, Control::TableColumns},
+        {u"columnFrom"_s, Control::TableColumns},
+        {u"columnTo"_s, Control::TableColumns},
+        {u"columnStep"_s, Control::TableColumns},
+        {u"chart"_s, Control::Chart},
+        {u"replications"_s, Control::Replications},
+        {u"simulationItems"_s, Control::SimulationItems},
+        {u"seed"_s, Control::Seed},
+        {u"simulate"_s, Control::Simulate},
+        {u"includeInReport"_s, Control::IncludeInReport},
+        {u"openScores"_s, Control::OpenScores},
+        {u"pasteScores"_s, Control::PasteScores},
+        {u"useForPlanning"_s, Control::UseForPlanning},
+        {u"report"_s, Control::Report},
+        {u"copyReport"_s, Control::Report},
+    }};
+    for (const auto &[name, control] : controls) {
+        if (auto *widget = findChild<QWidget *>(name))
+            explain(widget, help::explain(control));
+    }
 }
 
 // The plan's Undo and Redo in place of the text controls' Undo, and Select All after Paste.

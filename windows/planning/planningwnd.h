@@ -18,6 +18,7 @@
 #include "windows/toplevel.h"
 
 class ChartPanel;
+class HelpWnd;
 class QAbstractSpinBox;
 class QAction;
 class QMenu;
@@ -116,6 +117,8 @@ private:
     // The plans last opened or saved, newest first, as the Plan menu lists them.
     static QStringList recentPlans();
     void showRecent();
+    void showHelp();
+    void explainControls();
     void addRecent(const QString &path);
     void openRecent(const QString &path);
     void createInputs(QWidget *parent);
@@ -225,6 +228,7 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     QMenu *m_recent = nullptr;
+    QPointer<HelpWnd> m_help;
     Plan m_committed; // as the last step left it
     QPointer<QAbstractSpinBox> m_editing; // a box whose value is not committed yet
     bool m_stepping = false; // a command or a step back or forth is showing its plan
