@@ -1,7 +1,8 @@
+import { el } from './dom.js';
+
 // The planning help, written once in the model for both front ends: the whole of it in a section
 // that opens and closes, and for each input and choice a tip as its title and a longer text its
 // aria-describedby names, as the desktop shows them as a tooltip and as What's This?.
-import { el } from './dom.js';
 
 // The controls each of the model's explanations goes with, by their ids.
 const controls = {
