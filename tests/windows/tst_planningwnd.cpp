@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -340,6 +341,7 @@ private slots:
     void helpAndExplanationsAreTheModels();
     void noSidewaysScrollingOnAScreenOf1366By768();
     void nothingMovesWhileASimulationRuns();
+    void dialogsStartInTheLastFolderChosen();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
@@ -2299,6 +2301,40 @@ void tst_PlanningWnd::nothingMovesWhileASimulationRuns()
     settleLayouts();
     QVERIFY(find<QWidget>(u"simulation"_s)->isVisible());
     QCOMPARE(places(), before);
+}
+
+// First in the user's documents (or home, where there are none), never the program's folder;
+// then where the last file was chosen.
+void tst_PlanningWnd::dialogsStartInTheLastFolderChosen()
+{
+    const QTemporaryDir folder;
+    QStringList started;
+    QString answer = folder.filePath(u"study.tarnikplan"_s);
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&started, &answer] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("seen").toBool())
+            return;
+        dialog->setProperty("seen", true);
+        started.append(dialog->directory().absolutePath());
+        if (answer.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        controlOf<QLineEdit>(dialog, u"fileNameEdit"_s)->setText(answer);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    watch.start(10);
+    m_window->findChild<QAction *>(u"PlanSaveAs"_s)->trigger();
+    QCOMPARE(m_window->filePath(), answer);
+    answer.clear();
+    find<QPushButton>(u"saveTable"_s)->click();
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QCOMPARE(started,
+             (QStringList{QFileInfo(first).absoluteFilePath(),
+                          QFileInfo(folder.path()).absoluteFilePath()}));
 }
 
 QTEST_MAIN(tst_PlanningWnd)

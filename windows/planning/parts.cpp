@@ -198,6 +198,14 @@ void rememberFolder(const QString &chosenFile)
         storedSettings().setValue(lastFolderKey, QFileInfo(chosenFile).absolutePath());
 }
 
+QString askWhichToOpen(QWidget *parent, const QString &title, const QString &folder,
+                       const QString &filter)
+{
+    const QString chosen = QFileDialog::getOpenFileName(parent, title, folder, filter);
+    rememberFolder(chosen);
+    return chosen;
+}
+
 QString askWhereToSave(QWidget *parent, const QString &title, const QString &suggested,
                        const QString &filter, const QString &extension)
 {

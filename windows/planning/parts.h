@@ -81,6 +81,11 @@ QString startFolder();
 // The folder of a file chosen in a dialog, for the next dialog to start in.
 void rememberFolder(const QString &chosenFile);
 
+// Asks which file to open, starting in the folder; empty when cancelled. The folder chosen is
+// where the next dialog starts.
+QString askWhichToOpen(QWidget *parent, const QString &title, const QString &folder,
+                       const QString &filter);
+
 // Asks where to save, starting in startFolder() with the file name suggested (in its own folder
 // when it has one), in a dialog that adds the extension (without its dot) to a bare name; empty
 // when cancelled.

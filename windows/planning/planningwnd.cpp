@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -26,7 +25,6 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -1198,10 +1196,9 @@ void PlanningWnd::askToOpen()
 {
     if (!maybeSave())
         return;
-    const QString folder = m_filePath.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : QFileInfo(m_filePath).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(this, u"Open Plan"_s, folder, planFilter);
+    const QString folder
+        = m_filePath.isEmpty() ? startFolder() : QFileInfo(m_filePath).absolutePath();
+    const QString path = askWhichToOpen(this, u"Open Plan"_s, folder, planFilter);
     if (!path.isEmpty())
         openPlan(path);
 }
@@ -1257,10 +1254,8 @@ void PlanningWnd::copyReport() const
 
 void PlanningWnd::askForScores()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, qtText(captions::openScores).chopped(1),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        qtText(captions::scoresFilter));
+    const QString path = askWhichToOpen(this, qtText(captions::openScores).chopped(1),
+                                        startFolder(), qtText(captions::scoresFilter));
     if (!path.isEmpty())
         readScoresFile(path);
 }
