@@ -45,8 +45,6 @@ inline constexpr std::string_view tableColumns = "Across the columns";
 inline constexpr std::string_view tableRowsName = "Rows";
 inline constexpr std::string_view tableColumnsName = "Columns";
 inline constexpr std::string_view allowForDropout = "Allow for dropout";
-inline constexpr std::string_view allowForDropoutTip
-    = "Show the subjects to recruit for the expected dropout";
 inline constexpr std::string_view tableOfAnswers = "Table of answers";
 
 inline constexpr std::string_view simulation = "Check by simulation";

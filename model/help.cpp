@@ -437,7 +437,7 @@ Explanation explain(Control control)
     case Control::SimulationItems:
         break;
     case Control::AllowForDropout:
-        return {text(captions::allowForDropoutTip) + ".",
+        return {"Show the subjects to recruit for the expected dropout.",
                 paragraphs({std::string("Ticked, the table gives the subjects to recruit for the "
                                         "expected dropout, ⌈N / (1 − dropout)⌉ in each ")
                                 + "group, in place of the subjects needed; Copy and Save give "

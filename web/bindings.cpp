@@ -940,7 +940,6 @@ val captions()
                                       {"tableRowsName", c::tableRowsName},
                                       {"tableColumnsName", c::tableColumnsName},
                                       {"allowForDropout", c::allowForDropout},
-                                      {"allowForDropoutTip", c::allowForDropoutTip},
                                       {"tableOfAnswers", c::tableOfAnswers},
                                       {"secondAlpha", c::secondAlpha},
                                       {"openScores", c::openScores},

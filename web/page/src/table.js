@@ -68,7 +68,7 @@ export function buildTable(container, model, app) {
   container.append(
     el('section', { class: 'group', id: 'tableGroup', 'aria-labelledby': 'tableHeading' },
       el('h3', { id: 'tableHeading', text: captions.table }), form,
-      el('p', { class: 'check' }, recruit, el('label', { for: recruit.id, text: captions.allowForDropout, title: captions.allowForDropoutTip })),
+      el('p', { class: 'check' }, recruit, el('label', { for: recruit.id, text: captions.allowForDropout })),
       message, tableBox, el('div', { class: 'buttons' }, download)),
   );
 
