@@ -257,8 +257,6 @@ PlanningWnd *PlanningWnd::instance(Calculator calculator)
     return singleInstance<PlanningWnd>(std::move(calculator));
 }
 
-// Its own size, unless the screen is smaller: known only once the style has sized the
-// controls, just before the window first shows.
 bool PlanningWnd::wasOpenAtQuit()
 {
     return storedSettings().value(openKey).toBool();
@@ -269,6 +267,8 @@ void PlanningWnd::keepOpenForNextRun()
     storedSettings().setValue(openKey, true);
 }
 
+// Its own size, unless the screen is smaller: known only once the style has sized the
+// controls, just before the window first shows.
 void PlanningWnd::showEvent(QShowEvent *event)
 {
     keepOpenForNextRun();
