@@ -31,6 +31,10 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
+#ifdef TARNIK_PRINTING
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -41,6 +45,7 @@
 #include "windows/planning/itempanel.h"
 #include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
+#include "windows/planning/planprint.h"
 #include "windows/planning/simulationpanel.h"
 #include "windows/planning/tablepanel.h"
 
@@ -244,6 +249,12 @@ void PlanningWnd::createMenus()
     add(u"PlanOpen"_s, u"Open Plan…"_s, QKeySequence::Open, &PlanningWnd::askToOpen);
     add(u"PlanSave"_s, u"Save Plan"_s, QKeySequence::Save, &PlanningWnd::save);
     add(u"PlanSaveAs"_s, u"Save Plan As…"_s, QKeySequence::SaveAs, &PlanningWnd::saveAs);
+    menu->addSeparator();
+#ifdef TARNIK_PRINTING
+    add(u"PlanPrint"_s, qtText(captions::printPlan), QKeySequence::Print, &PlanningWnd::printPlan);
+#endif
+    add(u"PlanExportPdf"_s, qtText(captions::exportPlanPdf), QKeySequence::UnknownKey,
+        &PlanningWnd::exportPlan);
     menu->addSeparator();
     add(u"PlanUseCalculator"_s, u"Use the Calculator's Values"_s, QKeySequence::UnknownKey,
         &PlanningWnd::useCalculator);
@@ -916,6 +927,48 @@ void PlanningWnd::copyReport() const
 {
     // As the model wrote it, with the no-break spaces that keep "10 %" together.
     QGuiApplication::clipboard()->setText(m_report->text());
+}
+
+bool PlanningWnd::mayPrint(const QString &title)
+{
+    if (m_problems.empty())
+        return true;
+    sayPlainly(this, title, qtText(captions::printWaits));
+    return false;
+}
+
+#ifdef TARNIK_PRINTING
+void PlanningWnd::printPlan()
+{
+    const QString title = qtText(captions::printPlan).chopped(1);
+    if (!mayPrint(title))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(m_filePath).completeBaseName());
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(u"printDialog"_s);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (paintPlan(&printer, printedPlan(plan(), m_filePath, m_chart->chart(), m_table->answers()))
+        == 0)
+        sayPlainly(this, title, qtText(captions::printFailed));
+}
+#endif
+
+void PlanningWnd::exportPlan()
+{
+    const QString title = qtText(captions::exportPlanPdf).chopped(1);
+    if (!mayPrint(title))
+        return;
+    const QString path
+        = askWhereToSave(this, title, qtText(captions::fileName(shownQuestion(), "plan", "pdf")),
+                         qtText(captions::pdfFilter), u"pdf"_s);
+    if (path.isEmpty())
+        return;
+    saveOrSay(this, title, path, [this](const QString &to) {
+        return writePlanPdf(to,
+                            printedPlan(plan(), m_filePath, m_chart->chart(), m_table->answers()));
+    });
 }
 
 void PlanningWnd::askForScores()
