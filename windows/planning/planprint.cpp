@@ -436,22 +436,24 @@ int paintPlan(QPagedPaintDevice *device, const PrintedPlan &plan)
     return painter.end() ? pages : 0;
 }
 
+int writePlanPdf(QIODevice *device, const PrintedPlan &plan)
+{
+    QPdfWriter pdf(device);
+    pdf.setTitle(qtText(plan.sheet.title));
+    pdf.setCreator(QStringLiteral(TARNIK_NAME " " TARNIK_SHORT_VERSION));
+    pdf.setPageSize(localPaper());
+    pdf.setPageMargins(
+        QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
+        QPageLayout::Millimeter);
+    return paintPlan(&pdf, plan);
+}
+
 QString writePlanPdf(const QString &path, const PrintedPlan &plan)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    int pages = 0;
-    {
-        QPdfWriter pdf(&file);
-        pdf.setTitle(qtText(plan.sheet.title));
-        pdf.setCreator(QStringLiteral(TARNIK_NAME " " TARNIK_SHORT_VERSION));
-        pdf.setPageSize(localPaper());
-        pdf.setPageMargins(
-            QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
-            QPageLayout::Millimeter);
-        pages = paintPlan(&pdf, plan);
-    }
+    const int pages = writePlanPdf(&file, plan);
     if (pages == 0 || file.error() != QFileDevice::NoError) {
         const QString why = file.error() != QFileDevice::NoError ? file.errorString()
                                                                  : qtText(captions::pdfNotDrawn);

@@ -8,6 +8,7 @@
 
 class AnswerChart;
 class AnswerTable;
+class QIODevice;
 class QPagedPaintDevice;
 
 // The plan on paper: the model's sheet, with the window's curve and its table of answers.
@@ -32,6 +33,9 @@ QPageSize localPaper();
 // took none.
 int paintPlan(QPagedPaintDevice *device, const PrintedPlan &plan);
 
-// Writes the plan as a PDF on the local paper, whole or not at all; why it could not, in the
-// system's words, or nothing.
+// Writes the plan as a PDF on the local paper onto an open device; the number of pages, or 0
+// where none could be painted.
+int writePlanPdf(QIODevice *device, const PrintedPlan &plan);
+// Writes the plan as a PDF file, whole or not at all; why it could not, in the system's words, or
+// nothing.
 QString writePlanPdf(const QString &path, const PrintedPlan &plan);
