@@ -943,14 +943,13 @@ void PlanningWnd::printPlan()
     const QString title = qtText(captions::printPlan).chopped(1);
     if (!mayPrint(title))
         return;
+    const PrintedPlan printed
+        = printedPlan(plan(), m_filePath, m_chart->chart(), m_table->answers());
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(m_filePath).completeBaseName());
+    printer.setDocName(qtText(printed.sheet.title));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(u"printDialog"_s);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (paintPlan(&printer, printedPlan(plan(), m_filePath, m_chart->chart(), m_table->answers()))
-        == 0)
+    if (dialog.exec() == QDialog::Accepted && paintPlan(&printer, printed) == 0)
         sayPlainly(this, title, qtText(captions::printFailed));
 }
 #endif
