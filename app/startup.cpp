@@ -13,6 +13,7 @@
 #include "shell/menu.h"
 #include "version.h"
 #include "windows/control/controlwnd.h"
+#include "windows/planning/planningwnd.h"
 #include "windows/splash/aboutwnd.h"
 #include "windows/toplevel.h"
 
@@ -106,6 +107,8 @@ void LateStartup(const QString &plan)
         ControlWnd::instance()->Show();
         if (!plan.isEmpty())
             App().openPlanFile(plan);
+        else if (PlanningWnd::wasOpenAtQuit())
+            App().PlanningMenuItem_Action();
     });
 }
 

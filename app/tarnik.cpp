@@ -45,8 +45,11 @@ bool Tarnik::PlanningMenuItem_Action()
 // the plan's changes must come before it to keep every window open.
 bool Tarnik::FileQuit_Action()
 {
-    if (PlanningWnd *const planning = openWindow<PlanningWnd>(); planning && !planning->close())
-        return false;
+    if (PlanningWnd *const planning = openWindow<PlanningWnd>()) {
+        if (!planning->close())
+            return false;
+        PlanningWnd::keepOpenForNextRun();
+    }
     closeAllWindows();
     quit();
     return true;

@@ -1,5 +1,7 @@
 #include "model/captions.h"
 
+#include "model/numbertext.h"
+#include "model/simulation.h"
 #include "model/sliderpositions.h"
 
 namespace model::planning::captions {
@@ -46,6 +48,22 @@ std::string linkTableProblem(const QuestionSpec &question)
 {
     return "rows and columns: an input of the " + std::string(question.tab)
         + " tab and its from, to and step, twice";
+}
+
+std::string linkSimulationProblem()
+{
+    namespace ms = simulation;
+    std::vector<std::string> items;
+    for (const auto &named : ms::itemsNames)
+        items.emplace_back(named.name);
+    const auto limits = [](const Limits &limits) {
+        return groupedText(std::int64_t(limits.minimum)) + " to "
+            + groupedText(std::int64_t(limits.maximum));
+    };
+    return "replications " + limits(ms::replicationLimits) + ", items " + oneOf(items) + ", seed "
+        + limits(ms::seedLimits)
+        + " and the report 1 or 0, then perhaps the six counts of a result for the answer shown, "
+          "none above the replications";
 }
 
 std::string oneOf(const std::vector<std::string> &names)

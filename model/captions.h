@@ -10,6 +10,9 @@
 namespace model::planning::captions {
 
 inline constexpr std::string_view study = "Study";
+inline constexpr std::string_view selectAll = "Select All";
+inline constexpr std::string_view helpMenu = "Help";
+inline constexpr std::string_view whatsThis = "What's This?";
 inline constexpr std::string_view tails = "Tails";
 inline constexpr std::string_view twoSided = "two-sided";
 inline constexpr std::string_view method = "Method";
@@ -42,8 +45,6 @@ inline constexpr std::string_view tableColumns = "Across the columns";
 inline constexpr std::string_view tableRowsName = "Rows";
 inline constexpr std::string_view tableColumnsName = "Columns";
 inline constexpr std::string_view allowForDropout = "Allow for dropout";
-inline constexpr std::string_view allowForDropoutTip
-    = "Show the subjects to recruit for the expected dropout";
 inline constexpr std::string_view tableOfAnswers = "Table of answers";
 
 inline constexpr std::string_view simulation = "Check by simulation";
@@ -80,6 +81,10 @@ std::string linkIgnored(const std::vector<std::string> &each);
 // columns: an input of the Test tab and its from, to and step, twice"; "two or one" for names.
 std::string linkCalculatorProblem();
 std::string linkTableProblem(const QuestionSpec &question);
+// Why a link's simulation is none: "replications 1000 to 1,000,000, items normal or …, seed 0 to
+// 2,147,483,647 and the report 1 or 0, then perhaps the six counts of a result for the answer
+// shown, none above the replications".
+std::string linkSimulationProblem();
 std::string oneOf(const std::vector<std::string> &names);
 
 // What a file saved for the question is called: "test-table.csv", "power-chart.png",

@@ -44,6 +44,7 @@ inline constexpr Control lastControl = Control::Report;
 Explanation explain(Input input);
 Explanation explain(Control control);
 // A choice's options, as the What's This? text of its box lists them: what each one promises.
+Explanation explain(Tails tails);
 Explanation explain(Method method);
 Explanation explain(Criterion criterion);
 Explanation explain(Design design);

@@ -51,6 +51,16 @@ std::string stepText(const Plan &before, const Plan &after)
     return changed.size() == 1 ? std::string(changed.front()) : std::string("Changes");
 }
 
+std::string undoCaption(std::string_view step)
+{
+    return step.empty() ? std::string("Undo") : "Undo " + std::string(step);
+}
+
+std::string redoCaption(std::string_view step)
+{
+    return step.empty() ? std::string("Redo") : "Redo " + std::string(step);
+}
+
 bool isStep(const Plan &before, const Plan &after)
 {
     return stepped(before) != stepped(after);

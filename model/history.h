@@ -27,6 +27,10 @@ inline constexpr std::string_view scoresStep = "Item Scores";
 // question shown, and the simulation's result, which runs on its own inputs, are no part of a
 // step.
 std::string stepText(const Plan &before, const Plan &after);
+// The commands that take a step back and forth: "Undo Power", "Redo Tails"; "Undo" and "Redo"
+// where there is no step.
+std::string undoCaption(std::string_view step);
+std::string redoCaption(std::string_view step);
 // Whether going from one plan to the other changes anything a step would undo.
 bool isStep(const Plan &before, const Plan &after);
 // The plan a step back or forth leads to: that step's, with the simulation's latest result kept.

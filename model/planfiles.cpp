@@ -53,6 +53,21 @@ std::string cannotOpen(std::string_view path, std::string_view problem)
     return "Tarnik cannot open the plan " + std::string(path) + ": " + reason;
 }
 
+std::vector<std::string> withRecent(std::vector<std::string> recent, const std::string &path)
+{
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > recentPlans)
+        recent.resize(recentPlans);
+    return recent;
+}
+
+std::string goneFromRecent(std::string_view path)
+{
+    return "Tarnik cannot open the plan " + std::string(path)
+        + ": it is no longer there. It is taken off the recent plans.";
+}
+
 std::string settingsUnwritten(std::string_view path)
 {
     return "Tarnik cannot write its settings to " + std::string(path)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Plan files as the desktop finds them on disk: which it reads, and its words about them.
 namespace model::planfiles {
@@ -34,6 +35,14 @@ std::string quoted(std::string_view text);
 
 // Why a plan cannot be opened, with the file's path.
 std::string cannotOpen(std::string_view path, std::string_view problem);
+
+// The Plan menu lists the plans last opened or saved, the newest first.
+inline constexpr std::size_t recentPlans = 8;
+inline constexpr std::string_view recentPlansCaption = "Recent Plans";
+// The list with the path at its top, once, and at most recentPlans long.
+std::vector<std::string> withRecent(std::vector<std::string> recent, const std::string &path);
+// A recent plan that is no longer there, with its path; it is taken off the list.
+std::string goneFromRecent(std::string_view path);
 
 // The settings file could not be written, with its path.
 std::string settingsUnwritten(std::string_view path);

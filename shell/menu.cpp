@@ -1,5 +1,6 @@
 #include "shell/menu.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -64,10 +65,19 @@ struct EditState
     bool paste = false;
 };
 
+// The text control that has the focus: a spin box holds the focus and edits in its line edit.
+QWidget *focusedText()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *spinBox = qobject_cast<QAbstractSpinBox *>(focus))
+        return spinBox->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return focus;
+}
+
 EditState editState()
 {
     EditState state;
-    QWidget *const focus = QApplication::focusWidget();
+    QWidget *const focus = focusedText();
     const bool clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
     if ((state.field = qobject_cast<QLineEdit *>(focus))) {
         const bool writable = !state.field->isReadOnly();
@@ -124,6 +134,21 @@ void perform(const EditCommand &command)
 }
 
 } // namespace
+
+bool canSelectAll()
+{
+    QWidget *const focus = focusedText();
+    return qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus);
+}
+
+void selectAll()
+{
+    QWidget *const focus = focusedText();
+    if (auto *field = qobject_cast<QLineEdit *>(focus))
+        field->selectAll();
+    else if (auto *area = qobject_cast<QPlainTextEdit *>(focus))
+        area->selectAll();
+}
 
 Menu &Menu::instance()
 {

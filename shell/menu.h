@@ -26,3 +26,7 @@ private:
     explicit Menu(QObject *parent);
     void updateEditItems() const;
 };
+
+// Select All for the text control that has the focus, for a window whose Edit menu offers it.
+bool canSelectAll();
+void selectAll();

@@ -20,14 +20,17 @@
 #include <vector>
 
 #include "model/captions.h"
+#include "model/help.h"
+#include "model/history.h"
 #include "model/itemscores.h"
 #include "model/numbertext.h"
 #include "model/plan.h"
 #include "model/planfiles.h"
+#include "model/plansheet.h"
 #include "model/questions.h"
 #include "model/samplesize.h"
-#include "model/simulation.h"
 #include "model/sliderpositions.h"
+#include "pagestate.h"
 
 namespace mp = model::planning;
 using emscripten::val;
@@ -443,8 +446,10 @@ val usedForPlanning(const val &plan)
     return planOf(mp::usedForPlanning(inputsOf(plan)));
 }
 
+} // namespace
+
 // The page's state as a plan and back: its plan of values and choices, the question shown, each
-// question's table by name, and whether the tables allow for dropout.
+// question's table by name, whether the tables allow for dropout, and the simulation.
 mp::Plan planFromState(const val &state)
 {
     mp::Plan plan;
@@ -455,20 +460,11 @@ mp::Plan planFromState(const val &state)
     for (const mp::QuestionSpec &question : mp::questions())
         plan.tables.push_back(tableSetupOf(question, tables[std::string(question.name)]));
     plan.tablesRecruit = state["recruit"].isTrue();
-    // The page runs no simulation; a plan's settings for one go back to its file unchanged.
-    namespace ms = model::simulation;
-    if (const val simulation = state["simulation"];
-        !simulation.isUndefined() && !simulation.isNull()) {
-        const double replications = numberOf(simulation["replications"]);
-        const double seed = numberOf(simulation["seed"]);
-        if (ms::replicationLimits.contains(replications) && ms::seedLimits.contains(seed)) {
-            plan.simulation
-                = {std::int64_t(replications), choiceNamed(ms::itemsNames, simulation["items"]),
-                   std::uint64_t(seed)};
-        }
-    }
+    plan.simulation = simulationSetupOf(state["simulation"]);
     return plan;
 }
+
+namespace {
 
 val stateOf(const mp::Plan &plan)
 {
@@ -481,11 +477,7 @@ val stateOf(const mp::Plan &plan)
     state.set("question", text(mp::nameOf(plan.question)));
     state.set("tables", tables);
     state.set("recruit", plan.tablesRecruit);
-    val simulation = val::object();
-    simulation.set("replications", double(plan.simulation.replications));
-    simulation.set("items", text(mp::nameOf(model::simulation::itemsNames, plan.simulation.items)));
-    simulation.set("seed", double(plan.simulation.seed));
-    state.set("simulation", simulation);
+    state.set("simulation", simulationStateOf(plan.simulation));
     return state;
 }
 
@@ -948,7 +940,6 @@ val captions()
                                       {"tableRowsName", c::tableRowsName},
                                       {"tableColumnsName", c::tableColumnsName},
                                       {"allowForDropout", c::allowForDropout},
-                                      {"allowForDropoutTip", c::allowForDropoutTip},
                                       {"tableOfAnswers", c::tableOfAnswers},
                                       {"secondAlpha", c::secondAlpha},
                                       {"openScores", c::openScores},
@@ -1003,6 +994,179 @@ std::string fileName(const std::string &name, const std::string &what, const std
 {
     const std::optional<mp::Question> question = mp::questionOfName(name);
     return question ? mp::captions::fileName(*question, what, extension) : std::string();
+}
+
+// The plan with the calculator's five values and its tails, as "Use the Calculator's Values"
+// takes them; the plan as it was for a position no slider has.
+val withCalculator(const val &plan, const val &positions)
+{
+    const std::optional<model::SliderPosition> at = sliderPosition(positions);
+    const mp::Inputs inputs = inputsOf(plan);
+    return planOf(at ? mp::withCalculator(inputs, mp::calculatorQuestion(at->inputs())) : inputs);
+}
+
+// What is said beside a question's answer: a warning where it answers less than was asked, and
+// the note on rounding once on its page.
+std::string warningOf(const std::string &name, const val &plan)
+{
+    const std::optional<mp::Question> question = mp::questionOfName(name);
+    return question ? mp::warningOf(*question, inputsOf(plan)) : std::string();
+}
+
+std::string roundingNoteOf(const std::string &name, const val &plan)
+{
+    const std::optional<mp::Question> question = mp::questionOfName(name);
+    return question ? std::string(mp::roundingNoteOf(*question, inputsOf(plan))) : std::string();
+}
+
+// What the commands that replace much of a plan at once call their step.
+val steps()
+{
+    val object = val::object();
+    object.set("newPlan", text(mp::newPlanStep));
+    object.set("openPlan", text(mp::openPlanStep));
+    object.set("calculator", text(mp::calculatorStep));
+    object.set("planning", text(mp::planningStep));
+    object.set("scores", text(mp::scoresStep));
+    return object;
+}
+
+std::string undoCaption(const std::string &step)
+{
+    return mp::undoCaption(step);
+}
+
+std::string redoCaption(const std::string &step)
+{
+    return mp::redoCaption(step);
+}
+
+// The page's states as steps to undo and redo, kept by the model.
+class PageHistory
+{
+public:
+    explicit PageHistory(const val &state)
+        : m_history(planFromState(state))
+    { }
+
+    // A step named `step`, or as the model names the change where it is empty.
+    void record(const val &state, const std::string &step)
+    {
+        m_history.record(planFromState(state), step);
+    }
+
+    std::string undoText() const { return m_history.undoText(); }
+    std::string redoText() const { return m_history.redoText(); }
+    // The state a step back or forth, or null where there is none.
+    val undo() { return stateOr(m_history.undo()); }
+    val redo() { return stateOr(m_history.redo()); }
+
+private:
+    static val stateOr(const std::optional<mp::Plan> &plan)
+    {
+        return plan ? stateOf(*plan) : val::null();
+    }
+
+    mp::PlanHistory m_history;
+};
+
+val rowsOf(const std::vector<mp::SheetRow> &rows)
+{
+    val list = val::array();
+    for (const mp::SheetRow &row : rows) {
+        val object = val::object();
+        object.set("caption", row.caption);
+        object.set("text", row.text);
+        list.call<void>("push", object);
+    }
+    return list;
+}
+
+// The plan shown on paper, as the desktop prints it, from the file it came from (empty for none)
+// on the day given.
+val planSheet(const val &state, const std::string &fileName, int year, int month, int day)
+{
+    const mp::PlanSheet sheet = mp::planSheet(planFromState(state), fileName, TARNIK_SHORT_VERSION,
+                                              {.year = year, .month = month, .day = day});
+    val object = val::object();
+    object.set("title", sheet.title);
+    object.set("source", sheet.source);
+    object.set("inputs", rowsOf(sheet.inputs));
+    object.set("answers", rowsOf(sheet.answers));
+    object.set("notes", array(sheet.notes));
+    object.set("chartTitle", sheet.chartTitle);
+    object.set("tableTitle", sheet.tableTitle);
+    object.set("report", sheet.report);
+    object.set("simulation", sheet.simulation);
+    object.set("referencesHtml", sheet.referencesHtml);
+    object.set("footer", sheet.footer);
+    return object;
+}
+
+// The headings of a sheet's parts.
+val sheetHeadings()
+{
+    namespace sheet = mp::sheet;
+    val object = val::object();
+    for (const auto &[name, words] : {std::pair{"inputs", sheet::inputs},
+                                      {"answer", sheet::answer},
+                                      {"chart", sheet::chart},
+                                      {"table", sheet::table},
+                                      {"report", sheet::report},
+                                      {"simulation", sheet::simulation},
+                                      {"references", sheet::references}})
+        object.set(name, text(words));
+    return object;
+}
+
+// The controls with an explanation of their own, by the names the page gives them.
+namespace help = mp::help;
+constexpr std::array<mp::Named<help::Control>, 18> controlNames{{
+    {help::Control::Tails, "tails"},
+    {help::Control::Method, "method"},
+    {help::Control::Criterion, "criterion"},
+    {help::Control::Design, "design"},
+    {help::Control::Comparison, "comparison"},
+    {help::Control::AllowForDropout, "allowForDropout"},
+    {help::Control::TableRows, "tableRows"},
+    {help::Control::TableColumns, "tableColumns"},
+    {help::Control::Chart, "chart"},
+    {help::Control::Replications, "replications"},
+    {help::Control::SimulationItems, "simulationItems"},
+    {help::Control::Seed, "seed"},
+    {help::Control::Simulate, "simulate"},
+    {help::Control::IncludeInReport, "includeInReport"},
+    {help::Control::OpenScores, "openScores"},
+    {help::Control::PasteScores, "pasteScores"},
+    {help::Control::UseForPlanning, "useForPlanning"},
+    {help::Control::Report, "report"},
+}};
+static_assert(controlNames.size() == std::size_t(help::lastControl) + 1);
+
+val explanationOf(const help::Explanation &explanation)
+{
+    val object = val::object();
+    object.set("tip", explanation.tip);
+    object.set("whatsThis", explanation.whatsThis);
+    return object;
+}
+
+// What an input's box is for, as a tip and a longer text; empty texts for a name that is none.
+val explainInput(const std::string &name)
+{
+    const std::optional<mp::Input> input = mp::inputNamed(name);
+    return explanationOf(input ? help::explain(*input) : help::Explanation{});
+}
+
+val explainControl(const std::string &name)
+{
+    const std::optional<help::Control> control = mp::choiceNamed(controlNames, name);
+    return explanationOf(control ? help::explain(*control) : help::Explanation{});
+}
+
+std::string helpTitle()
+{
+    return std::string(help::title);
 }
 
 std::string references()
@@ -1098,6 +1262,25 @@ EMSCRIPTEN_BINDINGS(tarnik)
     function("resultCaption", &resultCaption);
     function("references", &references);
     function("captions", &captions);
+    function("withCalculator", &withCalculator);
+    function("warningOf", &warningOf);
+    function("roundingNoteOf", &roundingNoteOf);
+    function("steps", &steps);
+    function("undoCaption", &undoCaption);
+    function("redoCaption", &redoCaption);
+    emscripten::class_<PageHistory>("PlanHistory")
+        .constructor<const val &>()
+        .function("record", &PageHistory::record)
+        .function("undoText", &PageHistory::undoText)
+        .function("redoText", &PageHistory::redoText)
+        .function("undo", &PageHistory::undo)
+        .function("redo", &PageHistory::redo);
+    function("planSheet", &planSheet);
+    function("explainInput", &explainInput);
+    function("explainControl", &explainControl);
+    function("helpTitle", &helpTitle);
+    function("helpHtml", &help::helpHtml);
+    function("sheetHeadings", &sheetHeadings);
     function("fileName", &fileName);
     function("linkIgnoredValue", &linkIgnoredValue);
     function("linkCutShort", &linkCutShort);

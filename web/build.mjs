@@ -1,7 +1,7 @@
 // Puts the page together in build/web: the HTML, the styles, the page's modules bundled into one
 // classic script (module scripts do not load from a folder opened as file://), the model built
-// by the web preset, the worker that reads item scores beside the page, and the service worker
-// that keeps all of it for use offline.
+// by the web preset, the workers that read item scores and run the simulation beside the page, and
+// the service worker that keeps all of it for use offline.
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -27,12 +27,12 @@ await build({
     outfile: join(out, 'tarnik-page.js'),
     logLevel: 'warning',
 });
-for (const file of ['index.html', 'style.css', 'scores-worker.js'])
+for (const file of ['index.html', 'style.css', 'scores-worker.js', 'simulation-worker.js'])
     copyFileSync(join(page, file), join(out, file));
 copyFileSync(model, join(out, 'tarnik-model.js'));
 
 // A cache named after what it holds, so that a new build replaces the old one at its next visit.
-const cached = ['index.html', 'style.css', 'tarnik-page.js', 'tarnik-model.js', 'scores-worker.js'];
+const cached = ['index.html', 'style.css', 'tarnik-page.js', 'tarnik-model.js', 'scores-worker.js', 'simulation-worker.js'];
 const hash = createHash('sha256');
 for (const file of cached)
     hash.update(readFileSync(join(out, file)));

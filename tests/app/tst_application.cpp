@@ -17,6 +17,7 @@
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
 #include "windows/planning/plan.h"
+#include "windows/planning/parts.h"
 #include "windows/planning/planningwnd.h"
 #include "windows/splash/aboutwnd.h"
 
@@ -42,6 +43,8 @@ private slots:
     void closingTheSplashBeforeHandOverQuits();
     void aPlanFileGivenOpensAfterTheHandOver();
     void aPlanFileGivenIsRefusedOverTheCalculator();
+    void thePlanningWindowOpensAgainIfItWasOpenAtQuit_data();
+    void thePlanningWindowOpensAgainIfItWasOpenAtQuit();
 
 private:
     // Runs the event loop until the program quits; 99 if it does not within a few seconds.
@@ -60,6 +63,7 @@ void tst_Application::initTestCase()
 void tst_Application::cleanup()
 {
     removeAllWindows();
+    storedSettings().clear();
 }
 
 void tst_Application::applicationObject()
@@ -247,6 +251,33 @@ void tst_Application::aPlanFileGivenIsRefusedOverTheCalculator()
              u"Tarnik cannot open the plan %1: it is a folder, not a file."_s.arg(
                  QDir::toNativeSeparators(folder.path())));
     QCOMPARE(windowCount<PlanningWnd>(), 0);
+}
+
+void tst_Application::thePlanningWindowOpensAgainIfItWasOpenAtQuit_data()
+{
+    QTest::addColumn<bool>("closedFirst");
+    QTest::newRow("open at quit") << false;
+    QTest::newRow("closed before") << true;
+}
+
+void tst_Application::thePlanningWindowOpensAgainIfItWasOpenAtQuit()
+{
+    QFETCH(bool, closedFirst);
+    Startup::LateStartup();
+    QTest::keyClick(AboutWnd::instance(), Qt::Key_Space);
+    App().PlanningMenuItem_Action();
+    PlanningWnd *planning = openWindow<PlanningWnd>();
+    QVERIFY(planning);
+    if (closedFirst)
+        QVERIFY(planning->close());
+    QTimer::singleShot(0, qApp, [] { App().FileQuit_Action(); });
+    QCOMPARE(runUntilQuit(), 0);
+    removeAllWindows();
+
+    Startup::LateStartup();
+    QTest::keyClick(AboutWnd::instance(), Qt::Key_Space);
+    QVERIFY(openWindow<ControlWnd>());
+    QCOMPARE(openWindow<PlanningWnd>() != nullptr, !closedFirst);
 }
 
 int main(int argc, char *argv[])

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/plan.h"
 #include "model/questions.h"
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,8 @@ Q_DECLARE_METATYPE(mp::Criterion)
 Q_DECLARE_METATYPE(mp::ReadState)
 Q_DECLARE_METATYPE(mp::Tails)
 Q_DECLARE_METATYPE(mp::TableFormat)
+using InputsChange = void (*)(mp::Inputs &inputs);
+Q_DECLARE_METATYPE(InputsChange)
 
 namespace {
 
@@ -89,6 +92,8 @@ class tst_Questions : public QObject
 {
     Q_OBJECT
 private slots:
+    void notesBesideTheAnswer_data();
+    void notesBesideTheAnswer();
     void inputsReachTheAnswerAndReportAsDescribed_data();
     void inputsReachTheAnswerAndReportAsDescribed();
     void choicesMatterWhereTheyAreOffered_data();
@@ -1112,6 +1117,76 @@ void tst_Questions::twoAlphasAnswerAndDetails()
     QCOMPARE(details, lines);
     QCOMPARE(mp::inputsProblem(question.question, inputs).empty(),
              answer != qtText(mp::invalidText));
+}
+
+void tst_Questions::notesBesideTheAnswer_data()
+{
+    QTest::addColumn<mp::Question>("question");
+    QTest::addColumn<InputsChange>("change");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("rounding");
+    QTest::addColumn<QString>("assumed"); // the start of what the report says is assumed
+    const auto none = InputsChange([](mp::Inputs &) {});
+    QTest::newRow("exact test: the approximation's exact power")
+        << mp::Question::Test << none << QString() << true << u"The exact test assumes"_s;
+    QTest::newRow("approximation: subjects alone")
+        << mp::Question::Test
+        << InputsChange([](mp::Inputs &inputs) { inputs.method = mp::Method::Approximation; })
+        << QString() << false << u"Bonett's approximation assumes"_s;
+    QTest::newRow("equal alphas: no number to check")
+        << mp::Question::Test
+        << InputsChange([](mp::Inputs &inputs) { inputs[mp::Input::AlternativeAlpha] = 0.7; })
+        << QString() << false << u"The exact test assumes"_s;
+    QTest::newRow("power") << mp::Question::Power << none << QString() << true
+                           << u"The exact test assumes"_s;
+    QTest::newRow("a width with room")
+        << mp::Question::Precision << InputsChange([](mp::Inputs &inputs) {
+               inputs[mp::Input::PlanningAlpha] = 0.8;
+               inputs[mp::Input::Width] = 0.4;
+           })
+        << QString() << true << u"Feldt's interval assumes"_s;
+    QTest::newRow("a width past the room around .80")
+        << mp::Question::Precision << InputsChange([](mp::Inputs &inputs) {
+               inputs[mp::Input::PlanningAlpha] = 0.8;
+               inputs[mp::Input::Width] = 0.9;
+           })
+        << u"An interval must fit between 0 and 1: a width of .90 around .80 cannot; at most .40 "
+           "can."_s
+        << true << u"Feldt's interval assumes"_s;
+    QTest::newRow("a width past the room above .10")
+        << mp::Question::Precision << InputsChange([](mp::Inputs &inputs) {
+               inputs[mp::Input::PlanningAlpha] = 0.1;
+               inputs[mp::Input::Width] = 0.25;
+           })
+        << u"An interval must fit between 0 and 1: a width of .25 around .10 cannot; at most .20 "
+           "can."_s
+        << true << u"Feldt's interval assumes"_s;
+    QTest::newRow("same subjects")
+        << mp::Question::TwoAlphas
+        << InputsChange([](mp::Inputs &inputs) { inputs.design = mp::Design::SameSubjects; })
+        << QString() << true << u"The delta method assumes"_s;
+    QTest::newRow("obtained alpha: coverages")
+        << mp::Question::Obtained << none << QString() << true << u"Coefficient alpha was"_s;
+}
+
+// The warning and the rounding note follow the answer they stand beside, and each report names
+// what its method assumes.
+void tst_Questions::notesBesideTheAnswer()
+{
+    QFETCH(mp::Question, question);
+    QFETCH(InputsChange, change);
+    QFETCH(QString, warning);
+    QFETCH(bool, rounding);
+    QFETCH(QString, assumed);
+    mp::Plan plan = mp::examplePlan();
+    plan.question = question;
+    change(plan.inputs);
+    QCOMPARE(qtText(mp::warningOf(question, plan.inputs)), warning);
+    QCOMPARE(qtText(mp::roundingNoteOf(question, plan.inputs)),
+             rounding ? qtText(mp::roundingNote) : QString());
+    const QString report = qtText(mp::planReport(plan));
+    QVERIFY2(report.contains(assumed) && report.contains(qtText(mp::itemsAssumed)),
+             qPrintable(report));
 }
 
 QTEST_APPLESS_MAIN(tst_Questions)

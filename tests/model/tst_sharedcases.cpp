@@ -9,6 +9,7 @@
 
 #include "model/plan.h"
 #include "model/questions.h"
+#include "model/simulation.h"
 #include "model/sliderpositions.h"
 
 using namespace Qt::StringLiterals;
@@ -33,6 +34,8 @@ private slots:
     void leaving();
     void plans_data();
     void plans();
+    void simulations_data();
+    void simulations();
 };
 
 namespace {
@@ -321,6 +324,54 @@ void tst_SharedCases::plans()
              c[u"result"_s].toString());
     read.simulation = mp::examplePlan().simulation;
     QVERIFY(read == mp::examplePlan());
+}
+
+void tst_SharedCases::simulations_data()
+{
+    addQuestionCases(u"simulation-cases.json"_s);
+}
+
+// The counts a seed gives, which the page's model counts too, and their result as both show it;
+// where the items are normal, close to the exact figure, within four standard errors.
+void tst_SharedCases::simulations()
+{
+    namespace ms = model::simulation;
+    QFETCH(QJsonObject, c);
+    mp::Plan plan;
+    plan.inputs = inputsOf(c[u"plan"_s].toObject());
+    plan.question = questionNamed(c[u"question"_s]).question;
+    const QJsonObject settings = c[u"simulation"_s].toObject();
+    plan.simulation.replications = settings[u"replications"_s].toInteger();
+    plan.simulation.items = choiceNamed(ms::itemsNames, settings[u"items"_s]);
+    plan.simulation.seed = std::uint64_t(settings[u"seed"_s].toInteger());
+    const std::optional<ms::SimulationQuestion> check = mp::simulationCheck(plan);
+    QVERIFY(check);
+    const ms::Preparation prepared = ms::prepare(*check);
+    QVERIFY2(prepared.simulation, prepared.reason.c_str());
+    const ms::SimulationCounts counts = ms::simulate(*prepared.simulation);
+
+    const QJsonObject expected = c[u"counts"_s].toObject();
+    QCOMPARE(counts.replications, plan.simulation.replications);
+    for (const auto &[name, count] : {std::pair{u"rejections"_s, counts.rejections},
+                                      {u"falseRejections"_s, counts.falseRejections},
+                                      {u"covered"_s, counts.covered},
+                                      {u"narrow"_s, counts.narrow},
+                                      {u"commonRejections"_s, counts.commonRejections},
+                                      {u"commonFalseRejections"_s, counts.commonFalseRejections}}) {
+        QVERIFY2(expected.contains(name), qPrintable(name));
+        QCOMPARE(count, expected[name].toInteger());
+    }
+    QCOMPARE(QString::fromStdString(ms::resultText(ms::SimulationRun{*check, counts})),
+             c[u"resultText"_s].toString());
+
+    const QJsonObject exact = c[u"exact"_s].toObject();
+    if (exact.isEmpty())
+        return;
+    const qint64 count = expected[exact[u"count"_s].toString()].toInteger();
+    const double share = double(count) / double(counts.replications);
+    const double error = ms::standardError(count, counts.replications);
+    QVERIFY2(std::abs(share - exact[u"share"_s].toDouble()) <= 4 * error,
+             qPrintable(u"%1 (SE %2)"_s.arg(share).arg(error)));
 }
 
 QTEST_APPLESS_MAIN(tst_SharedCases)

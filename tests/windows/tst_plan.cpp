@@ -140,6 +140,7 @@ private slots:
     void savingOverLosesNothing();
     void quotedTextIsCut_data();
     void quotedTextIsCut();
+    void recentPlansKeepTheNewestOnce();
 };
 
 void tst_Plan::aFileGivesBackThePlan()
@@ -430,6 +431,22 @@ void tst_Plan::quotedTextIsCut()
     QFETCH(QString, text);
     QFETCH(QString, quoted);
     QCOMPARE(qtText(pf::quoted(text.toStdString())), quoted);
+}
+
+void tst_Plan::recentPlansKeepTheNewestOnce()
+{
+    std::vector<std::string> recent;
+    for (int i = 1; i <= 10; ++i)
+        recent = pf::withRecent(recent, "/plans/" + std::to_string(i));
+    QCOMPARE(recent.size(), pf::recentPlans);
+    QCOMPARE(recent.front(), "/plans/10");
+    QCOMPARE(recent.back(), "/plans/3");
+    // Opened again, a plan moves to the top rather than appearing twice.
+    recent = pf::withRecent(recent, "/plans/5");
+    QCOMPARE(recent.size(), pf::recentPlans);
+    QCOMPARE(recent[0], "/plans/5");
+    QCOMPARE(recent[1], "/plans/10");
+    QCOMPARE(std::count(recent.begin(), recent.end(), "/plans/5"), 1);
 }
 
 QTEST_MAIN(tst_Plan)

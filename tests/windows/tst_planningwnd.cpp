@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -26,13 +27,17 @@
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QValueAxis>
@@ -44,11 +49,14 @@
 #include <sys/stat.h>
 #endif
 
+#include "model/help.h"
+#include "model/planfiles.h"
 #include "support/windows.h"
 #include "windows/planning/answerchart.h"
 #include "windows/planning/chartpanel.h"
 #include "windows/planning/parts.h"
 #include "windows/planning/planningwnd.h"
+#include "windows/planning/simulationpanel.h"
 #include "windows/planning/tablepanel.h"
 
 using namespace Qt::StringLiterals;
@@ -327,15 +335,23 @@ private slots:
     void chartLabelsAreWholeAtTheSmallestSize();
     void captionsNameTheirInputs();
     void tabFollowsReadingOrder();
+    void besideTheAnswerAWarningAndTheRounding_data();
+    void besideTheAnswerAWarningAndTheRounding();
+    void recentPlansAreListedAndAGoneOneIsDropped();
+    void helpAndExplanationsAreTheModels();
+    void noSidewaysScrollingOnAScreenOf1366By768();
+    void nothingMovesWhileASimulationRuns();
+    void dialogsStartInTheLastFolderChosen();
 
 private:
     template<typename T> T *find(const QString &name) const { return controlOf<T>(m_window, name); }
-    // The text of a label or of an answer's field.
+    // The text of a label or of an answer's field, as the model wrote it: without the joiners
+    // that keep a number whole on a line.
     QString text(const QString &name) const
     {
         if (const auto *field = m_window->findChild<QLineEdit *>(name))
             return field->text();
-        return find<QLabel>(name)->text();
+        return find<QLabel>(name)->text().remove(QChar(0x2060));
     }
     void showTab(Tab tab) const { find<QTabWidget>(u"questions"_s)->setCurrentIndex(tab); }
     // Picks the method in its box, as the user would.
@@ -485,7 +501,7 @@ void tst_PlanningWnd::aResizableWindowOfItsOwn()
     QStringList menus;
     for (const QAction *menu : bar->actions())
         menus.append(menu->text());
-    QCOMPARE(menus, QStringList({u"File"_s, u"Edit"_s, u"Window"_s, u"Plan"_s}));
+    QCOMPARE(menus, QStringList({u"File"_s, u"Edit"_s, u"Window"_s, u"Plan"_s, u"Help"_s}));
     QVERIFY(m_window->minimumSize() != m_window->maximumSize());
     const QSize before = m_window->size();
     m_window->resize(before + QSize(200, 100));
@@ -2097,25 +2113,25 @@ void tst_PlanningWnd::captionsNameTheirInputs()
 void tst_PlanningWnd::tabFollowsReadingOrder()
 {
     const QStringList order{
-        u"items"_s,         u"typeOneRate"_s,
-        u"tails"_s,         u"dropout"_s,
-        u"method"_s,        u"qt_tabwidget_tabbar"_s,
-        u"testNullAlpha"_s, u"testAlternativeAlpha"_s,
-        u"testPower"_s,     u"testAnswer"_s,
-        u"testRecruit"_s,   u"testDetails"_s,
-        u"replications"_s,  u"simulationItems"_s,
-        u"seed"_s,          u"includeInReport"_s,
-        u"simulate"_s,      u"report"_s,
-        u"copyReport"_s,    u"chart"_s,
-        u"pointedValue"_s,  u"copyChart"_s,
-        u"saveChart"_s,     u"rowInput"_s,
-        u"rowFrom"_s,       u"rowTo"_s,
-        u"rowStep"_s,       u"columnInput"_s,
-        u"columnFrom"_s,    u"columnTo"_s,
-        u"columnStep"_s,    u"allowForDropout"_s,
-        u"table"_s,         u"copyTable"_s,
-        u"saveTable"_s,     u"references"_s,
-        u"items"_s,
+        u"items"_s,           u"typeOneRate"_s,
+        u"tails"_s,           u"dropout"_s,
+        u"method"_s,          u"qt_tabwidget_tabbar"_s,
+        u"testNullAlpha"_s,   u"testAlternativeAlpha"_s,
+        u"testPower"_s,       u"testAnswer"_s,
+        u"testRecruit"_s,     u"testDetails"_s,
+        u"testRounding"_s,    u"replications"_s,
+        u"simulationItems"_s, u"seed"_s,
+        u"includeInReport"_s, u"simulate"_s,
+        u"report"_s,          u"copyReport"_s,
+        u"chart"_s,           u"pointedValue"_s,
+        u"copyChart"_s,       u"saveChart"_s,
+        u"rowInput"_s,        u"rowFrom"_s,
+        u"rowTo"_s,           u"rowStep"_s,
+        u"columnInput"_s,     u"columnFrom"_s,
+        u"columnTo"_s,        u"columnStep"_s,
+        u"allowForDropout"_s, u"table"_s,
+        u"copyTable"_s,       u"saveTable"_s,
+        u"references"_s,      u"items"_s,
     };
     find<QWidget>(u"items"_s)->setFocus();
     QStringList visited;
@@ -2129,6 +2145,196 @@ void tst_PlanningWnd::tabFollowsReadingOrder()
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     QCOMPARE(visited, order);
+}
+
+void tst_PlanningWnd::besideTheAnswerAWarningAndTheRounding_data()
+{
+    QTest::addColumn<Tab>("tab");
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("rounding");
+    QTest::newRow("the exact test, with the approximation's exact power")
+        << TestTab << Entries{} << QString() << true;
+    QTest::newRow("a power") << PowerTab << Entries{} << QString() << true;
+    QTest::newRow("a width the planning value leaves room for")
+        << PrecisionTab << Entries{{u"precisionPlanningAlpha"_s, 0.8}, {u"precisionWidth"_s, 0.4}}
+        << QString() << true;
+    QTest::newRow("a width too wide for the planning value")
+        << PrecisionTab << Entries{{u"precisionPlanningAlpha"_s, 0.8}, {u"precisionWidth"_s, 0.9}}
+        << u"An interval must fit between 0 and 1: a width of .90 around .80 cannot; at most .40 "
+           "can."_s
+        << true;
+}
+
+// Said beside the answer, and the rounding once beside the first power or chance on each tab.
+void tst_PlanningWnd::besideTheAnswerAWarningAndTheRounding()
+{
+    QFETCH(Tab, tab);
+    QFETCH(Entries, entries);
+    QFETCH(QString, warning);
+    QFETCH(bool, rounding);
+    showTab(tab);
+    enter(entries);
+    const QString page = QString::fromUtf8(mp::nameOf(mp::Question(tab)));
+    QCOMPARE(text(page + u"Warning"_s), warning);
+    QCOMPARE(find<QLabel>(page + u"Warning"_s)->isVisible(), !warning.isEmpty());
+    QCOMPARE(text(page + u"Rounding"_s), rounding ? qtText(mp::roundingNote) : QString());
+    QCOMPARE(find<QLabel>(page + u"Rounding"_s)->isVisible(), rounding);
+}
+
+void tst_PlanningWnd::recentPlansAreListedAndAGoneOneIsDropped()
+{
+    const QTemporaryDir folder;
+    const QString first = folder.filePath(u"first.tarnikplan"_s);
+    const QString second = folder.filePath(u"second.tarnikplan"_s);
+    QVERIFY(m_window->savePlan(first));
+    enter(u"items"_s, 12);
+    QVERIFY(m_window->savePlan(second));
+    QVERIFY(m_window->openPlan(first));
+
+    auto *plan = m_window->menuBar()->findChild<QMenu *>(u"PlanMenu"_s);
+    auto *recent = find<QMenu>(u"PlanRecent"_s);
+    const auto listed = [plan, recent] {
+        emit plan->aboutToShow();
+        QStringList paths;
+        for (const QAction *item : recent->actions())
+            paths.append(QDir::fromNativeSeparators(item->text()));
+        return paths;
+    };
+    QCOMPARE(listed(), (QStringList{first, second}));
+
+    QVERIFY(QFile::remove(second));
+    const QString said
+        = answeringMessage(QMessageBox::Ok, [&] { recent->actions().at(1)->trigger(); });
+    QCOMPARE(
+        said,
+        qtText(model::planfiles::goneFromRecent(QDir::toNativeSeparators(second).toStdString())));
+    QCOMPARE(listed(), QStringList{first});
+    QCOMPARE(m_window->filePath(), first);
+
+    enter(u"items"_s, 20);
+    QVERIFY(m_window->savePlan(second));
+    // A plan chosen there opens, after the question about the changes shown.
+    enter(u"items"_s, 8);
+    QCOMPARE(listed(), (QStringList{second, first}));
+    answeringMessage(QMessageBox::Discard, [&] { recent->actions().at(1)->trigger(); });
+    QCOMPARE(m_window->filePath(), first);
+    QCOMPARE(find<QDoubleSpinBox>(u"items"_s)->value(), 5.0);
+}
+
+// F1 brings up one help window with the model's text; each box and choice says what it is in
+// the help's own words.
+void tst_PlanningWnd::helpAndExplanationsAreTheModels()
+{
+    QAction *help = m_window->findChild<QAction *>(u"PlanningHelp"_s);
+    QCOMPARE(help->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    help->trigger();
+    auto *shown = m_window->findChild<QWidget *>(u"planningHelp"_s);
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->windowTitle(), qtText(mp::help::title));
+    QString text = controlOf<QTextBrowser>(shown, u"helpText"_s)->toPlainText();
+    QVERIFY(text.remove(QChar(0x2060)).contains(qtText(mp::roundingNote)));
+    help->trigger();
+    QCOMPARE(m_window->findChildren<QWidget *>(u"planningHelp"_s).size(), 1);
+
+    for (const mp::QuestionSpec &question : mp::questions()) {
+        for (const mp::Input input : question.inputs) {
+            const mp::InputSpec &spec = mp::specOf(input);
+            const QString name = spec.shared ? qtText(spec.name)
+                                             : qtText(question.name)
+                    + qtText(spec.name).left(1).toUpper() + qtText(spec.name).mid(1);
+            const auto *box = m_window->findChild<QAbstractSpinBox *>(name);
+            if (!box)
+                continue;
+            const mp::help::Explanation explained = mp::help::explain(input);
+            QCOMPARE(box->toolTip(), qtText(explained.tip));
+            QCOMPARE(box->whatsThis(), qtText(explained.whatsThis));
+        }
+    }
+    for (const auto &[name, control] : {std::pair{u"method"_s, mp::help::Control::Method},
+                                        {u"tails"_s, mp::help::Control::Tails},
+                                        {u"allowForDropout"_s, mp::help::Control::AllowForDropout},
+                                        {u"seed"_s, mp::help::Control::Seed}}) {
+        const QWidget *widget = find<QWidget>(name);
+        QCOMPARE(widget->toolTip(), qtText(mp::help::explain(control).tip));
+        QVERIFY(!widget->whatsThis().isEmpty());
+    }
+}
+
+// A laptop's screen at scale 1, less a title bar and a taskbar: the window scrolls only down,
+// whichever tab it shows.
+void tst_PlanningWnd::noSidewaysScrollingOnAScreenOf1366By768()
+{
+    m_window->resize(1366, 768 - 70);
+    const auto *scroll = find<QScrollArea>(u"scroll"_s);
+    for (int tab = 0; tab < find<QTabWidget>(u"questions"_s)->count(); ++tab) {
+        find<QTabWidget>(u"questions"_s)->setCurrentIndex(tab);
+        settleLayouts();
+        QVERIFY2(!scroll->horizontalScrollBar()->isVisible(),
+                 qPrintable(u"tab %1: %2 wanted"_s.arg(tab).arg(
+                     scroll->widget()->minimumSizeHint().width())));
+    }
+}
+
+// The progress bar and the result have their room from the start.
+void tst_PlanningWnd::nothingMovesWhileASimulationRuns()
+{
+    settleLayouts();
+    const auto places = [this] {
+        QList<QRect> rects;
+        for (const QString &name :
+             {u"chartGroup"_s, u"tableGroup"_s, u"simulationGroup"_s, u"reportGroup"_s})
+            rects.append(find<QWidget>(name)->geometry());
+        return rects;
+    };
+    const QList<QRect> before = places();
+    find<QSpinBox>(u"replications"_s)->setValue(1'000'000);
+    auto *panel = m_window->findChild<SimulationPanel *>();
+    panel->start();
+    QVERIFY(panel->isRunning());
+    settleLayouts();
+    QVERIFY(find<QWidget>(u"simulationProgress"_s)->isVisible());
+    QCOMPARE(places(), before);
+    QSignalSpy done(panel, &SimulationPanel::done);
+    panel->cancel();
+    QVERIFY(done.wait());
+    settleLayouts();
+    QVERIFY(find<QWidget>(u"simulation"_s)->isVisible());
+    QCOMPARE(places(), before);
+}
+
+// First in the user's documents (or home, where there are none), never the program's folder;
+// then where the last file was chosen.
+void tst_PlanningWnd::dialogsStartInTheLastFolderChosen()
+{
+    const QTemporaryDir folder;
+    QStringList started;
+    QString answer = folder.filePath(u"study.tarnikplan"_s);
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&started, &answer] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("seen").toBool())
+            return;
+        dialog->setProperty("seen", true);
+        started.append(dialog->directory().absolutePath());
+        if (answer.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        controlOf<QLineEdit>(dialog, u"fileNameEdit"_s)->setText(answer);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    watch.start(10);
+    m_window->findChild<QAction *>(u"PlanSaveAs"_s)->trigger();
+    QCOMPARE(m_window->filePath(), answer);
+    answer.clear();
+    find<QPushButton>(u"saveTable"_s)->click();
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QCOMPARE(started,
+             (QStringList{QFileInfo(first).absoluteFilePath(),
+                          QFileInfo(folder.path()).absoluteFilePath()}));
 }
 
 QTEST_MAIN(tst_PlanningWnd)

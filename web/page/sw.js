@@ -1,9 +1,9 @@
-// Keeps the page's files so that it opens offline and reads item scores there. The network comes
-// first, so a new version is seen as soon as it is served; the cache answers when there is no
-// network.
+// Keeps the page's files so that it opens offline and reads item scores and simulates there. The
+// network comes first, so a new version is seen as soon as it is served; the cache answers when
+// there is no network.
 // The build names the cache after what it holds, so a new build replaces the old one.
 const CACHE = '@CACHE@';
-const FILES = ['./', 'index.html', 'style.css', 'tarnik-page.js', 'tarnik-model.js', 'scores-worker.js'];
+const FILES = ['./', 'index.html', 'style.css', 'tarnik-page.js', 'tarnik-model.js', 'scores-worker.js', 'simulation-worker.js'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(

@@ -90,6 +90,44 @@ describe('answers on the page', { skip }, () => {
     });
 });
 
+describe('beside the answer', { skip }, () => {
+    const rounding = 'Powers and chances are rounded down, so that they never overstate.';
+
+    test('the model\'s rounding note, once on each tab that gives a power or a chance', async (t) => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        const approximation = { ...m.example(), method: 'approximation' };
+        const cases = [...tabsOf(m).map((question) => ({ question, plan: m.example() })),
+            { question: m.questions()[0], plan: approximation }];
+        for (const { question, plan } of cases) {
+            await t.test(`${question.tab}, ${plan.method}`, async () => {
+                await p.enter(question.name, plan);
+                const expected = m.roundingNoteOf(question.name, plan) ? 1 : 0;
+                const shown = () => p.panel().getByText(rounding, { exact: true }).filter({ visible: true }).count();
+                assert.equal(await until(shown, (n) => n === expected), expected);
+            });
+        }
+        assert.equal(m.roundingNoteOf('test', approximation), '', 'the approximation\'s answer gives no power');
+        await context.close();
+    });
+
+    test('a width the planning value leaves no room for is warned of, and Precision reads no method', async () => {
+        const context = await browser.newContext();
+        const p = await open(context, server.url, m);
+        await p.show('precision');
+        assert.ok(await p.method().isDisabled(), 'no method to choose');
+        const warning = 'An interval must fit between 0 and 1: a width of .90 around .80 cannot; at most .40 can.';
+        const plan = { ...m.example(), values: { ...m.example().values, planningAlpha: 0.8, width: 0.9 } };
+        assert.equal(m.warningOf('precision', plan), warning);
+        await p.enter('precision', plan);
+        const shown = () => p.panel().getByText(warning, { exact: true }).filter({ visible: true }).count();
+        assert.equal(await until(shown, (n) => n === 1), 1, 'the warning');
+        await p.box('width').fill('.4');
+        assert.equal(await until(shown, (n) => n === 0), 0, 'no warning where the interval fits');
+        await context.close();
+    });
+});
+
 describe('what each question reads', { skip }, () => {
     test('the Study group follows the question', async (t) => {
         const context = await browser.newContext();
@@ -178,6 +216,24 @@ describe('the chart', { skip }, () => {
                 assert.notEqual(read[0], read[1], 'ArrowRight moves along the curve');
                 assert.equal(read[2], read[0], 'ArrowLeft comes back');
             });
+        }
+        await context.close();
+    });
+});
+
+describe('the chart by touch', { skip }, () => {
+    test('a tap reads the point nearest it, which stays read', async () => {
+        const context = await browser.newContext({ hasTouch: true });
+        const p = await open(context, server.url, m);
+        await until(() => p.page.locator('#chartSummary').textContent(), (x) => x.length > 0, 30000);
+        const curve = wholeCurve(m, 'test', m.example());
+        const xs = curve.xs.filter((x, i) => Number.isFinite(curve.ys[i]));
+        const plot = await p.page.locator('#chart .plot').boundingBox();
+        const reading = p.page.locator('#chartReading');
+        for (const [edge, x, nearest] of [['left', plot.x + 1, xs[0]], ['right', plot.x + plot.width - 1, xs.at(-1)]]) {
+            await p.page.touchscreen.tap(x, plot.y + plot.height / 2);
+            const expected = m.pointText('test', m.example(), nearest);
+            assert.equal(await until(() => p.text(reading), (text) => text === expected), expected, `a tap at the ${edge} edge`);
         }
         await context.close();
     });

@@ -75,8 +75,7 @@ test('a link and a plan file carry the design, its inputs and its table', () => 
         const { calc: _, ...plan } = state;
         const reading = m.readPlan(m.planFile(plan));
         assert.equal(reading.problem, '', what);
-        const { simulation: __, ...read } = reading.state;
-        assert.deepEqual(read, plan, what);
+        assert.deepEqual(reading.state, plan, what);
     }
     const wrong = writeLink(model, states[1]).replace('design=same%20subjects', 'design=paired');
     const { state, message } = readLink(model, wrong);
@@ -98,4 +97,43 @@ test('a Two groups plan file opens on Two alphas as independent groups', () => {
     assert.deepEqual([tables.twoAlphas.rows, tables.twoAlphas.columns], ['items2', 'alpha1']);
     const approximation = { ...plan, method: 'approximation', tails: 'two' };
     assert.equal(m.answer(question, approximation, calculatorStart).answer, '77 in group 1 and 77 in group 2 (154 subjects)');
+});
+
+test('a link carries the simulation\'s settings, and its result while it is for the answer shown', () => {
+    assert.doesNotMatch(writeLink(model, startingState(model)), /&s=/, 'nothing for the starting settings');
+    const state = startingState(model);
+    state.question = 'power';
+    Object.assign(state.simulation, { replications: 1000, items: 'five-point symmetric', seed: 9, inReport: true });
+    const settings = writeLink(model, state);
+    assert.match(settings, /&s=1000,five-point%20symmetric,9,1&c=/);
+    assert.deepEqual(readLink(model, settings), { state, message: '' });
+
+    const question = m.simulationCheck(state);
+    const runner = new m.SimulationRunner(question);
+    while (runner.done() < runner.replications()) runner.next();
+    state.simulation.result = { question, counts: runner.counts() };
+    runner.delete();
+    const link = writeLink(model, state);
+    const { rejections, falseRejections, covered } = state.simulation.result.counts;
+    assert.ok(link.includes(`&s=1000,five-point%20symmetric,9,1,${rejections},${falseRejections},${covered},0,0,0&c=`), link);
+    assert.deepEqual(readLink(model, link), { state, message: '' });
+
+    // A result for other inputs stays out of the link.
+    const other = structuredClone(state);
+    other.plan.values.subjects = 150;
+    assert.deepEqual(readLink(model, writeLink(model, other)).state.simulation, { ...state.simulation, result: null });
+
+    const spoilt = [
+        '1000,normal,9', '999,normal,9,1', '1000,paired,9,1', '1000,normal,-9,1', '1000,normal,9,2',
+        '1000,normal,9,1,1001,0,0,0,0,0', '1000,normal,9,1,5,5,5,0,0',
+    ];
+    for (const text of spoilt) {
+        const { state: read, message } = readLink(model, link.replace(/&s=[^&]*/, `&s=${encodeURIComponent(text)}`));
+        assert.deepEqual(read, startingState(model), text);
+        assert.equal(message, m.linkIgnored([m.linkIgnoredValue('s', text, m.readSimulationLink(state, text).problem)]), text);
+    }
+    // Counts with no answer to check: after the study.
+    const obtained = readLink(model, link.replace('q=power', 'q=obtained'));
+    assert.deepEqual(obtained.state, startingState(model));
+    assert.match(obtained.message, /the six counts of a result for the answer shown/);
 });

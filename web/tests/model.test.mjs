@@ -4,6 +4,8 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { test as run } from 'node:test';
+import { describe } from '../page/src/model.js';
+import { startingState } from '../page/src/link.js';
 import { cases, loadModel, page, wholeTable } from './support.mjs';
 
 const built = existsSync(join(page, 'tarnik-model.js'));
@@ -103,4 +105,35 @@ test('plan files read as the desktop reads them, each value as its box reads it'
         assert.equal(reading.problem, c.problem, c.name);
         if (!c.problem) assert.deepEqual(reading.state.plan, m.example(), c.name);
     }
+});
+
+test('simulations count as the desktop counts them, a block at a time', () => {
+    let split = 0; // cases run in more than one block, whose counts add up to the desktop's whole run
+    for (const c of cases('simulation-cases.json')) {
+        const name = `${c.question} ${c.simulation.items} seed ${c.simulation.seed}`;
+        const state = { ...startingState(describe(m)), plan: c.plan, question: c.question,
+            simulation: { ...m.simulationStart(), ...c.simulation } };
+        const question = m.simulationCheck(state);
+        const runner = new m.SimulationRunner(question);
+        try {
+            assert.equal(runner.reason(), '', name);
+            let blocks = 0;
+            while (runner.done() < c.simulation.replications && blocks <= c.simulation.replications) {
+                runner.next();
+                ++blocks;
+            }
+            split += blocks > 1;
+            const counts = runner.counts();
+            assert.deepEqual(counts, { replications: c.simulation.replications, ...c.counts }, name);
+            const result = { question, counts };
+            assert.equal(m.simulationResultText(result), c.resultText, name);
+            // What the page shows and reports of it, while it is for the inputs shown.
+            state.simulation = { ...state.simulation, inReport: true, result };
+            assert.equal(m.simulationShown(state), c.resultText, name);
+            assert.ok(m.planReport(state).endsWith(` By simulation: ${c.resultText.charAt(0).toLowerCase()}${c.resultText.slice(1)}`), name);
+        } finally {
+            runner.delete();
+        }
+    }
+    assert.ok(split > 0, 'some case runs in several blocks');
 });

@@ -28,18 +28,21 @@ function twoItems(comparison = 'none', tails = 'two') {
 
 const first = 'Coefficient alpha was .70, 95\u00a0% CI [.24, .88] (Feldt, 1965), n = 20, k = 2; '
     + 'H0: α = .50, F(19, 19) = 1.67, p = .274.';
+// Each report ends with what its methods assume.
+const assumed = ' Feldt\'s interval and test assume normally distributed items with equal variances and equal covariances';
 
 test('intervals, tests and report of an obtained alpha', () => {
     const intervals = ['.242 to .881', '.282 to .887; covers 94.8\u00a0%', '.437 to .963; covers 91.0\u00a0%'];
     const cases = [
-        { comparison: 'none', difference: '', report: first },
+        { comparison: 'none', difference: '', report: first + assumed + '.' },
         { comparison: 'independent', difference: 'Exact p = .191 (W = 2.00); Bonett\'s z = 1.22, p = .223',
             report: first + ' In an independent group, alpha was .85, n = 30, k = 6; the exact test of equal alphas '
                 + 'under the model gave W = 2.00, p = .191 (Feldt, 1965; Feldt, Woodruff & Salih, 1987), and '
-                + 'Bonett\'s test z = 1.22, p = .223 (Bonett, 2003).' },
+                + 'Bonett\'s test z = 1.22, p = .223 (Bonett, 2003).' + assumed + '; the test of two alphas also independent groups.' },
         { comparison: 'same subjects', difference: 'Log-ratio z = 1.24, p = .214',
             report: first + ' A second scale the same subjects answered had alpha .85, k = 6, its total correlating '
-                + 'r = .45 with the first\'s; the log-ratio z test of equal alphas gave z = 1.24, p = .214.' },
+                + 'r = .45 with the first\'s; the log-ratio z test of equal alphas gave z = 1.24, p = .214.' + assumed
+                + '; the log-ratio z test also a sample large enough for its normal approximation.' },
     ];
     for (const c of cases) {
         const answer = m.obtainedAnswer(twoItems(c.comparison));
@@ -49,7 +52,8 @@ test('intervals, tests and report of an obtained alpha', () => {
     // One-tailed, a lower limit alone.
     const one = m.obtainedAnswer(twoItems('none', 'one'));
     assert.match(one.intervals[0], /^\.35\d to 1$/);
-    assert.match(one.report, /one-sided 95\u00a0% CI \[\.35, 1\].*p = \.137, one-tailed\.$/);
+    assert.ok(one.report.endsWith(`p = .137, one-tailed.${assumed}.`), one.report);
+    assert.match(one.report, /one-sided 95\u00a0% CI \[\.35, 1\]/);
     // Outside its limits, every field says so in words.
     const outside = m.obtainedAnswer({ ...twoItems('independent'), values: { ...twoItems().values, obtainedSubjects: 2 } });
     const invalid = 'no answer: an input is outside its limits';
@@ -147,8 +151,7 @@ test('links and plan files carry the Obtained alpha question, its comparison and
     const { calc: _, ...plan } = state;
     const reading = m.readPlan(m.planFile(plan));
     assert.equal(reading.problem, '');
-    const { simulation: __, ...read } = reading.state;
-    assert.deepEqual(read, plan);
+    assert.deepEqual(reading.state, plan);
     assert.equal(m.fileName('obtained', 'plan', 'tarnikplan'), 'obtained-plan.tarnikplan');
 
     // A link from before the question lacks all of its keys and takes their starting values; one

@@ -37,7 +37,8 @@ export function cases(file) {
 }
 
 // What the page is made of, all of it built into build/web.
-export const pageFiles = ['index.html', 'style.css', 'tarnik-page.js', 'tarnik-model.js', 'scores-worker.js', 'sw.js'];
+export const pageFiles = ['index.html', 'style.css', 'tarnik-page.js', 'tarnik-model.js', 'scores-worker.js',
+    'simulation-worker.js', 'sw.js'];
 
 export const chromiumPath = '/usr/bin/chromium';
 

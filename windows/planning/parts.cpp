@@ -97,6 +97,21 @@ QLabel *newNote(const QString &name, QWidget *parent)
     return note;
 }
 
+QLabel *newWarning(const QString &name, QWidget *parent)
+{
+    QLabel *warning = newNote(name, parent);
+    QFont bold = warning->font();
+    bold.setBold(true);
+    warning->setFont(bold);
+    return warning;
+}
+
+void showNote(QLabel *note, const QString &text)
+{
+    note->setText(unbroken(text));
+    note->setVisible(!text.isEmpty());
+}
+
 QComboBox *newChoice(const QString &name, const QString &accessibleName, QWidget *parent)
 {
     auto *choice = new QComboBox(parent);
@@ -110,6 +125,13 @@ QPushButton *newButton(const QString &text, const QString &name, QWidget *parent
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
+}
+
+void keepRoomWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
 }
 
 QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
@@ -174,6 +196,14 @@ void rememberFolder(const QString &chosenFile)
 {
     if (!chosenFile.isEmpty())
         storedSettings().setValue(lastFolderKey, QFileInfo(chosenFile).absolutePath());
+}
+
+QString askWhichToOpen(QWidget *parent, const QString &title, const QString &folder,
+                       const QString &filter)
+{
+    const QString chosen = QFileDialog::getOpenFileName(parent, title, folder, filter);
+    rememberFolder(chosen);
+    return chosen;
 }
 
 QString askWhereToSave(QWidget *parent, const QString &title, const QString &suggested,

@@ -55,8 +55,14 @@ QLabel *newCaption(const QString &text, const QString &name, QWidget *buddy, QWi
 void makeReadable(QLabel *label);
 // Wrapped, readable and hidden until it has something to say.
 QLabel *newNote(const QString &name, QWidget *parent);
+// A note in bold, for what the user should not miss.
+QLabel *newWarning(const QString &name, QWidget *parent);
+// The note's text, numbers kept whole on a line, shown while there is one.
+void showNote(QLabel *note, const QString &text);
 QComboBox *newChoice(const QString &name, const QString &accessibleName, QWidget *parent);
 QPushButton *newButton(const QString &text, const QString &name, QWidget *parent);
+// The widget keeps its room in its layout while hidden.
+void keepRoomWhenHidden(QWidget *widget);
 // Buttons at the right of a row.
 QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
@@ -74,6 +80,11 @@ QSettings storedSettings();
 QString startFolder();
 // The folder of a file chosen in a dialog, for the next dialog to start in.
 void rememberFolder(const QString &chosenFile);
+
+// Asks which file to open, starting in the folder; empty when cancelled. The folder chosen is
+// where the next dialog starts.
+QString askWhichToOpen(QWidget *parent, const QString &title, const QString &folder,
+                       const QString &filter);
 
 // Asks where to save, starting in startFolder() with the file name suggested (in its own folder
 // when it has one), in a dialog that adds the extension (without its dot) to a bare name; empty

@@ -2,11 +2,11 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,18 +19,21 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QWhatsThis>
 #ifdef TARNIK_PRINTING
 #include <QPrintDialog>
 #include <QPrinter>
@@ -40,8 +43,12 @@
 #include <array>
 
 #include "model/captions.h"
+#include "model/help.h"
+#include "model/history.h"
 #include "model/planfiles.h"
+#include "shell/menu.h"
 #include "windows/planning/chartpanel.h"
+#include "windows/planning/helpwnd.h"
 #include "windows/planning/itempanel.h"
 #include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
@@ -53,6 +60,7 @@ using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 namespace captions = model::planning::captions;
 namespace pf = model::planfiles;
+namespace help = model::planning::help;
 namespace ms = model::scores;
 using mp::Input;
 
@@ -64,30 +72,32 @@ const QString planFilter = u"Tarnik plans (*.%1)"_s.arg(planExtension);
 constexpr int rememberAfter = 500; // milliseconds
 const QString waiting = qtText(mp::waitingText);
 
-// Every text an answer or a number to recruit can show but for shorter numbers: the largest
-// number and the model's words.
-template<typename Text> QStringList textsOf(Text text)
+// Every text an answer or a number to recruit of the question can show but for shorter numbers:
+// the largest number, in two groups where the question has them, and the model's words.
+template<typename Text> QStringList textsOf(const mp::QuestionSpec &question, Text text)
 {
     using Outcome = mp::SampleSize::Outcome;
     QStringList texts{waiting};
-    for (const mp::Answer &answer :
-         {mp::Answer{mp::SampleSize{Outcome::Finite, mp::largestSampleSize}},
-          mp::Answer{mp::SampleSize{Outcome::Finite, mp::largestSampleSize, mp::largestSampleSize}},
-          mp::Answer{mp::SampleSize{Outcome::EqualAlphas}},
-          mp::Answer{mp::SampleSize{Outcome::TooLarge}},
-          mp::Answer{mp::SampleSize{Outcome::Invalid}}, mp::Answer{0.0}})
+    std::vector<mp::Answer> answers{mp::SampleSize{Outcome::Finite, mp::largestSampleSize},
+                                    mp::SampleSize{Outcome::EqualAlphas},
+                                    mp::SampleSize{Outcome::TooLarge},
+                                    mp::SampleSize{Outcome::Invalid}, 0.0};
+    if (question.question == mp::Question::TwoAlphas)
+        answers.emplace_back(
+            mp::SampleSize{Outcome::Finite, mp::largestSampleSize, mp::largestSampleSize});
+    for (const mp::Answer &answer : answers)
         texts << qtText(text(answer));
     return texts;
 }
 
-QStringList answerTexts()
+QStringList answerTexts(const mp::QuestionSpec &question)
 {
-    return textsOf([](const mp::Answer &answer) { return mp::answerText(answer); });
+    return textsOf(question, [](const mp::Answer &answer) { return mp::answerText(answer); });
 }
 
-QStringList recruitTexts()
+QStringList recruitTexts(const mp::QuestionSpec &question)
 {
-    return textsOf([](const mp::Answer &answer) {
+    return textsOf(question, [](const mp::Answer &answer) {
         const auto *size = std::get_if<mp::SampleSize>(&answer);
         return mp::recruitText(size ? *size : mp::SampleSize{mp::SampleSize::Outcome::Invalid});
     });
@@ -114,6 +124,8 @@ QComboBox *addChoiceRow(QFormLayout *form, const QString &name, std::string_view
 const QString planKey = u"planning/plan"_s;
 const QString savedKey = u"planning/saved"_s;
 const QString fileKey = u"planning/file"_s;
+const QString recentKey = u"planning/recent"_s;
+const QString openKey = u"planning/open"_s;
 
 QString capitalised(std::string_view name)
 {
@@ -135,6 +147,38 @@ Plan firstPlan(const std::optional<mp::TestQuestion> &calculator)
 
 } // namespace
 
+// A step of the plan's, and of its file's where a command replaced the plan. Pushed once it has
+// been shown, so its first redo shows nothing.
+class PlanStep final : public QUndoCommand
+{
+public:
+    PlanStep(PlanningWnd *window, const QString &text, Plan before, Plan after,
+             std::optional<PlanningWnd::FileState> fileBefore,
+             std::optional<PlanningWnd::FileState> fileAfter)
+        : QUndoCommand(text)
+        , m_window(window)
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+        , m_fileBefore(std::move(fileBefore))
+        , m_fileAfter(std::move(fileAfter))
+    { }
+
+    void undo() override { m_window->showStep(m_before, m_fileBefore); }
+    void redo() override
+    {
+        if (!std::exchange(m_shown, false))
+            m_window->showStep(m_after, m_fileAfter);
+    }
+
+private:
+    PlanningWnd *m_window;
+    Plan m_before;
+    Plan m_after;
+    std::optional<PlanningWnd::FileState> m_fileBefore;
+    std::optional<PlanningWnd::FileState> m_fileAfter;
+    bool m_shown = true;
+};
+
 PlanningWnd::PlanningWnd(Calculator calculator)
     : m_calculator(std::move(calculator))
 {
@@ -153,6 +197,8 @@ PlanningWnd::PlanningWnd(Calculator calculator)
     m_rememberSoon->setInterval(rememberAfter);
     connect(m_rememberSoon, &QTimer::timeout, this, &PlanningWnd::remember);
 
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(int(mp::undoDepth));
     createMenus();
     // Everything scrolls, so that each control can be reached on a small screen at any scale.
     auto *scroll = new QScrollArea(this);
@@ -187,12 +233,26 @@ PlanningWnd::PlanningWnd(Calculator calculator)
 
     connect(m_questions, &QTabWidget::currentChanged, this, &PlanningWnd::questionChanged);
     connect(m_table, &TablePanel::setupChanged, this, &PlanningWnd::planChanged);
-    showPlan(first);
+    // Undo and redo are the plan's: a box's own text undo would leave the plan's steps behind.
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>())
+        box->installEventFilter(this);
+    explainControls();
+    connect(m_undo, &QUndoStack::indexChanged, this, &PlanningWnd::showUndoState);
+    {
+        const QScopedValueRollback quiet(m_stepping, true);
+        showPlan(first);
+    }
+    m_committed = plan();
+    showUndoState();
 }
 
 // The end of the run deletes the window without closing it.
 PlanningWnd::~PlanningWnd()
 {
+    // A box left with a text it does not take answers while the window is whole, not from
+    // QWidget's destructor, which takes the focus away once this window's parts have gone.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     if (m_rememberSoon->isActive())
         storePlan();
 }
@@ -202,10 +262,21 @@ PlanningWnd *PlanningWnd::instance(Calculator calculator)
     return singleInstance<PlanningWnd>(std::move(calculator));
 }
 
+bool PlanningWnd::wasOpenAtQuit()
+{
+    return storedSettings().value(openKey).toBool();
+}
+
+void PlanningWnd::keepOpenForNextRun()
+{
+    storedSettings().setValue(openKey, true);
+}
+
 // Its own size, unless the screen is smaller: known only once the style has sized the
 // controls, just before the window first shows.
 void PlanningWnd::showEvent(QShowEvent *event)
 {
+    keepOpenForNextRun();
     if (!std::exchange(m_sized, true)) {
         // A scroll area asks for little room of its own: the window asks for its content's.
         const auto *scroll = static_cast<const QScrollArea *>(centralWidget());
@@ -229,12 +300,14 @@ void PlanningWnd::closeEvent(QCloseEvent *event)
         showPlan(m_savedPlan);
     m_rememberSoon->stop();
     remember();
+    storedSettings().setValue(openKey, false);
     TopLevelWindow::closeEvent(event);
 }
 
 void PlanningWnd::createMenus()
 {
     QMenuBar *bar = useSharedMenuBar();
+    createEditItems(bar);
     QMenu *menu = bar->addMenu(u"Plan"_s);
     menu->setObjectName(u"PlanMenu"_s);
     const auto add = [this, menu](const QString &name, const QString &text,
@@ -249,6 +322,8 @@ void PlanningWnd::createMenus()
     add(u"PlanOpen"_s, u"Open Plan…"_s, QKeySequence::Open, &PlanningWnd::askToOpen);
     add(u"PlanSave"_s, u"Save Plan"_s, QKeySequence::Save, &PlanningWnd::save);
     add(u"PlanSaveAs"_s, u"Save Plan As…"_s, QKeySequence::SaveAs, &PlanningWnd::saveAs);
+    m_recent = menu->addMenu(qtText(pf::recentPlansCaption));
+    m_recent->setObjectName(u"PlanRecent"_s);
     menu->addSeparator();
 #ifdef TARNIK_PRINTING
     add(u"PlanPrint"_s, qtText(captions::printPlan), QKeySequence::Print, &PlanningWnd::printPlan);
@@ -260,7 +335,142 @@ void PlanningWnd::createMenus()
         &PlanningWnd::useCalculator);
     connect(menu, &QMenu::aboutToShow, this, [this] {
         findChild<QAction *>(u"PlanUseCalculator"_s)->setEnabled(m_calculator().has_value());
+        showRecent();
     });
+
+    QMenu *helpMenu = bar->addMenu(qtText(captions::helpMenu));
+    helpMenu->setObjectName(u"HelpMenu"_s);
+    QAction *help = helpMenu->addAction(qtText(help::title));
+    help->setObjectName(u"PlanningHelp"_s);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this, &PlanningWnd::showHelp);
+    QAction *whatsThis = QWhatsThis::createAction(helpMenu);
+    whatsThis->setObjectName(u"WhatsThis"_s);
+    whatsThis->setText(qtText(captions::whatsThis));
+    helpMenu->addAction(whatsThis);
+}
+
+// One help window, raised when asked for again.
+void PlanningWnd::showHelp()
+{
+    if (!m_help) {
+        m_help = new HelpWnd(this);
+        m_help->resize(m_help->sizeHint().boundedTo(screen()->availableGeometry().size()));
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+// Every input and choice says what it is, as a tooltip and at greater length as What's This?,
+// in the help's own words.
+void PlanningWnd::explainControls()
+{
+    using help::Control;
+    const auto explain = [](QWidget *widget, const help::Explanation &explanation) {
+        widget->setToolTip(qtText(explanation.tip));
+        widget->setWhatsThis(qtText(explanation.whatsThis));
+    };
+    for (const auto &[input, box, page] : m_boxes)
+        explain(box, help::explain(input));
+    const std::array<std::pair<QString, Control>, 25> controls{{
+        {u"tails"_s, Control::Tails},
+        {u"method"_s, Control::Method},
+        {u"precisionCriterion"_s, Control::Criterion},
+        {u"twoAlphasDesign"_s, Control::Design},
+        {u"obtainedComparison"_s, Control::Comparison},
+        {u"allowForDropout"_s, Control::AllowForDropout},
+        {u"rowInput"_s, Control::TableRows},
+        {u"rowFrom"_s, Control::TableRows},
+        {u"rowTo"_s, Control::TableRows},
+        {u"rowStep"_s, Control::TableRows},
+        {u"columnInput"_s, Control::TableColumns},
+        {u"columnFrom"_s, Control::TableColumns},
+        {u"columnTo"_s, Control::TableColumns},
+        {u"columnStep"_s, Control::TableColumns},
+        {u"chart"_s, Control::Chart},
+        {u"replications"_s, Control::Replications},
+        {u"simulationItems"_s, Control::SimulationItems},
+        {u"seed"_s, Control::Seed},
+        {u"simulate"_s, Control::Simulate},
+        {u"includeInReport"_s, Control::IncludeInReport},
+        {u"openScores"_s, Control::OpenScores},
+        {u"pasteScores"_s, Control::PasteScores},
+        {u"useForPlanning"_s, Control::UseForPlanning},
+        {u"report"_s, Control::Report},
+        {u"copyReport"_s, Control::Report},
+    }};
+    for (const auto &[name, control] : controls) {
+        if (auto *widget = findChild<QWidget *>(name))
+            explain(widget, help::explain(control));
+    }
+}
+
+// The plan's Undo and Redo in place of the text controls' Undo, and Select All after Paste.
+void PlanningWnd::createEditItems(QMenuBar *bar)
+{
+    auto *edit = bar->findChild<QMenu *>(u"EditMenu"_s);
+    QAction *const textUndo = Menu::instance().item(u"EditUndo"_s);
+    m_undoAction = new QAction(this);
+    m_undoAction->setObjectName(u"PlanUndo"_s);
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    connect(m_undoAction, &QAction::triggered, this, &PlanningWnd::undo);
+    m_redoAction = new QAction(this);
+    m_redoAction->setObjectName(u"PlanRedo"_s);
+    m_redoAction->setShortcuts(QKeySequence::Redo);
+    connect(m_redoAction, &QAction::triggered, this, &PlanningWnd::redo);
+    edit->insertActions(textUndo, {m_undoAction, m_redoAction});
+    edit->removeAction(textUndo);
+
+    auto *selectAll = new QAction(qtText(captions::selectAll), this);
+    selectAll->setObjectName(u"EditSelectAll"_s);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, this, [] { ::selectAll(); });
+    edit->addAction(selectAll);
+    connect(edit, &QMenu::aboutToShow, this,
+            [selectAll] { selectAll->setEnabled(canSelectAll()); });
+}
+
+QStringList PlanningWnd::recentPlans()
+{
+    return storedSettings().value(recentKey).toStringList();
+}
+
+void PlanningWnd::showRecent()
+{
+    m_recent->clear();
+    const QStringList recent = recentPlans();
+    for (const QString &path : recent) {
+        QAction *item = m_recent->addAction(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    m_recent->setEnabled(!recent.isEmpty());
+}
+
+void PlanningWnd::addRecent(const QString &path)
+{
+    std::vector<std::string> recent;
+    for (const QString &each : recentPlans())
+        recent.push_back(each.toStdString());
+    QStringList kept;
+    for (const std::string &each :
+         pf::withRecent(recent, QFileInfo(path).absoluteFilePath().toStdString()))
+        kept.append(QString::fromStdString(each));
+    storedSettings().setValue(recentKey, kept);
+}
+
+void PlanningWnd::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QStringList recent = recentPlans();
+        recent.removeAll(path);
+        storedSettings().setValue(recentKey, recent);
+        sayPlainly(this, u"Open Plan"_s,
+                   qtText(pf::goneFromRecent(QDir::toNativeSeparators(path).toStdString())));
+        return;
+    }
+    if (maybeSave())
+        openPlan(path);
 }
 
 void PlanningWnd::createInputs(QWidget *parent)
@@ -338,12 +548,16 @@ void PlanningWnd::createQuestions(QWidget *parent)
         }
 
         Answers answers{};
-        answers.answer
-            = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s, answerTexts());
+        answers.answer = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s,
+                                      answerTexts(question));
         answers.recruit = addAnswerRow(form, qtText(captions::recruitAnswer), name + u"Recruit"_s,
-                                       recruitTexts());
+                                       recruitTexts(question));
+        answers.warning = newWarning(name + u"Warning"_s, page);
+        form->addRow(answers.warning);
         answers.details = newNote(name + u"Details"_s, page);
         form->addRow(answers.details);
+        answers.rounding = newNote(name + u"Rounding"_s, page);
+        form->addRow(answers.rounding);
         answers.note = newNote(name + u"Note"_s, page);
         form->addRow(answers.note);
         m_answers.push_back(answers);
@@ -377,6 +591,8 @@ void PlanningWnd::createObtainedPage()
             addAnswerRow(form, qtText(mp::intervalCaption(mp::allIntervalMethods[i])),
                          name + fields[i], intervalTexts));
     }
+    m_obtained.rounding = newNote(name + u"Rounding"_s, page);
+    form->addRow(m_obtained.rounding);
     m_obtained.nullTest = addAnswerRow(form, qtText(mp::nullTestCaption), name + u"NullTest"_s,
                                        {waiting, qtText(mp::invalidText)});
     m_obtained.difference
@@ -403,6 +619,14 @@ void PlanningWnd::createObtainedPage()
 bool PlanningWnd::eventFilter(QObject *watched, QEvent *event)
 {
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (key && qobject_cast<QAbstractSpinBox *>(watched)) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        if (press->matches(QKeySequence::Undo) || press->matches(QKeySequence::Redo)) {
+            // Left to the window's Undo and Redo, which the box's line edit would take first.
+            event->ignore();
+            return event->type() == QEvent::ShortcutOverride;
+        }
+    }
     if (!key || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
         || shownQuestion() != mp::Question::Obtained || qobject_cast<QAbstractSpinBox *>(watched))
         return TopLevelWindow::eventFilter(watched, event);
@@ -687,14 +911,13 @@ void PlanningWnd::recompute()
             field->setText(text);
             field->home(false);
         }
-        const QString details = valid ? detailsText(question.question, m_inputs) : QString();
-        labels.details->setText(details);
-        labels.details->setVisible(!details.isEmpty());
+        const mp::Question shown = question.question;
+        showNote(labels.warning, valid ? qtText(mp::warningOf(shown, m_inputs)) : QString());
+        showNote(labels.details, valid ? detailsText(shown, m_inputs) : QString());
+        showNote(labels.rounding, valid ? qtText(mp::roundingNoteOf(shown, m_inputs)) : QString());
         // The note speaks of the calculator, so only while it shows these values.
-        const QString note
-            = valid && calculatorShowsThis ? qtText(question.note(m_inputs)) : QString();
-        labels.note->setText(note);
-        labels.note->setVisible(!note.isEmpty());
+        showNote(labels.note,
+                 valid && calculatorShowsThis ? qtText(question.note(m_inputs)) : QString());
     }
     showObtained(valid);
     showConfidence();
@@ -721,6 +944,8 @@ void PlanningWnd::showObtained(bool valid)
     m_obtained.difference->setText(valid ? qtText(mp::differenceText(m_inputs)) : waiting);
     for (QLineEdit *field : {m_obtained.nullTest, m_obtained.difference})
         field->home(false);
+    showNote(m_obtained.rounding,
+             valid ? qtText(mp::roundingNoteOf(mp::Question::Obtained, m_inputs)) : QString());
 }
 
 void PlanningWnd::showReport()
@@ -776,6 +1001,110 @@ void PlanningWnd::planChanged()
     m_rememberSoon->start();
     setWindowModified(plan() != m_savedPlan);
     showFileName();
+    recordStep();
+}
+
+void PlanningWnd::recordStep()
+{
+    if (m_stepping)
+        return;
+    auto *box = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget());
+    if (box && isAncestorOf(box)) {
+        if (m_editing != box) {
+            commitStep();
+            m_editing = box;
+            // Queued, so that a box going back to its value from before is part of the step.
+            connect(
+                box, &QAbstractSpinBox::editingFinished, this,
+                [this, box] {
+                    if (m_editing == box)
+                        commitStep();
+                },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        showUndoState();
+        return;
+    }
+    commitStep();
+}
+
+void PlanningWnd::commitStep(const QString &name)
+{
+    m_editing.clear();
+    const Plan now = plan();
+    if (mp::isStep(m_committed, now)) {
+        const QString text = name.isEmpty() ? qtText(mp::stepText(m_committed, now)) : name;
+        m_undo->push(new PlanStep(this, text, m_committed, now, std::nullopt, std::nullopt));
+    }
+    m_committed = now;
+    showUndoState();
+}
+
+void PlanningWnd::applyStep(std::string_view name, const std::function<void()> &change)
+{
+    commitStep();
+    const Plan before = plan();
+    const FileState fileBefore = fileState();
+    {
+        const QScopedValueRollback quiet(m_stepping, true);
+        change();
+    }
+    const Plan after = plan();
+    const FileState fileAfter = fileState();
+    const bool fileChanged
+        = fileBefore.path != fileAfter.path || fileBefore.saved != fileAfter.saved;
+    if (mp::isStep(before, after) || fileChanged) {
+        m_undo->push(new PlanStep(this, qtText(name), before, after,
+                                  fileChanged ? std::optional(fileBefore) : std::nullopt,
+                                  fileChanged ? std::optional(fileAfter) : std::nullopt));
+    }
+    m_committed = after;
+    showUndoState();
+}
+
+PlanningWnd::FileState PlanningWnd::fileState() const
+{
+    return {m_filePath, m_fileOwned, m_savedPlan};
+}
+
+// The simulation's latest result stays: it runs on its own inputs, not the plan's steps.
+void PlanningWnd::showStep(const Plan &stepped, const std::optional<FileState> &file)
+{
+    const QScopedValueRollback quiet(m_stepping, true);
+    if (file) {
+        m_filePath = file->path;
+        m_fileOwned = file->owned;
+        m_savedPlan = file->saved;
+    }
+    showPlan(mp::withLatestResult(stepped, plan()));
+    m_committed = plan();
+}
+
+void PlanningWnd::undo()
+{
+    if (m_editing)
+        commitStep();
+    m_undo->undo();
+}
+
+void PlanningWnd::redo()
+{
+    if (m_editing)
+        commitStep();
+    m_undo->redo();
+}
+
+// A value being typed is a step already: Undo takes it back.
+void PlanningWnd::showUndoState()
+{
+    const bool typing = m_editing && mp::isStep(m_committed, plan());
+    const QString undone = typing ? qtText(mp::stepText(m_committed, plan())) : m_undo->undoText();
+    const bool canUndo = typing || m_undo->canUndo();
+    m_undoAction->setEnabled(canUndo);
+    m_undoAction->setText(qtText(mp::undoCaption(canUndo ? undone.toStdString() : "")));
+    const bool canRedo = !typing && m_undo->canRedo();
+    m_redoAction->setEnabled(canRedo);
+    m_redoAction->setText(qtText(mp::redoCaption(canRedo ? m_undo->redoText().toStdString() : "")));
 }
 
 void PlanningWnd::showFileName()
@@ -856,6 +1185,7 @@ bool PlanningWnd::savePlan(const QString &path)
     m_filePath = path;
     m_fileOwned = true;
     m_savedPlan = shown;
+    addRecent(path);
     planChanged();
     return true;
 }
@@ -864,21 +1194,22 @@ void PlanningWnd::newPlan()
 {
     if (!maybeSave())
         return;
-    m_filePath.clear();
-    m_fileOwned = false;
-    m_savedPlan = examplePlan();
-    m_items->clear();
-    showPlan(m_savedPlan);
+    applyStep(mp::newPlanStep, [this] {
+        m_filePath.clear();
+        m_fileOwned = false;
+        m_savedPlan = examplePlan();
+        m_items->clear();
+        showPlan(m_savedPlan);
+    });
 }
 
 void PlanningWnd::askToOpen()
 {
     if (!maybeSave())
         return;
-    const QString folder = m_filePath.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : QFileInfo(m_filePath).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(this, u"Open Plan"_s, folder, planFilter);
+    const QString folder
+        = m_filePath.isEmpty() ? startFolder() : QFileInfo(m_filePath).absolutePath();
+    const QString path = askWhichToOpen(this, u"Open Plan"_s, folder, planFilter);
     if (!path.isEmpty())
         openPlan(path);
 }
@@ -905,11 +1236,14 @@ bool PlanningWnd::openPlan(const QString &path)
 
 void PlanningWnd::showOpened(const QString &path, const Plan &read)
 {
-    m_filePath = path;
-    m_fileOwned = true;
-    m_savedPlan = read;
-    m_items->clear();
-    showPlan(m_savedPlan);
+    applyStep(mp::openPlanStep, [&] {
+        m_filePath = path;
+        m_fileOwned = true;
+        m_savedPlan = read;
+        m_items->clear();
+        showPlan(m_savedPlan);
+    });
+    addRecent(path);
 }
 
 // The calculator's five values replace the plan's; the rest of the plan stays.
@@ -920,7 +1254,7 @@ void PlanningWnd::useCalculator()
         return;
     Plan changed = plan();
     changed.inputs = mp::withCalculator(changed.inputs, *calculator);
-    showPlan(changed);
+    applyStep(mp::calculatorStep, [&] { showPlan(changed); });
 }
 
 void PlanningWnd::copyReport() const
@@ -972,10 +1306,8 @@ void PlanningWnd::exportPlan()
 
 void PlanningWnd::askForScores()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, qtText(captions::openScores).chopped(1),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        qtText(captions::scoresFilter));
+    const QString path = askWhichToOpen(this, qtText(captions::openScores).chopped(1),
+                                        startFolder(), qtText(captions::scoresFilter));
     if (!path.isEmpty())
         readScoresFile(path);
 }
@@ -1049,7 +1381,7 @@ void PlanningWnd::scoresRead(const ScoresRead &read)
     }
     Plan changed = plan();
     changed.inputs = *taken.inputs;
-    showPlan(changed);
+    applyStep(mp::scoresStep, [&] { showPlan(changed); });
     setScoresMessage(qtText(ms::readingText(*read.analysis)));
 }
 
@@ -1066,5 +1398,5 @@ void PlanningWnd::useForPlanning()
 {
     Plan changed = plan();
     changed.inputs = mp::usedForPlanning(m_inputs);
-    showPlan(changed);
+    applyStep(mp::planningStep, [&] { showPlan(changed); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,11 @@
 #include "windows/toplevel.h"
 
 class ChartPanel;
+class HelpWnd;
+class QAbstractSpinBox;
+class QAction;
+class QMenu;
+class QMenuBar;
 class ItemPanel;
 class NumberBox;
 class QComboBox;
@@ -26,6 +32,7 @@ class QLineEdit;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
+class QUndoStack;
 class ReadOnlyText;
 class SimulationPanel;
 class TablePanel;
@@ -68,6 +75,11 @@ public:
     // Saves the plan as that file, or says why it cannot; false then.
     bool savePlan(const QString &path);
 
+    // Whether the window was open when the last run ended, to open it again at the start.
+    static bool wasOpenAtQuit();
+    // Keeps it so, where the window closes only because the run ends.
+    static void keepOpenForNextRun();
+
     // What the calculator shows has changed.
     void calculatorChanged();
     // Reads item scores from the file at path, or from text, off the GUI thread, into the
@@ -85,11 +97,30 @@ private:
     {
         QLineEdit *answer;
         QLineEdit *recruit;
+        QLabel *warning; // where the answer gives less than was asked
         QLabel *details; // what the answer rests on
+        QLabel *rounding; // beside the first power or chance
         QLabel *note;
     };
 
+    // What a step back or forth puts back besides the plan: the file it is in.
+    struct FileState
+    {
+        QString path;
+        bool owned;
+        Plan saved;
+    };
+    friend class PlanStep;
+
     void createMenus();
+    void createEditItems(QMenuBar *bar);
+    // The plans last opened or saved, newest first, as the Plan menu lists them.
+    static QStringList recentPlans();
+    void showRecent();
+    void showHelp();
+    void explainControls();
+    void addRecent(const QString &path);
+    void openRecent(const QString &path);
     void createInputs(QWidget *parent);
     void createStudyInputs(QWidget *parent);
     void createQuestions(QWidget *parent);
@@ -124,6 +155,17 @@ private:
     void showPlan(const Plan &plan);
     void showOpened(const QString &path, const Plan &read);
     void planChanged();
+    // A change of the plan becomes a step to undo once its value is committed: a box's when it
+    // is left or Enter is pressed, anything else at once.
+    void recordStep();
+    void commitStep(const QString &name = {});
+    // Runs a command that replaces the plan, and perhaps its file, as one named step.
+    void applyStep(std::string_view name, const std::function<void()> &change);
+    void showStep(const Plan &plan, const std::optional<FileState> &file);
+    FileState fileState() const;
+    void undo();
+    void redo();
+    void showUndoState();
     void showFileName();
     // Keeps the plan for the next run; says once if the settings cannot be written.
     void remember();
@@ -170,6 +212,7 @@ private:
         std::vector<QLineEdit *> intervals; // in allIntervalMethods' order
         QLineEdit *nullTest;
         QLineEdit *difference;
+        QLabel *rounding;
         QLabel *scoresMessage;
     };
     Obtained m_obtained{};
@@ -187,5 +230,13 @@ private:
     bool m_settingsFailed = false; // and the user has been told
     Plan m_savedPlan; // as in its file, or as it started
     bool m_showing = false; // a whole plan is being shown: no change of the user's yet
+    QUndoStack *m_undo = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QMenu *m_recent = nullptr;
+    QPointer<HelpWnd> m_help;
+    Plan m_committed; // as the last step left it
+    QPointer<QAbstractSpinBox> m_editing; // a box whose value is not committed yet
+    bool m_stepping = false; // a command or a step back or forth is showing its plan
     bool m_sized = false;
 };

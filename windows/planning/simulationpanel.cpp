@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -96,14 +97,19 @@ SimulationPanel::SimulationPanel(QWidget *parent)
 
     m_progress->setObjectName(u"simulationProgress"_s);
     m_progress->setAccessibleName(qtText(captions::simulationProgress));
+    // Beside the buttons, its room kept while it is hidden, so that starting a run moves nothing
+    // in the window.
+    keepRoomWhenHidden(m_progress);
     m_progress->hide();
-    layout->addWidget(m_progress);
-    layout->addLayout(buttonRow({m_simulate, m_cancel}));
+    QHBoxLayout *buttons = buttonRow({m_simulate, m_cancel});
+    buttons->insertWidget(0, m_progress, 1);
+    layout->addLayout(buttons);
 
     // Read-only text rather than a label, so that a screen reader reads it under its name.
     m_result->setObjectName(u"simulation"_s);
     m_result->setAccessibleName(qtText(captions::simulationResult));
-    m_result->setMaximumHeight(m_result->fontMetrics().lineSpacing() * 5);
+    m_result->setFixedHeight(m_result->fontMetrics().lineSpacing() * 5);
+    keepRoomWhenHidden(m_result);
     m_result->hide();
     layout->addWidget(m_result);
 

@@ -141,7 +141,6 @@ TablePanel::TablePanel(QWidget *parent)
     // accessible name: screen readers read the text.
     m_recruit = new QCheckBox(qtText(captions::allowForDropout), this);
     m_recruit->setObjectName(u"allowForDropout"_s);
-    m_recruit->setToolTip(qtText(captions::allowForDropoutTip));
     connect(m_recruit, &QCheckBox::toggled, this, [this](bool checked) {
         m_recruiting = checked;
         recompute();

@@ -201,7 +201,8 @@ export function buildChart(container, model, app) {
     event.preventDefault();
     read(index);
   });
-  svg.addEventListener('pointermove', (event) => {
+  // The point nearest the pointer.
+  function readAt(event) {
     if (!drawn || drawn.points.length === 0) return;
     const box = svg.getBoundingClientRect();
     const scale = box.width ? Number(svg.getAttribute('width')) / box.width : 1;
@@ -211,12 +212,21 @@ export function buildChart(container, model, app) {
       if (Math.abs(point.x - x) < Math.abs(drawn.points[best].x - x)) best = i;
     });
     if (best !== readIndex) read(best);
+  }
+
+  svg.addEventListener('pointermove', readAt);
+  // A finger or a pen that does not hover reads where it touches, and the point stays read once
+  // it is lifted, when it leaves the chart.
+  svg.addEventListener('pointerdown', readAt);
+  svg.addEventListener('pointerup', readAt);
+  svg.addEventListener('pointerleave', (event) => {
+    if (event.pointerType === 'mouse') read(null);
   });
-  svg.addEventListener('pointerleave', () => read(null));
 
   let width = 0;
+  // Not while hidden, as on the Obtained alpha tab or on paper, where it has no width.
   new ResizeObserver(() => {
-    if (frame.clientWidth !== width) {
+    if (frame.clientWidth && frame.clientWidth !== width) {
       width = frame.clientWidth;
       app.redrawChart();
     }

@@ -22,6 +22,7 @@ export function startingState(model) {
     tables,
     recruit: false,
     calc: { ...calculatorStart },
+    simulation: model.m.simulationStart(),
   };
 }
 
@@ -37,6 +38,9 @@ export function writeLink(model, state) {
   pairs.push(['method', state.plan.method], ['criterion', state.plan.criterion], ['design', state.plan.design],
     ['comparison', state.plan.comparison]);
   for (const about of inputs.values()) if (!about.shared) pairs.push(value(about.name));
+  // Before the calculator, so that a link cut short before it lacks what comes after too.
+  const simulation = m.simulationLink(state);
+  if (simulation) pairs.push(['s', simulation]);
   pairs.push(['c', m.calculatorSliders().map((slider) => state.calc[slider.key]).join(',')]);
   for (const question of model.questions) {
     const table = state.tables[question.name];
@@ -87,6 +91,7 @@ export function readLink(model, fragment) {
   if (!pairs.some(([key]) => sinceObtained.includes(key))) {
     for (const key of sinceObtained) missing.delete(key);
   }
+  let simulation = null; // read once the rest is: its result is for the answer the link shows
   for (const [key, text] of pairs) {
     missing.delete(key);
     if (inputs.has(key)) {
@@ -115,6 +120,8 @@ export function readLink(model, fragment) {
     } else if (key === 'recruit') {
       if (text === '1' || text === '0') state.recruit = text === '1';
       else refuse(key, text, oneOf(['1', '0']));
+    } else if (key === 's') {
+      simulation = text;
     } else if (key === 'c') {
       const why = readCalculator(m, text, state.calc);
       if (why) refuse(key, text, why);
@@ -127,6 +134,11 @@ export function readLink(model, fragment) {
       const why = readTable(model, question, text, state.tables[question.name], m.twoGroupsTableInput);
       if (why) refuse(key, text, why);
     }
+  }
+  if (simulation !== null) {
+    const read = m.readSimulationLink(state, simulation);
+    if (read.simulation) state.simulation = read.simulation;
+    else refuse('s', simulation, read.problem);
   }
   if (missing.size > 0) ignored.push(m.linkCutShort([...missing]));
   if (ignored.length > 0) return { state: startingState(model), message: m.linkIgnored(ignored) };

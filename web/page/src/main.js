@@ -6,6 +6,10 @@ import { buildChart } from './chart.js';
 import { buildTable } from './table.js';
 import { buildPlanFiles } from './planfile.js';
 import { buildScores } from './scores.js';
+import { buildSimulation } from './simulation.js';
+import { buildUndo } from './undo.js';
+import { buildPrintSheet } from './print.js';
+import { buildHelp } from './help.js';
 import { readLink, startingState, writeLink } from './link.js';
 
 const status = document.getElementById('status');
@@ -20,15 +24,22 @@ function start(m) {
   const model = describe(m);
   const linkMessage = document.getElementById('linkMessage');
   // Without a plan in its address, the page opens the plan it last kept.
-  const kept = location.hash.length > 1 ? location.hash.slice(1) : storedLink();
+  const kept = location.hash.length > 1 && !sectionOf(location.hash) ? location.hash.slice(1) : storedLink();
   const first = kept ? readLink(model, kept) : { state: startingState(model), message: '' };
 
+  let undo = null; // the plan's steps, from the plan the page opens with
   const app = {
     ...first.state,
+    fileName: '', // the plan file last opened or saved
     valid: () => planning.valid(),
     changed() {
       recompute();
       remember();
+    },
+    // A value committed, by leaving its box or pressing Enter in it, or a choice made: a step to
+    // undo, named `step` or as the model names the change.
+    commit(step = '') {
+      if (planning.valid() && table.valid()) undo?.record(step);
     },
     setQuestion(name) {
       if (name === app.question) return;
@@ -37,14 +48,17 @@ function start(m) {
       if (planningShown()) table.showSetup();
       recompute();
       remember();
+      app.commit();
     },
-    // A plan the model changed: every box shows it.
-    setPlan(plan) {
+    // A plan the model changed, one step named `step`: every box shows it.
+    setPlan(plan, step) {
       app.plan = plan;
       planning.showPlan();
       recompute();
       remember();
+      app.commit(step);
     },
+    useCalculator: () => app.setPlan(m.withCalculator(app.plan, app.calc), m.steps().calculator),
     // The model moves the Two alphas table onto the new design's inputs.
     setDesign(name) {
       const moved = m.withDesign(app, name);
@@ -53,9 +67,15 @@ function start(m) {
       table.showSetup();
       recompute();
       remember();
+      app.commit();
     },
     tableChanged() {
       redrawTable();
+      remember();
+    },
+    // The simulation's settings or result: the report may give it.
+    simulationChanged() {
+      planning.showAnswer(app.question);
       remember();
     },
     redrawChart: () => redrawChart(),
@@ -70,12 +90,18 @@ function start(m) {
     remember();
   });
   const planning = buildPlanning(document.getElementById('planningInputs'), model, app);
-  const planFiles = buildPlanFiles(document.getElementById('planFiles'), m, app,
-    (state) => show({ ...state, calc: app.calc }, ''), (message) => say(message));
+  const planFiles = buildPlanFiles(document.getElementById('planFiles'), m, app, (state, name) => {
+    shown({ ...state, calc: app.calc });
+    app.fileName = name;
+    app.commit(m.steps().openPlan);
+  }, (message) => say(message));
   const results = document.getElementById('planningResults');
   const chart = buildChart(results, model, app);
   const table = buildTable(results, model, app);
   const scores = buildScores(planning.scoresArea, results, model, app);
+  const simulation = buildSimulation(model, app);
+  const sheet = buildPrintSheet(document.getElementById('printSheet'), model, app);
+  buildHelp(model, planning.boxes);
   const planningGroups = ['chartGroup', 'tableGroup'].map((id) => document.getElementById(id));
   document.getElementById('references').innerHTML = m.references();
 
@@ -91,6 +117,7 @@ function start(m) {
     planFiles.showEnabled();
     scores.showEnabled();
     planning.showAnswer(app.question);
+    simulation.show();
     // What is still being worked out is for the old inputs.
     chart.stop();
     table.stop();
@@ -98,6 +125,7 @@ function start(m) {
     scores.showTable();
     redrawChart();
     redrawTable();
+    sheet.refill();
   }
 
   // Chromium may take several milliseconds to change the address: when the typing pauses, so
@@ -123,20 +151,47 @@ function start(m) {
     Object.assign(app, state, { plan: designed.plan, tables: designed.tables });
     calculator.show(app.calc);
     planning.showPlan();
+    simulation.showSetup();
     if (planningShown()) table.showSetup();
     recompute();
     say(message);
   }
 
+  // A plan shown in place of the one on the page, which the link and the browser's storage keep.
+  function shown(state) {
+    show(state, '');
+    remember();
+  }
+
   window.addEventListener('hashchange', () => {
+    if (sectionOf(location.hash)) return;
     const read = readLink(model, location.hash.slice(1));
     show(read.state, read.message);
+    app.fileName = '';
+    app.commit();
   });
 
+  // The links to the page's parts move there without changing the address, which holds the plan.
+  for (const link of document.querySelectorAll('nav a[href^="#"]')) {
+    link.addEventListener('click', (event) => {
+      event.preventDefault();
+      const section = sectionOf(link.hash);
+      section.scrollIntoView();
+      section.focus({ preventScroll: true });
+    });
+  }
+
   show(first.state, first.message);
+  undo = buildUndo(planFiles.buttons, m, app, (state) => shown({ ...state, calc: app.calc }));
   status.textContent = '';
   status.hidden = true;
   document.body.classList.add('ready');
+}
+
+// The part of the page a link of its navigation names ("#planning"), which is no plan.
+function sectionOf(hash) {
+  const link = document.querySelector(`nav a[href="${CSS.escape(hash)}"]`);
+  return link ? document.getElementById(hash.slice(1)) : null;
 }
 
 // The browser's storage may be off, full or refused to a page opened from a file: the page then

@@ -5,14 +5,15 @@ import { el } from './dom.js';
 export class NumberBox {
   // read(text) -> {state, value, problem}; textOf(value) -> text; kept(text, value) -> what
   // leaving with that text says; step(value, steps) -> value; onValue(value, box);
-  // onProblem(box)
-  constructor({ id, label, accessibleName, read, textOf, kept, step, onValue, onProblem }) {
+  // onProblem(box); onCommit(), when Enter or leaving the box commits what it holds
+  constructor({ id, label, accessibleName, read, textOf, kept, step, onValue, onProblem, onCommit }) {
     this.read = read;
     this.textOf = textOf;
     this.kept = kept;
     this.step = step;
     this.onValue = onValue;
     this.onProblem = onProblem;
+    this.onCommit = onCommit;
     this.value = NaN;
     this.entered = NaN; // the value when the box was entered, which leaving a refused text keeps
     this.problem = '';
@@ -31,6 +32,8 @@ export class NumberBox {
       this.entered = this.value;
     });
     this.input.addEventListener('blur', () => this.restore());
+    // Enter, or leaving a box whose text changed; stepped with the keys, it commits on leaving.
+    this.input.addEventListener('change', () => this.onCommit());
     this.input.addEventListener('keydown', (event) => this.key(event));
   }
 
@@ -73,6 +76,7 @@ export class NumberBox {
     const text = this.textOf(this.value);
     if (this.input.value !== text) this.input.value = text;
     this.setProblem('', kept);
+    this.onCommit();
   }
 
   key(event) {
@@ -94,7 +98,11 @@ export class NumberBox {
     this.message.hidden = !message;
     if (problem) this.input.setAttribute('aria-invalid', 'true');
     else this.input.removeAttribute('aria-invalid');
-    if (message) this.input.setAttribute('aria-describedby', this.message.id);
+    // Its message first, before what else describes the box.
+    const others = (this.input.getAttribute('aria-describedby') ?? '').split(' ')
+      .filter((id) => id && id !== this.message.id);
+    const described = message ? [this.message.id, ...others] : others;
+    if (described.length) this.input.setAttribute('aria-describedby', described.join(' '));
     else this.input.removeAttribute('aria-describedby');
     if (changed) this.onProblem(this);
   }

@@ -35,6 +35,7 @@ export function buildPlanning(container, model, app) {
         // A box gone back to its last value on leaving changes the plan's link too.
         app.changed();
       },
+      onCommit: () => app.commit(),
     });
     boxes.push({ name, box });
     return box;
@@ -82,11 +83,13 @@ export function buildPlanning(container, model, app) {
   tails.select.addEventListener('change', () => {
     app.plan.tails = tails.select.value;
     app.changed();
+    app.commit();
   });
   method.select.addEventListener('change', () => {
     if (method.select.disabled) return;
     app.plan.method = method.select.value;
     app.changed();
+    app.commit();
   });
 
   // The questions as tabs.
@@ -120,6 +123,21 @@ export function buildPlanning(container, model, app) {
     return el('p', { id: name + 'InputsProblem', class: 'problem inputs-problem', role: 'status', hidden: true });
   }
 
+  // Beside the answer, where it answers less than was asked.
+  function answerWarning(name) {
+    return el('p', { id: name + 'Warning', class: 'warning', role: 'status', hidden: true });
+  }
+
+  // Once on a page, after the first power or chance it gives.
+  function roundingNote(name) {
+    return el('p', { id: name + 'Rounding', class: 'rounding', hidden: true });
+  }
+
+  function say(line, text) {
+    line.textContent = text;
+    line.hidden = !text;
+  }
+
   for (const question of questions) {
     const name = question.name;
     const page = addTab(name, question.tab);
@@ -131,6 +149,7 @@ export function buildPlanning(container, model, app) {
         criterion.select.addEventListener('change', () => {
           app.plan.criterion = criterion.select.value;
           app.changed();
+          app.commit();
         });
         pageForm.append(choiceRow(criterion));
       }
@@ -149,11 +168,13 @@ export function buildPlanning(container, model, app) {
     const problem = inputsProblem(name);
     const answer = field(name + 'Answer', question.answerCaption);
     const recruit = field(name + 'Recruit', captions.recruitAnswer);
+    const warning = answerWarning(name);
     const details = el('div', { id: name + 'Details', class: 'details' });
+    const rounding = roundingNote(name);
     const note = el('p', { id: name + 'Note', class: 'note', hidden: true });
-    pageForm.append(problem, answer.line, recruit.line);
-    page.append(pageForm, details, note);
-    answers.set(name, { answer: answer.output, recruit: recruit.output, details, note, problem });
+    pageForm.append(problem, answer.line, warning, recruit.line);
+    page.append(pageForm, details, rounding, note);
+    answers.set(name, { answer: answer.output, recruit: recruit.output, details, note, problem, warning, rounding });
   }
 
   // After the study: the alpha obtained, its intervals and tests. Item scores are read below them.
@@ -167,6 +188,7 @@ export function buildPlanning(container, model, app) {
       comparison.select.addEventListener('change', () => {
         app.plan.comparison = comparison.select.value;
         app.changed();
+        app.commit();
       });
       obtainedForm.append(choiceRow(comparison));
     }
@@ -177,11 +199,12 @@ export function buildPlanning(container, model, app) {
   const obtainedFields = {
     problem: inputsProblem(obtained.name),
     intervals: obtained.intervalCaptions.map((caption, i) => field(`${obtained.name}Interval${i + 1}`, caption)),
+    rounding: roundingNote(obtained.name),
     nullTest: field(obtained.name + 'NullTest', obtained.nullTestCaption),
     difference: field(obtained.name + 'Difference', obtained.differenceCaption),
   };
-  obtainedForm.append(obtainedFields.problem, ...[...obtainedFields.intervals, obtainedFields.nullTest, obtainedFields.difference]
-    .map(({ line }) => line));
+  obtainedForm.append(obtainedFields.problem, ...obtainedFields.intervals.map(({ line }) => line), obtainedFields.rounding,
+    ...[obtainedFields.nullTest, obtainedFields.difference].map(({ line }) => line));
   const scoresArea = el('div', { class: 'scores' });
   obtainedPage.append(obtainedForm, scoresArea);
 
@@ -263,6 +286,8 @@ export function buildPlanning(container, model, app) {
       shown.details.replaceChildren();
       shown.note.hidden = true;
       shown.problem.hidden = true;
+      shown.warning.hidden = true;
+      shown.rounding.hidden = true;
       if (name === app.question) report.textContent = m.waitingText() + '.';
       return;
     }
@@ -276,11 +301,13 @@ export function buildPlanning(container, model, app) {
     shown.note.hidden = !note;
     shown.problem.textContent = result.problem;
     shown.problem.hidden = !result.problem;
-    if (name === app.question) report.textContent = result.report;
+    say(shown.warning, m.warningOf(name, app.plan));
+    say(shown.rounding, m.roundingNoteOf(name, app.plan));
+    if (name === app.question) report.textContent = m.planReport(app);
   }
 
   function showObtained() {
-    const { problem, intervals, nullTest, difference } = obtainedFields;
+    const { problem, intervals, rounding, nullTest, difference } = obtainedFields;
     const result = m.obtainedAnswer(app.plan);
     // With no second alpha, the model gives no test of a difference.
     difference.line.hidden = !result.difference;
@@ -289,13 +316,15 @@ export function buildPlanning(container, model, app) {
     if (!valid()) {
       for (const output of outputs) output.textContent = m.waitingText();
       problem.hidden = true;
+      rounding.hidden = true;
       if (shown) report.textContent = m.waitingText() + '.';
       return;
     }
     [...result.intervals, result.nullTest, result.difference].forEach((text, i) => (outputs[i].textContent = text));
     problem.textContent = result.problem;
     problem.hidden = !result.problem;
-    if (shown) report.textContent = result.report;
+    say(rounding, m.roundingNoteOf(obtained.name, app.plan));
+    if (shown) report.textContent = m.planReport(app);
   }
 
   return { showPlan, showQuestion, showEnabled, showAnswer, valid, boxes, scoresArea };

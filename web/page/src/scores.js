@@ -53,7 +53,7 @@ export function buildScores(area, results, model, app) {
       say(taken.problem);
       return;
     }
-    app.setPlan(taken.plan);
+    app.setPlan(taken.plan, m.steps().scores);
     say(reading.reading);
   }
 
@@ -180,7 +180,7 @@ export function buildScores(area, results, model, app) {
     pasted(event.clipboardData?.getData('text/plain') ?? '');
   });
 
-  useButton.addEventListener('click', () => app.setPlan(m.usedForPlanning(app.plan)));
+  useButton.addEventListener('click', () => app.setPlan(m.usedForPlanning(app.plan), m.steps().planning));
 
   return {
     showTable,

@@ -37,6 +37,7 @@ export function buildTable(container, model, app) {
           else problems.delete(changed);
           app.redrawTable();
         },
+        onCommit: () => app.commit(),
       });
       boxes[bound] = box;
       range.append(el('span', { class: 'range-bound' }, box.label, box.input));
@@ -53,6 +54,7 @@ export function buildTable(container, model, app) {
   recruit.addEventListener('change', () => {
     app.recruit = recruit.checked;
     app.tableChanged();
+    app.commit();
   });
   const message = el('p', { id: 'tableMessage', class: 'table-message', role: 'status' });
   const tableBox = el('div', { class: 'table-box', role: 'region', 'aria-label': captions.tableOfAnswers, tabindex: '0', id: 'tableBox' });
@@ -66,7 +68,7 @@ export function buildTable(container, model, app) {
   container.append(
     el('section', { class: 'group', id: 'tableGroup', 'aria-labelledby': 'tableHeading' },
       el('h3', { id: 'tableHeading', text: captions.table }), form,
-      el('p', { class: 'check' }, recruit, el('label', { for: recruit.id, text: captions.allowForDropout, title: captions.allowForDropoutTip })),
+      el('p', { class: 'check' }, recruit, el('label', { for: recruit.id, text: captions.allowForDropout })),
       message, tableBox, el('div', { class: 'buttons' }, download)),
   );
 
@@ -79,6 +81,7 @@ export function buildTable(container, model, app) {
     app.tables[app.question] = m.withAxisInput(app.question, setup(), key, name);
     showSetup();
     app.tableChanged();
+    app.commit();
   }
 
   // The question's table setup in the controls.
@@ -176,5 +179,5 @@ export function buildTable(container, model, app) {
   // A big table waits for a pause in the typing: most of its work would be thrown away.
   const pause = () => (cells > 2000 ? 150 : 0);
 
-  return { showSetup, draw, pause, stop: () => stop() };
+  return { showSetup, draw, pause, stop: () => stop(), valid: () => problems.size === 0 };
 }
