@@ -140,16 +140,15 @@ PlanSheet planSheet(const Plan &plan, std::string_view fileName, std::string_vie
         const auto index = std::size_t(shown);
         if (index < plan.tables.size()) {
             const TableSetup &table = plan.tables[index];
+            sheet.tableTitle = tableTitle(question, inputs, table.rowInput, table.columnInput,
+                                          plan.tablesRecruit && recruits(question));
+            sheet.tableCorner = tableCorner(table.rowInput, table.columnInput);
             const InputSpec &rows = specOf(table.rowInput);
             const InputSpec &columns = specOf(table.columnInput);
-            // A window shows no table for ranges it refuses, only why.
-            if (checkTable(table.rows, rows.minimum, rows.maximum, table.columns, columns.minimum,
-                           columns.maximum)
-                == RangeProblem::None) {
-                sheet.tableTitle = tableTitle(question, inputs, table.rowInput, table.columnInput,
-                                              plan.tablesRecruit && recruits(question));
-                sheet.tableCorner = tableCorner(table.rowInput, table.columnInput);
-            }
+            sheet.tableProblem
+                = tableProblemText(checkTable(table.rows, rows.minimum, rows.maximum, table.columns,
+                                              columns.minimum, columns.maximum),
+                                   table.rowInput, table.columnInput);
         }
         sheet.simulation = simulationText(plan);
     }

@@ -27,8 +27,9 @@ struct PlanSheet
         answers; // the answer and the subjects to recruit; the intervals and tests
     std::vector<std::string> notes; // what the answer rests on, a warning, the rounding
     std::string chartTitle; // as a saved picture of the curve is titled; empty: no curve
-    std::string tableTitle; // as a saved table begins; empty: no table, or ranges it refuses
+    std::string tableTitle; // as a saved table begins; empty: no table
     std::string tableCorner; // naming the rows' and the columns' inputs, as its corner does
+    std::string tableProblem; // why ranges the window refuses give no table; empty: they do
     std::string report;
     std::string simulation; // the last result with the inputs it ran on; empty: none
     std::string referencesHtml;

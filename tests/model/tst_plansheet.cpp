@@ -321,12 +321,16 @@ void tst_PlanSheet::curveAndTableAreTitledAsTheirExports()
     QVERIFY(!sheet.tableTitle.ends_with("dropout"));
     QCOMPARE(text(sheet.tableCorner), u"Number of subjects \\ Number of items"_s);
 
-    // Ranges the window refuses give no table, as the window shows none.
+    QCOMPARE(text(sheet.tableProblem), QString());
+
+    // Ranges the window refuses give why in place of the table, as the window says it.
     plan.tables[std::size_t(Question::Test)].rows = {0.9, 0.8, 0.05};
     sheet = planSheet(plan, {}, "3.0", printed);
-    QCOMPARE(text(sheet.tableTitle), QString());
-    QCOMPARE(text(sheet.tableCorner), QString());
-    QVERIFY(!sheet.chartTitle.empty());
+    QCOMPARE(
+        text(sheet.tableProblem),
+        text(tableProblemText(RangeProblem::Backwards, Input::AlternativeAlpha, Input::Items)));
+    QVERIFY(!sheet.tableProblem.empty());
+    QVERIFY(!sheet.tableTitle.empty());
 
     sheet = planSheet(on(Question::Obtained), {}, "3.0", printed);
     QCOMPARE(text(sheet.chartTitle), QString());

@@ -129,7 +129,7 @@ private:
     void section(std::string_view heading, const std::function<QTextBlock()> &part);
     QTextBlock rows(const std::vector<mp::SheetRow> &rows, bool strongValues);
     QTextBlock chart(const AnswerChart *chart, const QString &title);
-    QTextBlock answers(AnswerTable *table, const QString &title, const QString &corner);
+    QTextBlock answers(AnswerTable *table, const QString &corner);
     QTextTableFormat tableFormat(qreal border) const;
     static void fill(QTextTable *table, int row, int column, const QString &text, const QFont &font,
                      Qt::Alignment alignment = Qt::AlignLeft);
@@ -177,11 +177,13 @@ void SheetWriter::write(const PrintedPlan &plan)
         section(mp::sheet::chart, [&] { return chart(plan.chart, shown(sheet.chartTitle)); });
     if (plan.table && !sheet.tableTitle.empty()) {
         plan.table->complete();
-        if (plan.table->rowCount() > 0) {
-            section(mp::sheet::table, [&] {
-                return answers(plan.table, shown(sheet.tableTitle), shown(sheet.tableCorner));
-            });
-        }
+        section(mp::sheet::table, [&] {
+            paragraph(shown(sheet.tableTitle), fontOf(smallPoints, true), smallPoints / 2);
+            // What the window says in place of a table.
+            if (!sheet.tableProblem.empty() || plan.table->rowCount() == 0)
+                return paragraph(shown(sheet.tableProblem), fontOf(bodyPoints), smallPoints / 2);
+            return answers(plan.table, shown(sheet.tableCorner));
+        });
     }
     section(mp::sheet::report, [&] { return paragraph(shown(sheet.report), fontOf(bodyPoints)); });
     if (!sheet.simulation.empty()) {
@@ -299,9 +301,8 @@ QTextBlock SheetWriter::chart(const AnswerChart *chart, const QString &title)
 // The table in parts of as many columns as the page is wide enough for, each beginning with the
 // rows' values, under two header rows that each page the part runs onto repeats: the corner,
 // then the columns' values.
-QTextBlock SheetWriter::answers(AnswerTable *table, const QString &title, const QString &corner)
+QTextBlock SheetWriter::answers(AnswerTable *table, const QString &corner)
 {
-    paragraph(title, fontOf(smallPoints, true), smallPoints / 2);
     const int rowCount = table->rowCount();
     const int columnCount = table->columnCount();
     const QFont cells = fontOf(smallPoints);
