@@ -255,6 +255,9 @@ PlanningWnd::~PlanningWnd()
         focus->clearFocus();
     if (m_rememberSoon->isActive())
         storePlan();
+    // QWidget's destructor deletes the undo stack, whose clearing signals a change of index, once
+    // this window's own parts have gone.
+    disconnect(m_undo, nullptr, this, nullptr);
 }
 
 PlanningWnd *PlanningWnd::instance(Calculator calculator)
