@@ -7,15 +7,16 @@
 // reader's bridge hears of when accessibility is active; and the simulation check, 10,000
 // replications of 135 subjects x 5 items of each kind and of two groups of 164 x 10 and 328 x 10,
 // and its Cancel inside a replication of 10,000,000 subjects x 1000 items; the model's heavy paths
-// before the GUI exists and inside it, side by side; opening a plan file of 1 MiB; and reading
-// and analysing 1,000,000 item scores.
+// before the GUI exists and inside it, side by side; opening a plan file of 1 MiB; reading
+// and analysing 1,000,000 item scores; and writing the example plan as a PDF.
 //
 //   tarnik_bench model | exact | twoalphas | obtained | steps | drag | planning | simulation
-//                | cancel | gui | planfile | scores
+//                | cancel | gui | planfile | scores | print
 //   (drag wants a display)
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineSeries>
@@ -54,6 +55,7 @@
 #include "windows/planning/answertable.h"
 #include "windows/planning/plan.h"
 #include "windows/planning/planningwnd.h"
+#include "windows/planning/planprint.h"
 #include "windows/planning/simulationpanel.h"
 
 using namespace Qt::StringLiterals;
@@ -819,6 +821,37 @@ void benchPlanFile()
                 reading / 1000, opening / 1000);
 }
 
+// The example plan on the Test tab, with its table, written as a PDF as Export Plan as PDF
+// writes it; the pages counted once more, untimed.
+void benchPrint()
+{
+    constexpr int runs = 9;
+    const QTemporaryDir folder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    PlanningWnd window([] { return std::optional<mp::TestQuestion>(); });
+    window.show();
+    const auto *chart = child<AnswerChart>(window, "chart");
+    auto *table = child<AnswerTable>(window, "answerTable");
+    table->complete();
+    const QString path = folder.filePath(u"test-plan.pdf"_s);
+    std::vector<double> millis;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        const QString problem = writePlanPdf(path, printedPlan(window.plan(), {}, chart, table));
+        millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!problem.isEmpty())
+            qFatal("the PDF was not written: %s", qPrintable(problem));
+    }
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    const int pages = writePlanPdf(&pdf, printedPlan(window.plan(), {}, chart, table));
+    std::printf("the example plan with its %d x %d table as a PDF: median %.1f ms, worst %.1f ms "
+                "(%d runs), %d pages, %lld bytes\n",
+                table->rowCount(), table->columnCount(), median(millis),
+                *std::ranges::max_element(millis), runs, pages,
+                static_cast<long long>(QFile(path).size()));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -850,8 +883,10 @@ int main(int argc, char *argv[])
         benchCancel();
     else if (mode == u"planfile"_s)
         benchPlanFile();
+    else if (mode == u"print"_s)
+        benchPrint();
     else
         qFatal("usage: tarnik_bench model | exact | twoalphas | obtained | steps | drag | planning "
-               "| simulation | cancel | gui | planfile | scores");
+               "| simulation | cancel | gui | planfile | scores | print");
     return 0;
 }

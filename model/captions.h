@@ -60,6 +60,18 @@ inline constexpr std::string_view simulationCancelled = "Cancelled: no result.";
 // Before a result the inputs have since left.
 inline constexpr std::string_view otherInputs = "For other inputs than those shown: ";
 
+// The plan on paper, from the planning window's Plan menu.
+inline constexpr std::string_view printPlan = "Print Plan…";
+inline constexpr std::string_view exportPlanPdf = "Export Plan as PDF…";
+// As a file dialog takes it.
+inline constexpr std::string_view pdfFilter = "PDF files (*.pdf)";
+inline constexpr std::string_view printWaits
+    = "The plan is printed once every input holds a valid value.";
+inline constexpr std::string_view printFailed = "The plan could not be printed: the printer "
+                                                "refused it.";
+// Why a PDF was not written where the system gives no reason.
+inline constexpr std::string_view pdfNotDrawn = "the plan could not be drawn as a PDF";
+
 // What the page says of a link it reads: a value it ignored and why, "items \"abc\" (Number of
 // items: from 2 to 1000)"; the keys a link cut short lacks; then all of them in one sentence.
 std::string linkIgnoredValue(std::string_view key, std::string_view text, std::string_view why);

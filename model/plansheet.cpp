@@ -15,13 +15,14 @@ std::string shownValue(Input input, const Inputs &inputs)
 {
     const InputSpec &spec = specOf(input);
     std::string text = valueText(input, inputs[input]);
-    if (!spec.unit.empty())
+    if (!spec.unit.empty() && spec.caption.find(spec.unit) == std::string_view::npos)
         text.append(" ").append(spec.unit);
     return text;
 }
 
-// The inputs in the order the window shows them, each choice before or beside the inputs it
-// governs.
+// The inputs the window takes while the question is shown, in the order it shows them: the
+// study's above every question, then the question's own, each choice before or beside the
+// inputs it governs, shown even where it leaves none of them to read.
 std::vector<SheetRow> inputRows(Question shown, const Inputs &inputs)
 {
     std::vector<SheetRow> rows;
@@ -29,32 +30,38 @@ std::vector<SheetRow> inputRows(Question shown, const Inputs &inputs)
         rows.push_back({std::string(caption), std::string(text)});
     };
     const bool obtained = shown == Question::Obtained;
-    const std::span<const Input> read = obtained ? obtainedInputs() : specOf(shown).inputs;
+    const auto value = [&](Input input) {
+        if (!isEnabled(shown, input, inputs))
+            return;
+        rows.push_back({std::string(specOf(input).caption), shownValue(input, inputs)});
+        if (specOf(input).takesTails) {
+            const bool twoSided = !obtained && specOf(shown).sides == Sides::Two;
+            choice(captions::tails, twoSided ? captions::twoSided : tailsText(inputs.tails));
+        }
+    };
+    for (const Input input : sharedInputs())
+        value(input);
+    if (readsMethod(shown))
+        choice(captions::method, methodText(fixedMethod(shown, inputs).value_or(inputs.method)));
+    std::vector<Input> own;
+    if (obtained) {
+        for (const Input input : obtainedInputs()) {
+            if (!specOf(input).shared)
+                own.push_back(input);
+        }
+    } else {
+        own = pageInputs(specOf(shown));
+    }
     bool designShown = false;
-    for (const Input input : read) {
-        if (obtained ? !isShown(input, inputs) : !isRead(specOf(shown), input, inputs))
-            continue;
+    for (const Input input : own) {
         if (input == Input::Assurance)
             choice(captions::criterion, criterionText(inputs.criterion));
         if (designOf(input) && !std::exchange(designShown, true))
             choice(captions::design, designText(inputs.design));
         if (input == Input::SecondObtainedAlpha)
             choice(captions::secondAlpha, comparisonText(inputs.comparison));
-        rows.push_back({std::string(specOf(input).caption), shownValue(input, inputs)});
-        if (specOf(input).takesTails) {
-            const bool twoSided = !obtained && specOf(shown).sides == Sides::Two;
-            choice(captions::tails, twoSided ? captions::twoSided : tailsText(inputs.tails));
-        }
+        value(input);
     }
-    // The criterion comes before the assurance, which its own criterion alone reads.
-    if (shown == Question::Precision && inputs.criterion != Criterion::Assurance)
-        choice(captions::criterion, criterionText(inputs.criterion));
-    if (!obtained) {
-        rows.push_back(
-            {std::string(specOf(Input::Dropout).caption), shownValue(Input::Dropout, inputs)});
-    }
-    if (readsMethod(shown))
-        choice(captions::method, methodText(fixedMethod(shown, inputs).value_or(inputs.method)));
     return rows;
 }
 
@@ -110,6 +117,11 @@ std::string dateText(Date date)
         + std::to_string(date.year);
 }
 
+std::string pageText(int page, int pages)
+{
+    return "Page " + std::to_string(page) + " of " + std::to_string(pages);
+}
+
 PlanSheet planSheet(const Plan &plan, std::string_view fileName, std::string_view version,
                     Date date)
 {
@@ -130,6 +142,13 @@ PlanSheet planSheet(const Plan &plan, std::string_view fileName, std::string_vie
             const TableSetup &table = plan.tables[index];
             sheet.tableTitle = tableTitle(question, inputs, table.rowInput, table.columnInput,
                                           plan.tablesRecruit && recruits(question));
+            sheet.tableCorner = tableCorner(table.rowInput, table.columnInput);
+            const InputSpec &rows = specOf(table.rowInput);
+            const InputSpec &columns = specOf(table.columnInput);
+            sheet.tableProblem
+                = tableProblemText(checkTable(table.rows, rows.minimum, rows.maximum, table.columns,
+                                              columns.minimum, columns.maximum),
+                                   table.rowInput, table.columnInput);
         }
         sheet.simulation = simulationText(plan);
     }

@@ -28,6 +28,8 @@ struct PlanSheet
     std::vector<std::string> notes; // what the answer rests on, a warning, the rounding
     std::string chartTitle; // as a saved picture of the curve is titled; empty: no curve
     std::string tableTitle; // as a saved table begins; empty: no table
+    std::string tableCorner; // naming the rows' and the columns' inputs, as its corner does
+    std::string tableProblem; // why ranges the window refuses give no table; empty: they do
     std::string report;
     std::string simulation; // the last result with the inputs it ran on; empty: none
     std::string referencesHtml;
@@ -54,6 +56,8 @@ struct Date
 };
 // "4 January 2027"; the empty text for a month outside 1 to 12.
 std::string dateText(Date date);
+// "Page 2 of 3", beside the footer of each page.
+std::string pageText(int page, int pages);
 
 // The sheet of the plan as shown, from its file (empty for an untitled plan), printed on that date
 // by that version of Tarnik.

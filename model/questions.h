@@ -414,6 +414,9 @@ std::string contextLine(const QuestionSpec &question, const Inputs &inputs,
 // context line, with the dropout allowed for where toRecruit.
 std::string tableTitle(const QuestionSpec &question, const Inputs &inputs, Input rows,
                        Input columns, bool toRecruit);
+// The corner of a table, naming both inputs as "rows \ columns": "Alpha under the alternative
+// hypothesis \ Number of items".
+std::string tableCorner(Input rows, Input columns);
 
 // One cell of a table: the question's answer with the rows' input at rowValue and the
 // columns' at columnValue, or where toRecruit the subjects to recruit for the inputs' dropout.

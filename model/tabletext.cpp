@@ -99,6 +99,11 @@ std::string tableTitle(const QuestionSpec &question, const Inputs &inputs, Input
     return context;
 }
 
+std::string tableCorner(Input rows, Input columns)
+{
+    return std::string(specOf(rows).caption) + " \\ " + std::string(specOf(columns).caption);
+}
+
 Answer tableCell(const QuestionSpec &question, Inputs inputs, Input rows, double rowValue,
                  Input columns, double columnValue, bool toRecruit)
 {
@@ -123,8 +128,7 @@ std::string tableText(const QuestionSpec &question, const Inputs &inputs, Input 
     std::string text = field(tableTitle(question, inputs, rows, columns, toRecruit));
     text += lineEnd;
 
-    text
-        += field(std::string(specOf(rows).caption) + " \\ " + std::string(specOf(columns).caption));
+    text += field(tableCorner(rows, columns));
     for (const double column : columnValues)
         (text += separator) += field(valueText(columns, column));
     text += lineEnd;

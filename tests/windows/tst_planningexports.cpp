@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -148,6 +149,42 @@ bool isBlank(const QImage &image)
         }
     }
     return true;
+}
+
+// The edges of a picture where something is drawn: a label cut by the edge leaves its ink there.
+QString inkedEdges(const QImage &image)
+{
+    QStringList inked;
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (const auto &[edge, strip] : {std::pair{u"left"_s, QRect(0, 0, 1, image.height())},
+                                      {u"right"_s, QRect(right, 0, 1, image.height())},
+                                      {u"top"_s, QRect(0, 0, image.width(), 1)},
+                                      {u"bottom"_s, QRect(0, bottom, image.width(), 1)}}) {
+        if (!isBlank(image.copy(strip)))
+            inked.append(edge);
+    }
+    return inked.join(u", "_s);
+}
+
+// The axes' labels and titles that reach past the chart, as "1.00 at (481,306 29x16)".
+QString cutLabels(const AnswerChart *view)
+{
+    QStringList cut;
+    for (const QGraphicsItem *item : view->scene()->items()) {
+        const auto *label = dynamic_cast<const QGraphicsTextItem *>(item);
+        if (!label || !label->isVisible() || label->toPlainText().isEmpty())
+            continue;
+        const QRectF bounds = label->sceneBoundingRect();
+        if (!view->sceneRect().contains(bounds)) {
+            cut.append(u"%1 at (%2,%3 %4x%5)"_s.arg(label->toPlainText())
+                           .arg(bounds.x())
+                           .arg(bounds.y())
+                           .arg(bounds.width())
+                           .arg(bounds.height()));
+        }
+    }
+    return cut.join(u"; "_s);
 }
 
 // The accessibility events sent while it lives. Qt sends them only while a screen reader's
@@ -295,6 +332,8 @@ private slots:
     void savedChartIsForPrintWithItsTitle();
     void markerIsNeverCutAtTheEdge_data();
     void markerIsNeverCutAtTheEdge();
+    void axisLabelsAreNeverCut_data();
+    void axisLabelsAreNeverCut();
     void keysReadTheCurve_data();
     void keysReadTheCurve();
     void readingReturnsToTheCurrentPoint_data();
@@ -728,6 +767,29 @@ void tst_PlanningExports::markerIsNeverCutAtTheEdge()
     QCOMPARE(chart->marker()->count(), 1);
     QCOMPARE(chart->marker()->at(0).x(), value);
     QTRY_COMPARE(markerCut(chart), QString());
+}
+
+void tst_PlanningExports::axisLabelsAreNeverCut_data()
+{
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("test: 1.00 at the right end") << int(TestTab);
+    QTest::newRow("power: the most subjects at the right end") << int(PowerTab);
+    QTest::newRow("precision: the most subjects at the top") << int(PrecisionTab);
+    QTest::newRow("two alphas") << int(TwoAlphasTab);
+}
+
+// Each label at an end of its axis stands centred on the plot's edge: the chart keeps room for
+// its half past the edge, on screen and in the picture for print.
+void tst_PlanningExports::axisLabelsAreNeverCut()
+{
+    QFETCH(int, tab);
+
+    showTab(Tab(tab));
+    auto *view = find<AnswerChart>(u"chart"_s);
+    QTRY_COMPARE(cutLabels(view), QString());
+    QCOMPARE(inkedEdges(pixelsOf(view->grab().toImage())), QString());
+    QCOMPARE(inkedEdges(pixelsOf(view->picture({}))), QString());
 }
 
 void tst_PlanningExports::keysReadTheCurve_data()

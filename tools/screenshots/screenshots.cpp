@@ -1,6 +1,8 @@
 // Shows the windows as a user meets them and saves a picture of each, frame included,
 // into the folder given on the command line. Run it under an X server with a window manager
-// (tools/screenshots/take does).
+// (tools/screenshots/take does). With --plan, writes the planning window's example plan as
+// Export Plan as PDF writes it, on any platform (tools/screenshots/take-print draws its first
+// page).
 
 #include <QAction>
 #include <QDir>
@@ -22,7 +24,10 @@
 #include "shell/menu.h"
 #include "windows/control/controlwnd.h"
 #include "windows/info/infownd.h"
+#include "windows/planning/answerchart.h"
+#include "windows/planning/answertable.h"
 #include "windows/planning/planningwnd.h"
+#include "windows/planning/planprint.h"
 #include "windows/splash/aboutwnd.h"
 
 using namespace Qt::StringLiterals;
@@ -61,16 +66,45 @@ QString fileName(std::string_view name)
     return text;
 }
 
+// The planning window with the example of its report: k 5, .70 against .80, .05, .85, and 10 %
+// dropout.
+PlanningWnd *examplePlanning(const ControlWnd *control)
+{
+    setSliders(
+        control,
+        {{"kSlider", 5}, {"rSlider", 70}, {"oSlider", 80}, {"Type1Slider", 3}, {"Type2Slider", 6}});
+    Menu::instance().item(u"PlanningMenuItem"_s)->trigger();
+    PlanningWnd *planning = openWindow<PlanningWnd>();
+    planning->findChild<QDoubleSpinBox *>(u"dropout"_s)->setValue(10);
+    return planning;
+}
+
+int writePlan(const PlanningWnd *planning, const QString &path)
+{
+    const QString problem
+        = writePlanPdf(path,
+                       printedPlan(planning->plan(), planning->filePath(),
+                                   planning->findChild<AnswerChart *>(u"chart"_s),
+                                   planning->findChild<AnswerTable *>(u"answerTable"_s)));
+    if (!problem.isEmpty()) {
+        QTextStream(stderr) << "Cannot write " << path << ": " << problem << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const std::unique_ptr<Tarnik> app = Startup::EarlyStartup(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: tarnik_screenshots <folder>\n";
+    const bool plan = argc == 3 && std::string_view(argv[1]) == "--plan";
+    if (argc != 2 && !plan) {
+        QTextStream(stderr) << "usage: tarnik_screenshots <folder> | --plan <file.pdf>\n";
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QString target = QString::fromLocal8Bit(argv[argc - 1]);
+    const QDir folder(target);
 
     // The planning window shows the calculator's question, not a plan kept from another run.
     const QTemporaryDir settings;
@@ -78,6 +112,12 @@ int main(int argc, char *argv[])
 
     Startup::LateStartup();
     AboutWnd *splash = AboutWnd::instance();
+    if (plan) {
+        QTest::keyClick(splash, Qt::Key_Space);
+        const int written = writePlan(examplePlanning(openWindow<ControlWnd>()), target);
+        destroyAllWindows();
+        return written;
+    }
     save(splash, folder.filePath(u"splash.png"_s));
 
     QTest::keyClick(splash, Qt::Key_Space);
@@ -91,13 +131,7 @@ int main(int argc, char *argv[])
     Menu::instance().item(u"InfoMenuItem"_s)->trigger();
     save(openWindow<InfoWnd>(), folder.filePath(u"info.png"_s));
 
-    // The planning window with the example of its report: k 5, .70 against .80, .05, .85.
-    setSliders(
-        control,
-        {{"kSlider", 5}, {"rSlider", 70}, {"oSlider", 80}, {"Type1Slider", 3}, {"Type2Slider", 6}});
-    Menu::instance().item(u"PlanningMenuItem"_s)->trigger();
-    PlanningWnd *planning = openWindow<PlanningWnd>();
-    planning->findChild<QDoubleSpinBox *>(u"dropout"_s)->setValue(10);
+    PlanningWnd *planning = examplePlanning(control);
     auto *questions = planning->findChild<QTabWidget *>(u"questions"_s);
     for (const model::planning::QuestionSpec &question : model::planning::questions()) {
         questions->setCurrentIndex(int(question.question));

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScatterSeries>
 #include <QStyle>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,9 @@ using namespace Qt::StringLiterals;
 namespace mp = model::planning;
 
 namespace {
+
+// A chart on paper is as wide as on a screen of this many pixels, whatever the window's size.
+constexpr int printWidth = 800;
 
 // Ticks at the multiples of step, labelled as the input or answer they measure is written
 // everywhere else (".75", "12,500"), which a printf format cannot do. Qt Charts cuts a label
@@ -256,13 +260,10 @@ QString AnswerChart::title() const
     return qtText(mp::contextLine(*m_question, m_inputs, varied));
 }
 
-QImage AnswerChart::picture(const QString &title) const
+void AnswerChart::drawForPrint(QPainter *painter, const QRectF &target) const
 {
-    constexpr int width = 800;
-    constexpr int height = 500;
-    constexpr qreal scale = 2;
-    // A chart of its own, so that neither the window's size nor a point being read shows in the
-    // picture, in light colours whatever the platform's, since dark ones print poorly.
+    // A chart of its own, so that neither the window's size nor a point being read shows on
+    // paper, in light colours whatever the platform's, since dark ones print poorly.
     AnswerChart print;
     print.setPalette(QApplication::style()->standardPalette());
     print.setFont(font());
@@ -270,31 +271,43 @@ QImage AnswerChart::picture(const QString &title) const
         print.setQuestion(*m_question);
     print.setInputs(m_inputs);
     QChart *chart = print.chart();
-    chart->resize(width, height);
-    // The marker's room depends on the plot's size, known once the chart is laid out.
+    chart->resize(printWidth, printWidth * target.height() / target.width());
+    // The marker's room and the labels' margins depend on the plot's size, known once the chart
+    // is laid out, and change it in turn.
     chart->layout()->activate();
-    print.fitAxes();
-    chart->layout()->activate();
+    QRectF plotted;
+    for (int pass = 0; pass < 4 && chart->plotArea() != plotted; ++pass) {
+        plotted = chart->plotArea();
+        print.fitAxes();
+        chart->layout()->activate();
+    }
+    chart->scene()->render(painter, target, chart->geometry());
+}
 
+QImage AnswerChart::picture(const QString &title) const
+{
+    constexpr int height = 500;
+    constexpr qreal scale = 2;
+    const QPalette colours = QApplication::style()->standardPalette();
     QFont titleFont = font();
     titleFont.setBold(true);
     const QFontMetricsF metrics(titleFont);
     const qreal margin = metrics.height() / 2;
     const QRectF titleRect = title.isEmpty()
         ? QRectF()
-        : metrics.boundingRect(QRectF(margin, margin, width - 2 * margin, 0),
+        : metrics.boundingRect(QRectF(margin, margin, printWidth - 2 * margin, 0),
                                Qt::AlignHCenter | Qt::TextWordWrap, title);
     const qreal top = title.isEmpty() ? 0 : std::ceil(titleRect.bottom());
 
-    QImage image(QSize(width, int(top) + height) * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(printWidth, int(top) + height) * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
-    image.fill(print.palette().color(QPalette::Base));
+    image.fill(colours.color(QPalette::Base));
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setFont(titleFont);
-    painter.setPen(print.palette().color(QPalette::Text));
+    painter.setPen(colours.color(QPalette::Text));
     painter.drawText(titleRect, Qt::AlignHCenter | Qt::TextWordWrap, title);
-    chart->scene()->render(&painter, QRectF(0, top, width, height), chart->geometry());
+    drawForPrint(&painter, QRectF(0, top, printWidth, height));
     painter.end();
     // Printed at the size it has on a screen of 96 dots an inch, its type at its point size.
     const int dotsPerMeter = qRound(scale * 96 / 0.0254);
@@ -326,6 +339,18 @@ void AnswerChart::fitAxes()
     fit(m_x, m_xRange, reach.left(), reach.right(), area.width(), along());
     fit(m_y, m_yRange, reach.top(), reach.bottom(), area.height(),
         m_question->kind == mp::AnswerKind::Power ? mp::Input::Power : mp::Input::Subjects);
+
+    // The labels at the ends stand centred on the plot's right and top edges: the margins keep
+    // room for the halves that reach past them.
+    const QFontMetricsF metrics(m_x->labelsFont());
+    qreal widest = 0;
+    for (const QString &label : m_x->categoriesLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int margin = qRound(metrics.height() / 2);
+    const QMargins room(margin, std::max(margin, qCeil(metrics.height() / 2) + 1),
+                        std::max(margin, qCeil(widest / 2) + 1), margin);
+    if (m_chart->margins() != room)
+        m_chart->setMargins(room);
 }
 
 QSize AnswerChart::minimumSizeHint() const

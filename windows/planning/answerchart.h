@@ -39,6 +39,9 @@ public:
     // For print: at twice the resolution of a screen, 1600 pixels wide whatever the window's
     // size, in the style's standard colours, with the title above the chart and in its text.
     QImage picture(const QString &title) const;
+    // The chart of picture(), without a title, drawn into target with its shape: as vectors on a
+    // painter that keeps them, as a PDF's does.
+    void drawForPrint(QPainter *painter, const QRectF &target) const;
 
     const model::planning::QuestionSpec *question() const { return m_question; }
     QLineSeries *curve() const { return m_curve; }

@@ -150,8 +150,7 @@ QString AnswerTable::text(Format format)
     const bool csv = format == Format::Csv;
     if (!m_question) {
         // Nothing computed: the corner alone. No caption has a comma or a quote to escape.
-        return qtText(mp::specOf(m_rows.input).caption) + u" \\ "_s
-            + qtText(mp::specOf(m_columns.input).caption) + (csv ? u"\r\n"_s : u"\n"_s);
+        return qtText(mp::tableCorner(m_rows.input, m_columns.input)) + (csv ? u"\r\n"_s : u"\n"_s);
     }
     return qtText(mp::tableText(*m_question, m_inputs, m_rows.input, m_rows.values, m_columns.input,
                                 m_columns.values, m_cells, m_toRecruit,

@@ -21,6 +21,7 @@ public:
 
     // A PNG; why it could not be written, or nothing.
     QString save(const QString &path) const;
+    const AnswerChart *chart() const { return m_chart; }
 
 private:
     void copy() const;

@@ -34,6 +34,10 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QWhatsThis>
+#ifdef TARNIK_PRINTING
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -48,6 +52,7 @@
 #include "windows/planning/itempanel.h"
 #include "windows/planning/numberbox.h"
 #include "windows/planning/parts.h"
+#include "windows/planning/planprint.h"
 #include "windows/planning/simulationpanel.h"
 #include "windows/planning/tablepanel.h"
 
@@ -250,6 +255,9 @@ PlanningWnd::~PlanningWnd()
         focus->clearFocus();
     if (m_rememberSoon->isActive())
         storePlan();
+    // QWidget's destructor deletes the undo stack, whose clearing signals a change of index, once
+    // this window's own parts have gone.
+    disconnect(m_undo, nullptr, this, nullptr);
 }
 
 PlanningWnd *PlanningWnd::instance(Calculator calculator)
@@ -319,6 +327,12 @@ void PlanningWnd::createMenus()
     add(u"PlanSaveAs"_s, u"Save Plan As…"_s, QKeySequence::SaveAs, &PlanningWnd::saveAs);
     m_recent = menu->addMenu(qtText(pf::recentPlansCaption));
     m_recent->setObjectName(u"PlanRecent"_s);
+    menu->addSeparator();
+#ifdef TARNIK_PRINTING
+    add(u"PlanPrint"_s, qtText(captions::printPlan), QKeySequence::Print, &PlanningWnd::printPlan);
+#endif
+    add(u"PlanExportPdf"_s, qtText(captions::exportPlanPdf), QKeySequence::UnknownKey,
+        &PlanningWnd::exportPlan);
     menu->addSeparator();
     add(u"PlanUseCalculator"_s, u"Use the Calculator's Values"_s, QKeySequence::UnknownKey,
         &PlanningWnd::useCalculator);
@@ -1250,6 +1264,47 @@ void PlanningWnd::copyReport() const
 {
     // As the model wrote it, with the no-break spaces that keep "10 %" together.
     QGuiApplication::clipboard()->setText(m_report->text());
+}
+
+bool PlanningWnd::mayPrint(const QString &title)
+{
+    if (m_problems.empty())
+        return true;
+    sayPlainly(this, title, qtText(captions::printWaits));
+    return false;
+}
+
+#ifdef TARNIK_PRINTING
+void PlanningWnd::printPlan()
+{
+    const QString title = qtText(captions::printPlan).chopped(1);
+    if (!mayPrint(title))
+        return;
+    const PrintedPlan printed
+        = printedPlan(plan(), m_filePath, m_chart->chart(), m_table->answers());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(qtText(printed.sheet.title));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(u"printDialog"_s);
+    if (dialog.exec() == QDialog::Accepted && paintPlan(&printer, printed) == 0)
+        sayPlainly(this, title, qtText(captions::printFailed));
+}
+#endif
+
+void PlanningWnd::exportPlan()
+{
+    const QString title = qtText(captions::exportPlanPdf).chopped(1);
+    if (!mayPrint(title))
+        return;
+    const QString path
+        = askWhereToSave(this, title, qtText(captions::fileName(shownQuestion(), "plan", "pdf")),
+                         qtText(captions::pdfFilter), u"pdf"_s);
+    if (path.isEmpty())
+        return;
+    saveOrSay(this, title, path, [this](const QString &to) {
+        return writePlanPdf(to,
+                            printedPlan(plan(), m_filePath, m_chart->chart(), m_table->answers()));
+    });
 }
 
 void PlanningWnd::askForScores()

@@ -178,6 +178,12 @@ private:
     void askToOpen();
     void useCalculator();
     void copyReport() const;
+    // The plan on paper only as the window shows it: none while a box waits for a valid value.
+    bool mayPrint(const QString &title);
+#ifdef TARNIK_PRINTING
+    void printPlan();
+#endif
+    void exportPlan();
 
     Calculator m_calculator;
     model::planning::Inputs m_inputs;

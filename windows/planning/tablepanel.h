@@ -35,6 +35,7 @@ public:
 
     // CSV; why it could not be written, or nothing.
     QString save(const QString &path) const;
+    AnswerTable *answers() const { return m_table; }
 
 signals:
     // The user chose other inputs or ranges.
