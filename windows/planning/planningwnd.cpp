@@ -550,19 +550,25 @@ void PlanningWnd::createQuestions(QWidget *parent)
             addInputRow(form, input, name);
         }
 
+        // A form of their own, so that the inputs' longest caption leaves the answers their
+        // room: two groups' numbers past ten million need all of it.
+        auto *results = new QFormLayout;
+        results->setContentsMargins({});
+        results->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+        form->addRow(results);
         Answers answers{};
-        answers.answer = addAnswerRow(form, qtText(question.answerCaption), name + u"Answer"_s,
+        answers.answer = addAnswerRow(results, qtText(question.answerCaption), name + u"Answer"_s,
                                       answerTexts(question));
-        answers.recruit = addAnswerRow(form, qtText(captions::recruitAnswer), name + u"Recruit"_s,
-                                       recruitTexts(question));
+        answers.recruit = addAnswerRow(results, qtText(captions::recruitAnswer),
+                                       name + u"Recruit"_s, recruitTexts(question));
         answers.warning = newWarning(name + u"Warning"_s, page);
-        form->addRow(answers.warning);
+        results->addRow(answers.warning);
         answers.details = newNote(name + u"Details"_s, page);
-        form->addRow(answers.details);
+        results->addRow(answers.details);
         answers.rounding = newNote(name + u"Rounding"_s, page);
-        form->addRow(answers.rounding);
+        results->addRow(answers.rounding);
         answers.note = newNote(name + u"Note"_s, page);
-        form->addRow(answers.note);
+        results->addRow(answers.note);
         m_answers.push_back(answers);
     }
     createObtainedPage();
