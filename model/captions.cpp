@@ -66,6 +66,12 @@ std::string linkSimulationProblem()
           "none above the replications";
 }
 
+std::string noViewerForPrint(std::string_view path)
+{
+    return "The plan is written as a PDF in " + std::string(path)
+        + " for printing, but no program opens PDF files here. Open that file to print it.";
+}
+
 std::string oneOf(const std::vector<std::string> &names)
 {
     return joined(names, " or ");

@@ -69,6 +69,9 @@ inline constexpr std::string_view printWaits
     = "The plan is printed once every input holds a valid value.";
 inline constexpr std::string_view printFailed = "The plan could not be printed: the printer "
                                                 "refused it.";
+// Where Tarnik has no printing of its own it prints through the system's PDF viewer, and says so
+// where none opens the plan, with the PDF's path.
+std::string noViewerForPrint(std::string_view path);
 // Why a PDF was not written where the system gives no reason.
 inline constexpr std::string_view pdfNotDrawn = "the plan could not be drawn as a PDF";
 

@@ -22,6 +22,9 @@
 #include <QTimer>
 #ifdef TARNIK_PRINTING
 #include <QPrintDialog>
+#else
+#include <QDesktopServices>
+#include <QUrl>
 #endif
 
 #include <functional>
@@ -45,6 +48,19 @@ namespace mp = model::planning;
 namespace captions = model::planning::captions;
 
 namespace {
+
+#ifndef TARNIK_PRINTING
+// Stands for the system's PDF viewer: it keeps what it is asked to open.
+class Viewer final : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+#endif
 
 // Runs act on the modal dialog of type T once it shows, while the code under test waits in
 // its exec().
@@ -162,6 +178,8 @@ private slots:
     void noPlanWhileABoxWaits();
 #ifdef TARNIK_PRINTING
     void printAsksForThePrinter();
+#else
+    void printGoesToThePdfViewer();
 #endif
 
 private:
@@ -434,6 +452,20 @@ void tst_PlanPrint::printAsksForThePrinter()
     });
     action(u"PlanPrint"_s)->trigger();
     QVERIFY(asked);
+}
+#else
+// Where Qt has no Print Support, the plan goes as a PDF to the program that opens PDF files.
+void tst_PlanPrint::printGoesToThePdfViewer()
+{
+    QCOMPARE(action(u"PlanPrint"_s)->shortcut(), QKeySequence(QKeySequence::Print));
+    Viewer viewer;
+    QDesktopServices::setUrlHandler(u"file"_s, &viewer, "open");
+    action(u"PlanPrint"_s)->trigger();
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QCOMPARE(viewer.opened.size(), 1);
+    QFile pdf(viewer.opened.constFirst().toLocalFile());
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
 }
 #endif
 

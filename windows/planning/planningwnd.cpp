@@ -37,6 +37,10 @@
 #ifdef TARNIK_PRINTING
 #include <QPrintDialog>
 #include <QPrinter>
+#else
+#include <QDesktopServices>
+#include <QStandardPaths>
+#include <QUrl>
 #endif
 
 #include <algorithm>
@@ -328,9 +332,7 @@ void PlanningWnd::createMenus()
     m_recent = menu->addMenu(qtText(pf::recentPlansCaption));
     m_recent->setObjectName(u"PlanRecent"_s);
     menu->addSeparator();
-#ifdef TARNIK_PRINTING
     add(u"PlanPrint"_s, qtText(captions::printPlan), QKeySequence::Print, &PlanningWnd::printPlan);
-#endif
     add(u"PlanExportPdf"_s, qtText(captions::exportPlanPdf), QKeySequence::UnknownKey,
         &PlanningWnd::exportPlan);
     menu->addSeparator();
@@ -1294,6 +1296,26 @@ void PlanningWnd::printPlan()
     dialog.setObjectName(u"printDialog"_s);
     if (dialog.exec() == QDialog::Accepted && paintPlan(&printer, printed) == 0)
         sayPlainly(this, title, qtText(captions::printFailed));
+}
+#else
+// A Qt without Print Support prints through the system's PDF viewer: the plan as a PDF in the
+// temporary folder, opened there.
+void PlanningWnd::printPlan()
+{
+    const QString title = qtText(captions::printPlan).chopped(1);
+    if (!mayPrint(title))
+        return;
+    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .filePath(qtText(captions::fileName(shownQuestion(), "plan", "pdf")));
+    const bool written = saveOrSay(this, title, path, [this](const QString &to) {
+        return writePlanPdf(to,
+                            printedPlan(plan(), m_filePath, m_chart->chart(), m_table->answers()));
+    });
+    if (written && !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        sayPlainly(
+            this, title,
+            qtText(captions::noViewerForPrint(QDir::toNativeSeparators(path).toStdString())));
+    }
 }
 #endif
 

@@ -180,9 +180,8 @@ private:
     void copyReport() const;
     // The plan on paper only as the window shows it: none while a box waits for a valid value.
     bool mayPrint(const QString &title);
-#ifdef TARNIK_PRINTING
+    // Through Qt's print dialog, or the system's PDF viewer where Qt has no Print Support.
     void printPlan();
-#endif
     void exportPlan();
 
     Calculator m_calculator;
