@@ -302,12 +302,7 @@ Inputs startingInputs(const TestQuestion &start)
     Inputs inputs;
     for (const InputSpec &spec : inputSpecs)
         inputs[spec.input] = spec.starting;
-    inputs[Input::Items] = double(start.k);
-    inputs[Input::TypeOneRate] = start.typeOneRate;
-    inputs.tails = start.tails;
-    inputs[Input::NullAlpha] = start.nullAlpha;
-    inputs[Input::AlternativeAlpha] = start.alternativeAlpha;
-    inputs[Input::Power] = start.power;
+    inputs = withCalculator(inputs, start);
     // The Power question starts at the size the test needs, so that it shows the power asked for.
     const SampleSize needed = sampleSize(start, inputs.method);
     if (needed.outcome == SampleSize::Outcome::Finite

@@ -39,19 +39,6 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-// A string of the page's, or the empty text for anything else.
-std::string textOf(const val &value)
-{
-    return value.isString() ? value.as<std::string>() : std::string();
-}
-
-// The page's choice, or the starting one for a name that is none of them.
-template<typename Choice, std::size_t count>
-Choice choiceNamed(const std::array<mp::Named<Choice>, count> &names, const val &name)
-{
-    return mp::choiceNamed(names, textOf(name)).value_or(names.front().choice);
-}
-
 val text(std::string_view text)
 {
     return val(std::string(text));
@@ -63,11 +50,6 @@ val array(const std::vector<std::string> &texts)
     for (const std::string &each : texts)
         list.call<void>("push", each);
     return list;
-}
-
-double numberOf(const val &value)
-{
-    return value.isNumber() ? value.as<double>() : notANumber;
 }
 
 mp::Inputs inputsOf(const val &plan)

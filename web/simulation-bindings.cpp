@@ -32,28 +32,12 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-std::string textOf(const val &value)
-{
-    return value.isString() ? value.as<std::string>() : std::string();
-}
-
-double numberOf(const val &value)
-{
-    return value.isNumber() ? value.as<double>() : notANumber;
-}
-
 // A whole number the page handed back as the model gave it; 0, which no question or count of
 // replications takes, for anything else.
 std::int64_t wholeOf(const val &value)
 {
     const double number = numberOf(value);
     return number == std::floor(number) && std::abs(number) <= 0x1p53 ? std::int64_t(number) : 0;
-}
-
-template<typename Choice, std::size_t count>
-Choice choiceNamed(const std::array<mp::Named<Choice>, count> &names, const val &name)
-{
-    return mp::choiceNamed(names, textOf(name)).value_or(names.front().choice);
 }
 
 template<typename Choice, std::size_t count>
