@@ -353,10 +353,10 @@ std::string assumptionsText(Question question, const Inputs &inputs)
                   "approximation.";
     case Question::Obtained:
         return "Feldt's interval and test assume " + items
-            + (inputs.comparison == Comparison::Independent ? "; the test of two alphas also "
-                                                              "independent groups."
+            + (inputs.comparison == Comparison::Independent
+                   ? "; the test of the difference also assumes independent groups."
                    : inputs.comparison == Comparison::SameSubjects
-                   ? "; the log-ratio z test also a sample large enough for its normal "
+                   ? "; the log-ratio z test also assumes a sample large enough for its normal "
                      "approximation."
                    : ".");
     }

@@ -107,14 +107,14 @@ void tst_ObtainedQuestion::reportInApaStyle_data()
             + u" In an independent group, alpha was .85, n = 30, k = 6; the exact test of equal "
               u"alphas under the model gave W = 2.00, p = .191 (Feldt, 1965; Feldt, Woodruff & "
               u"Salih, 1987), and Bonett's test z = 1.22, p = .223 (Bonett, 2003)."_qs
-            + assumed + u"; the test of two alphas also independent groups."_qs;
+            + assumed + u"; the test of the difference also assumes independent groups."_qs;
     QTest::newRow("same subjects") << mp::Comparison::SameSubjects << mp::Tails::Two
                                    << first
             + u" A second scale the same subjects answered had alpha .85, k = 6, its total "
               u"correlating r = .45 with the first's; the log-ratio z test of equal alphas gave "
               u"z = 1.24, p = .214."_qs
             + assumed
-            + u"; the log-ratio z test also a sample large enough for its normal "
+            + u"; the log-ratio z test also assumes a sample large enough for its normal "
               u"approximation."_qs;
 }
 

@@ -38,11 +38,11 @@ test('intervals, tests and report of an obtained alpha', () => {
         { comparison: 'independent', difference: 'Exact p = .191 (W = 2.00); Bonett\'s z = 1.22, p = .223',
             report: first + ' In an independent group, alpha was .85, n = 30, k = 6; the exact test of equal alphas '
                 + 'under the model gave W = 2.00, p = .191 (Feldt, 1965; Feldt, Woodruff & Salih, 1987), and '
-                + 'Bonett\'s test z = 1.22, p = .223 (Bonett, 2003).' + assumed + '; the test of two alphas also independent groups.' },
+                + 'Bonett\'s test z = 1.22, p = .223 (Bonett, 2003).' + assumed + '; the test of the difference also assumes independent groups.' },
         { comparison: 'same subjects', difference: 'Log-ratio z = 1.24, p = .214',
             report: first + ' A second scale the same subjects answered had alpha .85, k = 6, its total correlating '
                 + 'r = .45 with the first\'s; the log-ratio z test of equal alphas gave z = 1.24, p = .214.' + assumed
-                + '; the log-ratio z test also a sample large enough for its normal approximation.' },
+                + '; the log-ratio z test also assumes a sample large enough for its normal approximation.' },
     ];
     for (const c of cases) {
         const answer = m.obtainedAnswer(twoItems(c.comparison));
