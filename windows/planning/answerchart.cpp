@@ -341,14 +341,15 @@ void AnswerChart::fitAxes()
         m_question->kind == mp::AnswerKind::Power ? mp::Input::Power : mp::Input::Subjects);
 
     // The labels at the ends stand centred on the plot's right and top edges: the margins keep
-    // room for the halves that reach past them.
+    // room for the halves that reach past them, and the top a whole line, since Qt Charts' label
+    // boxes are taller than their text by a style's few pixels.
     const QFontMetricsF metrics(m_x->labelsFont());
     qreal widest = 0;
     for (const QString &label : m_x->categoriesLabels())
         widest = std::max(widest, metrics.horizontalAdvance(label));
     const int margin = qRound(metrics.height() / 2);
-    const QMargins room(margin, std::max(margin, qCeil(metrics.height() / 2) + 1),
-                        std::max(margin, qCeil(widest / 2) + 1), margin);
+    const QMargins room(margin, qCeil(metrics.height()), std::max(margin, qCeil(widest / 2) + 1),
+                        margin);
     if (m_chart->margins() != room)
         m_chart->setMargins(room);
 }
