@@ -293,19 +293,25 @@ std::vector<std::string> detailsOf(Question question, const Inputs &inputs)
 
 std::string_view roundingNoteOf(Question question, const Inputs &inputs)
 {
+    // Asked as the lines under the answer decide what they show, without working out their
+    // powers and chances a second time.
+    constexpr auto finite = SampleSize::Outcome::Finite;
     const bool shown = [&] {
         switch (question) {
         case Question::Test:
             // The approximation's answer with its exact power.
-            return inputs.method == Method::Exact && !otherMethodText(question, inputs).empty();
+            return inputs.method == Method::Exact
+                && sampleSize(testQuestion(inputs), Method::Approximation).outcome == finite;
         case Question::Power:
             return isAnswered(specOf(question).answer(inputs));
         case Question::Precision:
-            return !widthTexts(inputs)[1].empty();
+            // The chance of a width no wider than asked.
+            return sampleSize(precisionQuestion(inputs)).outcome == finite;
         case Question::TwoAlphas:
-            if (inputs.design == Design::SameSubjects)
-                return sameSubjectsTexts(inputs).size() > 2;
-            return inputs.method == Method::Exact && !otherMethodText(question, inputs).empty();
+            // The approximation's answer with its exact power, or for the same subjects the exact
+            // power with the correlation known.
+            return (inputs.design == Design::SameSubjects || inputs.method == Method::Exact)
+                && sampleSize(twoAlphaQuestion(inputs), Method::Approximation).outcome == finite;
         case Question::Obtained:
             return intervalText(inputs, IntervalMethod::Bonett) != invalidText;
         }

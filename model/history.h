@@ -15,7 +15,7 @@ namespace model::planning {
 // Steps kept; the oldest goes when one more is made.
 inline constexpr std::size_t undoDepth = 200;
 
-// What the commands that replace much of a plan at once call their step.
+// What the commands that replace much of a plan at once call their step: their own captions.
 inline constexpr std::string_view newPlanStep = "New Plan";
 inline constexpr std::string_view openPlanStep = "Open Plan";
 inline constexpr std::string_view calculatorStep = "Use the Calculator's Values";

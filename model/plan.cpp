@@ -587,16 +587,21 @@ PlanReading readPlan(std::string_view file)
     return {plan, {}};
 }
 
-std::optional<simulation::SimulationQuestion> simulationCheck(const Plan &plan)
+std::optional<simulation::SimulationQuestion> simulationCheck(Question shown, const Inputs &inputs,
+                                                              const SimulationSetup &setup)
 {
-    std::optional<simulation::SimulationQuestion> check
-        = simulation::checkOf(plan.question, plan.inputs);
+    std::optional<simulation::SimulationQuestion> check = simulation::checkOf(shown, inputs);
     if (check) {
-        check->replications = plan.simulation.replications;
-        check->items = plan.simulation.items;
-        check->seed = plan.simulation.seed;
+        check->replications = setup.replications;
+        check->items = setup.items;
+        check->seed = setup.seed;
     }
     return check;
+}
+
+std::optional<simulation::SimulationQuestion> simulationCheck(const Plan &plan)
+{
+    return simulationCheck(plan.question, plan.inputs, plan.simulation);
 }
 
 bool resultIsCurrent(const Plan &plan)

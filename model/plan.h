@@ -84,6 +84,9 @@ PlanReading readPlan(std::string_view file);
 // The simulation that checks the answer shown with the plan's replications, items and seed;
 // none where the question shown has no answer to check.
 std::optional<simulation::SimulationQuestion> simulationCheck(const Plan &plan);
+// The same for the question shown with those inputs and that setup.
+std::optional<simulation::SimulationQuestion> simulationCheck(Question shown, const Inputs &inputs,
+                                                              const SimulationSetup &setup);
 // The plan's last simulation result, where it ran on the check of the inputs shown.
 bool resultIsCurrent(const Plan &plan);
 

@@ -325,7 +325,7 @@ void PlanningWnd::createMenus()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    add(u"PlanNew"_s, u"New Plan"_s, QKeySequence::New, &PlanningWnd::newPlan);
+    add(u"PlanNew"_s, qtText(mp::newPlanStep), QKeySequence::New, &PlanningWnd::newPlan);
     add(u"PlanOpen"_s, u"Open Plan…"_s, QKeySequence::Open, &PlanningWnd::askToOpen);
     add(u"PlanSave"_s, u"Save Plan"_s, QKeySequence::Save, &PlanningWnd::save);
     add(u"PlanSaveAs"_s, u"Save Plan As…"_s, QKeySequence::SaveAs, &PlanningWnd::saveAs);
@@ -336,7 +336,7 @@ void PlanningWnd::createMenus()
     add(u"PlanExportPdf"_s, qtText(captions::exportPlanPdf), QKeySequence::UnknownKey,
         &PlanningWnd::exportPlan);
     menu->addSeparator();
-    add(u"PlanUseCalculator"_s, u"Use the Calculator's Values"_s, QKeySequence::UnknownKey,
+    add(u"PlanUseCalculator"_s, qtText(mp::calculatorStep), QKeySequence::UnknownKey,
         &PlanningWnd::useCalculator);
     connect(menu, &QMenu::aboutToShow, this, [this] {
         findChild<QAction *>(u"PlanUseCalculator"_s)->setEnabled(m_calculator().has_value());

@@ -178,13 +178,7 @@ void SimulationPanel::setInputs(const mp::Inputs &inputs)
 
 std::optional<ms::SimulationQuestion> SimulationPanel::check() const
 {
-    std::optional<ms::SimulationQuestion> question = ms::checkOf(m_question, m_inputs);
-    if (question) {
-        question->items = ms::Items(m_items->currentData().toInt());
-        question->replications = m_replications->value();
-        question->seed = std::uint64_t(m_seed->value());
-    }
-    return question;
+    return mp::simulationCheck(m_question, m_inputs, setup());
 }
 
 void SimulationPanel::start()
